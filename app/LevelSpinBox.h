@@ -1,0 +1,33 @@
+#pragma once
+// The depth-level box: typed text is kept as typed (only digits, signs and the
+// decimal separator are taken from the keyboard), the arrows step by 1 within
+// 1 to 32, and a whole number is clamped into range when the box loses focus.
+
+#include <QAbstractSpinBox>
+
+class LevelSpinBox : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    static constexpr int kMinimum = 1;
+    static constexpr int kMaximum = 32;
+
+    explicit LevelSpinBox(QWidget* parent = nullptr);
+
+    // The text as the whole number it spells, not clamped; 1 when it spells none.
+    int levelValue() const;
+    void setLevelValue(int value);
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool acceptsTypedKey(const QKeyEvent* event) const;
+};
+
+// The whole number `text` spells (blanks around allowed), or nothing.
+bool parseWholeNumber(const QString& text, int& value);

@@ -1,0 +1,42 @@
+#pragma once
+// The modal windows the program opens. The window asks for them through this
+// seam, so tests can answer without a modal loop.
+
+#include <QString>
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A plain message box captioned with the application title, one OK button.
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // The error box: the application title, a stop icon, one OK button; the
+    // text as given (the caller adds the full stop).
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+    // A yes/no question; true for yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // Runs the save dialog; the chosen file name, or nothing when cancelled.
+    virtual std::optional<QString> runSaveDialog(QFileDialog& dialog) = 0;
+
+    // The folder dialog's answer.
+    struct FolderChoice {
+        QString path;               // as the dialog's path box holds it
+        bool cursorChanged = false; // the user moved around in the dialog or was asked
+    };
+    // Runs the folder dialog; nothing when cancelled or when it failed.
+    virtual std::optional<FolderChoice> chooseFolder(QWidget* parent) = 0;
+};
+
+// The real windows.
+class QtPrompts : public Prompts {
+public:
+    void showMessage(QWidget* parent, const QString& text) override;
+    void showError(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
+    std::optional<QString> runSaveDialog(QFileDialog& dialog) override;
+    std::optional<FolderChoice> chooseFolder(QWidget* parent) override;
+};

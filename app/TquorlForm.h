@@ -1,0 +1,127 @@
+#pragma once
+// The main window: its controls and their handlers. The work is done by its
+// methods RunScan (run/), ScanFolder and GetClusterSize (scan/), WriteReport
+// (report/) and the column sort (run/); layout and handlers live in app/.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "scan/ScanHost.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+class QTreeView;
+class LevelSpinBox;
+class Prompts;
+class ResultTable;
+struct ResultRow;
+
+class TquorlForm : public QWidget, private ScanHost {
+    Q_OBJECT
+public:
+    explicit TquorlForm(QWidget* parent = nullptr);
+    ~TquorlForm() override;
+
+    // Replaces the modal windows (tests); the form keeps using the object given.
+    void setPrompts(Prompts* prompts);
+    // Called every time the form lets pending events run during a run (tests).
+    void setEventPumpHook(std::function<void()> hook) { eventPumpHook_ = std::move(hook); }
+
+    ResultTable& resultTable() { return *table_; }
+    // The folder of the last run, raw bytes.
+    const std::string& lastFolder() const { return lastFolder_; }
+    // The text of a status bar panel (0 to 2).
+    QString statusPanelText(int panel) const;
+
+    // Controls, by their names.
+    QFrame* Panel1 = nullptr;
+    QToolButton* btnExit = nullptr;
+    QToolButton* btnExecute = nullptr;
+    QToolButton* btnAbort = nullptr;
+    QToolButton* btnReRun = nullptr;
+    QToolButton* btnOption = nullptr;
+    QFrame* pnlOption = nullptr;
+    QCheckBox* chkLimit = nullptr;
+    QLabel* Label1 = nullptr;
+    LevelSpinBox* spnLevel = nullptr;
+    QCheckBox* chkLog = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbFile = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* edtFolder = nullptr;
+    QLabel* lblInfo = nullptr;
+    QLabel* lblFol = nullptr;
+    QTreeView* ListView1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* popM1 = nullptr;
+    QAction* popM2 = nullptr;
+    QAction* popM3 = nullptr;
+    QFileDialog* digFileSave = nullptr;
+
+    // Handlers.
+    void FormCreate();
+    void btnExecuteClick();
+    void btnReRunClick();
+    void btnAbortClick();
+    void btnExitClick();
+    void btnOptionClick();
+    void chkLimitClick();
+    void chkLogClick();
+    void ListView1DblClick();
+    void ListView1ColumnClick(int column);
+    void PopupMenu1Popup();
+    void popM3Click();
+
+    // The work.
+    void RunScan(std::string_view path);
+    std::int32_t GetClusterSize(std::string_view path);
+    bool ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
+                    double& bytes, double& alloc);
+    int ListView1Compare(const ResultRow& item1, const ResultRow& item2) const;
+    bool WriteReport(const std::string& target, bool toFile);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // ScanHost: how the walker reaches the window.
+    bool isRunning() override;
+    bool depthLimitOn() override;
+    void showCountLine(std::int32_t folders, std::int32_t files) override;
+    void showProgress(std::int32_t stars) override;
+    void letEventsRun() override;
+    void sleepMs(int milliseconds) override;
+
+    void buildLayout();
+    void wireHandlers();
+    void setStatusPanelText(int panel, const QString& text);
+    void showFolderPath(std::string_view path);
+    void writeChosenOutput(std::string_view path);
+    int selectedRow() const;
+    void beginToolbarRun();
+    void endToolbarRun();
+    void restoreNormalCursor();
+    void showMessage(const QString& text);
+    void showError(const QString& text);
+
+    ResultTable* table_ = nullptr;
+    std::unique_ptr<Prompts> ownPrompts_;
+    Prompts* prompts_ = nullptr;
+    std::function<void()> eventPumpHook_;
+    std::string lastFolder_;  // raw bytes of the folder edtFolder shows
+    QLabel* statusPanels_[3] = {};
+    bool scanActive_ = false;  // a walk is on the stack, even once Running is cleared
+    bool closing_ = false;     // the window was closed; the program ends when the run returns
+};

@@ -1,0 +1,15 @@
+#include "platform/OpenFileLimit.h"
+
+#include <sys/resource.h>
+
+namespace platform {
+
+void raiseOpenFileLimit() {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace platform

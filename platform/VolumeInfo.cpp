@@ -1,0 +1,83 @@
+#include "platform/VolumeInfo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/FolderListing.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<std::string_view, 22> kRemoteTypes = {
+    "nfs",        "nfs4",       "cifs",          "smb",        "smb2",         "smb3",
+    "smbfs",      "ncpfs",      "ncp",           "afs",        "coda",         "9p",
+    "ceph",       "glusterfs",  "lustre",        "davfs",      "fuse.sshfs",   "fuse.rclone",
+    "fuse.s3fs",  "fuse.davfs2", "fuse.glusterfs", "fuse.curlftpfs",
+};
+
+// Looks the mount of device `device` up in /proc/self/mountinfo and returns its
+// type (with the FUSE subtype, as "fuse.sshfs"); empty when not found.
+std::string mountTypeOf(dev_t device) {
+    std::FILE* table = std::fopen("/proc/self/mountinfo", "re");
+    if (!table)
+        return {};
+    std::string found;
+    char line[4096];
+    while (found.empty() && std::fgets(line, sizeof line, table)) {
+        unsigned majorId = 0, minorId = 0;
+        if (std::sscanf(line, "%*u %*u %u:%u", &majorId, &minorId) != 2)
+            continue;
+        if (majorId != major(device) || minorId != minor(device))
+            continue;
+        // The optional fields end with " - "; the type follows it.
+        const char* dash = std::strstr(line, " - ");
+        if (!dash)
+            continue;
+        const char* type = dash + 3;
+        found.assign(type, std::strcspn(type, " \n"));
+    }
+    std::fclose(table);
+    return found;
+}
+
+bool isRemoteVolume(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    return isRemoteFileSystemType(mountTypeOf(st.st_dev));
+}
+
+}  // namespace
+
+bool isRemoteFileSystemType(std::string_view typeName) {
+    for (std::string_view remote : kRemoteTypes)
+        if (typeName == remote)
+            return true;
+    return false;
+}
+
+std::int32_t allocationUnit(std::string_view path) {
+    FolderHandle folder = openFolder(path);
+    if (!folder.isOpen())
+        return kFallbackAllocationUnit;
+    std::int32_t unit = kFallbackAllocationUnit;
+    struct statvfs volume;
+    if (!isRemoteVolume(folder.fd) && fstatvfs(folder.fd, &volume) == 0) {
+        const unsigned long block = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
+        if (block > 0 && block <= 0x40000000UL)
+            unit = static_cast<std::int32_t>(block);
+    }
+    closeFolder(folder);
+    return unit;
+}
+
+}  // namespace platform

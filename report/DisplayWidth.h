@@ -1,0 +1,16 @@
+#pragma once
+// Text widths in display columns: a wide or full-width character takes two,
+// every other character one.
+
+#include <QString>
+
+int characterWidth(char32_t character);
+int displayWidth(const QString& text);
+
+// The first `columns` columns of `text`. A wide character that would stand
+// across the cut is left out and a blank keeps the width.
+QString cutToWidth(const QString& text, int columns);
+
+// `text` with blanks in front up to `columns` columns (none when it is as wide
+// or wider).
+QString padLeftToWidth(const QString& text, int columns);

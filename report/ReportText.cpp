@@ -1,0 +1,71 @@
+#include "report/ReportText.h"
+
+#include <vector>
+
+#include "platform/Collation.h"
+#include "report/DisplayWidth.h"
+#include "scan/ResultTable.h"
+
+namespace {
+
+constexpr int kSizeColumns = 16;
+constexpr int kShareColumns = 8;
+constexpr int kSummaryColumns = 100;
+constexpr int kRuleLength = 80;
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kProgramLine[] = "tevlani v1.2";
+
+void appendLine(std::string& text, const QString& line) {
+    text += line.toStdString();
+    text += kLineEnd;
+}
+
+// Blanks and control characters (every byte up to the blank) at both ends go.
+std::string_view trimmed(std::string_view path) {
+    while (!path.empty() && static_cast<unsigned char>(path.front()) <= ' ')
+        path.remove_prefix(1);
+    while (!path.empty() && static_cast<unsigned char>(path.back()) <= ' ')
+        path.remove_suffix(1);
+    return path;
+}
+
+// The name fields the lines are sorted by: every path padded with blanks to the
+// length of the longest, so that a folder goes before the folders below it.
+std::vector<std::size_t> pathOrder(const ResultTable& table) {
+    auto nameAt = [&table](std::size_t i) {
+        const std::string_view path = table.row(i).caption();
+        return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    };
+    qsizetype longest = 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        longest = std::max(longest, nameAt(i).size());
+    return platform::collationOrder(table.size(), [&](std::size_t i) {
+        return nameAt(i).leftJustified(longest, QLatin1Char(' '));
+    });
+}
+
+}  // namespace
+
+std::string reportRowLine(const QString& sizeText, const QString& shareText, std::string_view path) {
+    const QString size = cutToWidth(padLeftToWidth(sizeText, kSizeColumns), kSizeColumns);
+    const QString share = cutToWidth(padLeftToWidth(shareText, kShareColumns) + QLatin1Char(' '), kShareColumns + 1);
+    std::string line = (QLatin1Char(' ') + size + share).toStdString();
+    line.append(trimmed(path));
+    return line;
+}
+
+std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
+    std::string text;
+    for (std::size_t index : pathOrder(table)) {
+        const ResultRow& row = table.row(index);
+        text += reportRowLine(ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), row.caption());
+        text += kLineEnd;
+    }
+    text += std::string(kRuleLength, '-') + kLineEnd;
+    text += trailer.folder + kLineEnd;
+    appendLine(text, cutToWidth(padLeftToWidth(trailer.information, kSummaryColumns), kSummaryColumns));
+    appendLine(text, cutToWidth(padLeftToWidth(trailer.diskSize, kSummaryColumns), kSummaryColumns));
+    appendLine(text, trailer.allocation);
+    text += std::string(kProgramLine) + kLineEnd;
+    return text;
+}

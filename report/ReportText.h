@@ -1,0 +1,24 @@
+#pragma once
+// The fixed-layout text report of a finished run.
+
+#include <QString>
+#include <string>
+
+class ResultTable;
+
+// The texts on display that close the report.
+struct ReportTrailer {
+    std::string folder;   // the scanned folder, raw bytes
+    QString information;  // the information line
+    QString diskSize;     // the disk-size line
+    QString allocation;   // the allocation line of the status bar
+};
+
+// One row line: a blank, the size text right-justified to 16 columns (cut at
+// 16), the share text right-justified to 8 and a blank (cut at 9), and the path
+// without leading or trailing blanks and control characters.
+std::string reportRowLine(const QString& sizeText, const QString& shareText, std::string_view path);
+
+// The whole report, UTF-8, every line ending with CR LF: the row lines in the
+// user locale's case-insensitive order of their paths, then the trailer.
+std::string reportText(const ResultTable& table, const ReportTrailer& trailer);

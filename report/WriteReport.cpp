@@ -1,0 +1,79 @@
+// The report of a finished run and its three destinations.
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+
+#include "app/MessageText.h"
+#include "app/Prompts.h"
+#include "app/TquorlForm.h"
+#include "platform/PathJoin.h"
+#include "report/ReportFile.h"
+#include "report/ReportText.h"
+
+namespace {
+
+enum OutputMethod { AskForFileName = 0, FileInScannedFolder = 1, Clipboard = 2 };
+
+const char kResultFileName[] = "quorl_result.txt";
+
+QString shownPath(const std::string& path) {
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+}  // namespace
+
+bool TquorlForm::WriteReport(const std::string& target, bool toFile) {
+    const ReportTrailer trailer{lastFolder_, lblInfo->text(), lblFol->text(), statusPanelText(0)};
+    const std::string text = reportText(*table_, trailer);
+    if (!toFile) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        return true;
+    }
+    switch (writeTextFile(target, text)) {
+    case FileWriteResult::Written:
+        return true;
+    case FileWriteResult::CannotCreate:
+        showError(cannotCreateFileText(shownPath(target)));
+        return false;
+    case FileWriteResult::WriteFailed:
+        showError(streamWriteErrorText());
+        return false;
+    }
+    return false;
+}
+
+void TquorlForm::writeChosenOutput(std::string_view path) {
+    switch (cmbFile->currentIndex()) {
+    case AskForFileName: {
+        const std::optional<QString> chosen = prompts_->runSaveDialog(*digFileSave);
+        if (!chosen)
+            return;
+        // The dialog offers this name again next time, and its folder becomes
+        // the current one, where the folder dialog opens next.
+        digFileSave->selectFile(*chosen);
+        QDir::setCurrent(QFileInfo(*chosen).absolutePath());
+        if (WriteReport(QFile::encodeName(*chosen).toStdString(), true))
+            showMessage(savedToFileText(*chosen));
+        return;
+    }
+    case FileInScannedFolder: {
+        const std::string target = platform::joinPath(path, kResultFileName);
+        if (WriteReport(target, true))
+            showMessage(savedToFileText(shownPath(target)));
+        return;
+    }
+    case Clipboard:
+        WriteReport({}, false);
+        showMessage(savedToClipboardText());
+        return;
+    default:  // no entry selected: nothing is written
+        return;
+    }
+}

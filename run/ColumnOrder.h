@@ -1,0 +1,22 @@
+#pragma once
+// How two rows of the result table compare for a column click.
+
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+struct ResultRow;
+
+// The characters "0" to "9" of `text`, in their order.
+void DigitsOnly(const QString& text, QString& digits);
+
+// Byte-wise comparison with a to z folded to A to Z (no other byte folded):
+// the difference of the first differing bytes, else of the lengths.
+int compareText(std::string_view a, std::string_view b);
+
+// The row's size as the digits of its size text spell it (0 when it has none).
+std::int64_t sizeKey(const ResultRow& row);
+
+// Negative when `a` goes before `b` in column `column` sorted with `sign`
+// (+1 ascending, -1 descending), positive when after, 0 for equal.
+int compareRows(const ResultRow& a, const ResultRow& b, int column, int sign);

@@ -1,0 +1,36 @@
+#include "run/SummaryText.h"
+
+#include "scan/CountLine.h"
+#include "scan/NumberText.h"
+
+namespace {
+
+// " バイト ( N KB / N.NN MB / N.N GB ) " for a byte total.
+QString byteBreakdown(double bytes) {
+    return formatNumber(bytes, 0) + QStringLiteral(" バイト ( ") + formatNumber(bytes / 1024, 0) +
+           QStringLiteral(" KB / ") + formatNumber(bytes / 1024 / 1024, 2) + QStringLiteral(" MB / ") +
+           formatNumber(bytes / 1024 / 1024 / 1024, 1) + QStringLiteral(" GB ) ");
+}
+
+}  // namespace
+
+QString informationLine(std::int32_t folders, std::int32_t files, double totalBytes) {
+    return QStringLiteral("　") + formatNumber(folders, 0) + QStringLiteral(" フォルダ   ") +
+           formatNumber(files, 0) + QStringLiteral(" ファイル   ") + byteBreakdown(totalBytes);
+}
+
+QString diskSizeLine(double totalAlloc) {
+    return QStringLiteral("　ディスク上のサイズ　") + byteBreakdown(totalAlloc);
+}
+
+QString abortedLine(std::int32_t folders, std::int32_t files) {
+    return countLineText(folders, files) + QStringLiteral("    処理中断！！");
+}
+
+QString allocationLine(std::int32_t cluster) {
+    return QStringLiteral("アロケーションサイズ　") + plainDecimal(cluster) + QStringLiteral(" バイト");
+}
+
+QString abortedStatusText() {
+    return QStringLiteral("処理が中断されました");
+}

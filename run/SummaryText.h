@@ -1,0 +1,20 @@
+#pragma once
+// The summary lines a finished or aborted run shows.
+
+#include <QString>
+#include <cstdint>
+
+// "　1,234 フォルダ   5,678 ファイル   9,999 バイト ( 10 KB / 0.01 MB / 0.0 GB ) "
+QString informationLine(std::int32_t folders, std::int32_t files, double totalBytes);
+
+// "　ディスク上のサイズ　12,288 バイト ( 12 KB / 0.01 MB / 0.0 GB ) "
+QString diskSizeLine(double totalAlloc);
+
+// The count line of an aborted run: "12 フォルダ   345 ファイル       処理中断！！"
+QString abortedLine(std::int32_t folders, std::int32_t files);
+
+// "アロケーションサイズ　4096 バイト"
+QString allocationLine(std::int32_t cluster);
+
+// The status text after an aborted run.
+QString abortedStatusText();

@@ -1,0 +1,111 @@
+#include "scan/FolderWalker.h"
+
+#include "platform/PathJoin.h"
+#include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+#include "scan/RunState.h"
+#include "scan/ScanHost.h"
+
+namespace {
+
+constexpr std::int32_t kFilesPerRefresh = 100;  // the count line changes at the 101st file
+constexpr std::int32_t kVisitsPerProgress = 10;
+constexpr std::int32_t kMostStars = 10;
+constexpr int kProgressSleepMs = 10;
+
+bool isDotEntry(std::string_view name) {
+    return name == "." || name == "..";
+}
+
+}  // namespace
+
+FolderWalker::FolderWalker(ScanHost& host, RunState& state, ResultTable& table)
+    : host_(host), state_(state), table_(table) {}
+
+bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::int32_t level,
+                              std::int32_t cluster, double& bytes, double& alloc) {
+    if (!host_.isRunning())
+        return false;
+    level_ = level;
+    cluster_ = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
+    visits_.clear();
+    path_.assign(path);
+    beginVisit(platform::openFolder(path), depth, 0);
+
+    platform::FolderEntry entry;
+    for (;;) {
+        const std::size_t top = visits_.size() - 1;
+        Visit& visit = visits_[top];
+        if (platform::nextEntry(visit.folder, listings_[top], entry)) {
+            if (isDotEntry(entry.name))
+                continue;
+            if (!entry.isFolder) {
+                countFile(visit, entry.size);
+                continue;
+            }
+            // A visit begun after an abort request does nothing at all.
+            if (!host_.isRunning())
+                continue;
+            const std::size_t parentPathLength = path_.size();
+            platform::appendPathPart(path_, entry.name);
+            beginVisit(platform::openSubfolder(visit.folder, entry.name), visit.depth + 1, parentPathLength);
+            continue;
+        }
+        endVisit(visit);
+        const Visit done = visit;
+        visits_.pop_back();
+        path_.resize(done.parentPathLength);
+        if (visits_.empty()) {
+            bytes = done.bytes;
+            alloc = done.alloc;
+            return true;
+        }
+        visits_.back().bytes += done.bytes;
+        visits_.back().alloc += done.alloc;
+    }
+}
+
+void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength) {
+    state_.FolderCount += 1;
+    Visit visit;
+    visit.folder = folder;
+    visit.parentPathLength = parentPathLength;
+    visit.depth = depth;
+    if (!host_.depthLimitOn() || depth <= level_)
+        visit.row = table_.appendRow(path_, depth);
+    visits_.push_back(visit);
+    if (listings_.size() < visits_.size())
+        listings_.resize(visits_.size());
+    listings_[visits_.size() - 1].restart();
+}
+
+void FolderWalker::countFile(Visit& visit, std::uint64_t size) {
+    const std::uint64_t rounded = (size + cluster_ - 1) / cluster_ * cluster_;
+    visit.bytes += static_cast<double>(size);
+    visit.alloc += static_cast<double>(rounded);
+    state_.FileCount += 1;
+    if (++visit.filesSinceRefresh > kFilesPerRefresh) {
+        host_.showCountLine(state_.FolderCount, state_.FileCount);
+        host_.letEventsRun();
+        visit.filesSinceRefresh = 0;
+    }
+}
+
+void FolderWalker::endVisit(Visit& visit) {
+    platform::closeFolder(visit.folder);
+    if (visit.row != kNoRow)
+        table_.completeRow(visit.row, Round(visit.bytes / 1024.0));
+    showProgress();
+}
+
+void FolderWalker::showProgress() {
+    if (++state_.ProgressTick < kVisitsPerProgress)
+        return;
+    state_.ProgressTick = 0;
+    if (++state_.ProgressStars > kMostStars)
+        state_.ProgressStars = 0;
+    host_.showProgress(state_.ProgressStars);
+    host_.showCountLine(state_.FolderCount, state_.FileCount);
+    host_.letEventsRun();
+    host_.sleepMs(kProgressSleepMs);
+}

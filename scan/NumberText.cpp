@@ -1,0 +1,93 @@
+#include "scan/NumberText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+platform::NumberSeparators separators;
+
+QString characterText(char32_t character) {
+    return QString::fromUcs4(&character, 1);
+}
+
+// The decimal digits of |value| rounded to `decimals` places, halves away from
+// zero, split into the integer digits and the decimals. The expansion printed
+// with 60 places is exact for every double this program formats, so a tie is
+// seen as the tie it is (0.125 gives 0.13).
+void roundedDigits(double value, int decimals, std::string& whole, std::string& fraction) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.60f", std::fabs(value));
+    std::string digits(buffer);
+    const std::size_t point = digits.find('.');
+    whole = digits.substr(0, point);
+    fraction = digits.substr(point + 1, static_cast<std::size_t>(decimals));
+    const bool roundUp = digits[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+    if (!roundUp)
+        return;
+    std::string all = whole + fraction;
+    int at = static_cast<int>(all.size()) - 1;
+    while (at >= 0 && all[static_cast<std::size_t>(at)] == '9')
+        all[static_cast<std::size_t>(at--)] = '0';
+    if (at < 0)
+        all.insert(all.begin(), '1');
+    else
+        ++all[static_cast<std::size_t>(at)];
+    whole = all.substr(0, all.size() - static_cast<std::size_t>(decimals));
+    fraction = all.substr(all.size() - static_cast<std::size_t>(decimals));
+}
+
+bool allZero(const std::string& digits) {
+    return digits.find_first_not_of('0') == std::string::npos;
+}
+
+QString numberText(double value, int decimals, bool grouped) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    decimals = decimals < 0 ? 0 : decimals > 9 ? 9 : decimals;
+    std::string whole, fraction;
+    roundedDigits(value, decimals, whole, fraction);
+
+    QString text;
+    if (value < 0 && !(allZero(whole) && allZero(fraction)))
+        text += QLatin1Char('-');
+    const QString thousands = characterText(separators.thousands);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (grouped && i > 0 && (whole.size() - i) % 3 == 0)
+            text += thousands;
+        text += QLatin1Char(whole[i]);
+    }
+    if (decimals > 0) {
+        text += characterText(separators.decimal);
+        text += QLatin1String(fraction.data(), static_cast<qsizetype>(fraction.size()));
+    }
+    return text;
+}
+
+}  // namespace
+
+void setNumberSeparators(platform::NumberSeparators chosen) {
+    separators = chosen;
+}
+
+platform::NumberSeparators numberSeparators() {
+    return separators;
+}
+
+QString plainDecimal(std::int64_t value) {
+    return QString::number(value);
+}
+
+QString formatNumber(double value, int decimals) {
+    return numberText(value, decimals, true);
+}
+
+QString formatFixed(double value) {
+    return numberText(value, 2, false).rightJustified(3, QLatin1Char(' '));
+}
+
+std::int64_t Round(double value) {
+    // nearbyint follows the default rounding mode: to nearest, ties to even.
+    return static_cast<std::int64_t>(std::nearbyint(value));
+}

@@ -1,0 +1,3 @@
+#include "scan/RunState.h"
+
+RunState runState;

@@ -1,0 +1,51 @@
+// The walker's side of the window: its allocation probe, the walk itself, and
+// the calls through which the walker reaches the window.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QThread>
+
+#include "app/TquorlForm.h"
+#include "platform/VolumeInfo.h"
+#include "scan/CountLine.h"
+#include "scan/FolderWalker.h"
+#include "scan/ResultTable.h"
+#include "scan/RunState.h"
+
+std::int32_t TquorlForm::GetClusterSize(std::string_view path) {
+    return platform::allocationUnit(path);
+}
+
+bool TquorlForm::ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
+                            double& bytes, double& alloc) {
+    FolderWalker walker(*this, runState, *table_);
+    return walker.scanFolder(path, depth, level, cluster, bytes, alloc);
+}
+
+bool TquorlForm::isRunning() {
+    return runState.Running;
+}
+
+bool TquorlForm::depthLimitOn() {
+    return chkLimit->isChecked();
+}
+
+void TquorlForm::showCountLine(std::int32_t folders, std::int32_t files) {
+    lblInfo->setText(countLineText(folders, files));
+}
+
+void TquorlForm::showProgress(std::int32_t stars) {
+    setStatusPanelText(1, progressText(stars));
+}
+
+void TquorlForm::letEventsRun() {
+    table_->publish();  // the rows added since the last time reach the list in one batch
+    QApplication::processEvents();
+    if (eventPumpHook_)
+        eventPumpHook_();
+}
+
+void TquorlForm::sleepMs(int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}

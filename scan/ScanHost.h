@@ -1,0 +1,23 @@
+#pragma once
+// What the walker asks of the window it works for. The window implements it;
+// tests and the benchmark implement it their own way.
+
+#include <cstdint>
+
+class ScanHost {
+public:
+    virtual ~ScanHost() = default;
+
+    // Is the run still on? Cleared by abort and exit.
+    virtual bool isRunning() = 0;
+    // Is the depth limit on at this moment?
+    virtual bool depthLimitOn() = 0;
+    // Show the count line for these counts.
+    virtual void showCountLine(std::int32_t folders, std::int32_t files) = 0;
+    // Show the progress text with this many stars.
+    virtual void showProgress(std::int32_t stars) = 0;
+    // Let the events already queued run, then return.
+    virtual void letEventsRun() = 0;
+    // Sleep, so that a long scan does not monopolise the machine.
+    virtual void sleepMs(int milliseconds) = 0;
+};
