@@ -145,10 +145,12 @@ void TquorlForm::btnExitClick() {
 }
 
 void TquorlForm::closeEvent(QCloseEvent* event) {
-    // Closing does not stop a run: it goes on to its end, and the program ends
-    // when the handler that started it returns.
+    // Closing does not stop a run: it goes on to its end (a save dialog still
+    // waits for the user), and the program ends when the run returns.
     closing_ = true;
     QWidget::closeEvent(event);
+    if (!scanActive_)
+        QCoreApplication::quit();
 }
 
 void TquorlForm::btnOptionClick() {

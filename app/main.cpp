@@ -10,6 +10,8 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle());
+    // The window ends the program itself: closing it during a run lets the run finish first.
+    QApplication::setQuitOnLastWindowClosed(false);
     setNumberSeparators(platform::userNumberSeparators());
     platform::raiseOpenFileLimit();
 

@@ -1,6 +1,7 @@
 // One run from a folder path to the finished list and its summary lines.
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QToolButton>
 
@@ -67,4 +68,6 @@ void TquorlForm::RunScan(std::string_view path) {
     btnAbort->setEnabled(false);
     runState.Running = false;
     scanActive_ = false;
+    if (closing_)  // the window was closed during the run: end once it returns
+        QCoreApplication::quit();
 }

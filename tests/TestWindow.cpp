@@ -1,0 +1,346 @@
+// The window as a user meets it: controls, options, the level box, commands,
+// runs from the tool bar and from the list, abort, exit and close during a run.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+#include "FakePrompts.h"
+#include "FixtureTree.h"
+#include "app/LevelSpinBox.h"
+#include "app/TquorlForm.h"
+#include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+#include "scan/RunState.h"
+
+namespace {
+
+QString levelText(TquorlForm& form) {
+    return form.spnLevel->findChild<QLineEdit*>()->text();
+}
+
+void selectRow(TquorlForm& form, int row) {
+    form.ListView1->selectionModel()->select(form.ListView1->model()->index(row, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+}  // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setNumberSeparators({U',', U'.'}); }
+
+    void controlsStandWhereTheyBelong_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("btnExit") << "btnExit" << QRect(8, 2, 33, 25);
+        QTest::newRow("btnExecute") << "btnExecute" << QRect(48, 2, 65, 25);
+        QTest::newRow("btnAbort") << "btnAbort" << QRect(114, 2, 25, 25);
+        QTest::newRow("btnReRun") << "btnReRun" << QRect(148, 2, 69, 25);
+        QTest::newRow("btnOption") << "btnOption" << QRect(264, 2, 89, 25);
+        QTest::newRow("chkLimit") << "chkLimit" << QRect(16, 8, 129, 17);
+        QTest::newRow("Label1") << "Label1" << QRect(16, 35, 48, 12);
+        QTest::newRow("spnLevel") << "spnLevel" << QRect(67, 32, 49, 21);
+        QTest::newRow("chkLog") << "chkLog" << QRect(184, 8, 97, 17);
+        QTest::newRow("Label2") << "Label2" << QRect(184, 35, 48, 12);
+        QTest::newRow("cmbFile") << "cmbFile" << QRect(235, 32, 238, 20);
+        QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 668, 29);
+        QTest::newRow("pnlOption") << "pnlOption" << QRect(0, 29, 668, 60);
+        QTest::newRow("Panel3") << "Panel3" << QRect(0, 89, 668, 209);
+        QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 298, 668, 19);
+    }
+    void controlsStandWhereTheyBelong() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.size(), QSize(668, 317));
+        QWidget* const controls[] = {form.btnExit,  form.btnExecute, form.btnAbort, form.btnReRun,
+                                     form.btnOption, form.chkLimit,  form.Label1,   form.spnLevel,
+                                     form.chkLog,    form.Label2,    form.cmbFile,  form.Panel1,
+                                     form.pnlOption, form.Panel3,    form.StatusBar1};
+        const char* const names[] = {"btnExit", "btnExecute", "btnAbort", "btnReRun", "btnOption",
+                                     "chkLimit", "Label1",    "spnLevel", "chkLog",   "Label2",
+                                     "cmbFile",  "Panel1",    "pnlOption", "Panel3",  "StatusBar1"};
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            if (name == QLatin1String(names[i]))
+                QCOMPARE(controls[i]->geometry(), geometry);
+    }
+
+    void initialStates() {
+        TquorlForm form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Pelnaro"));
+        QVERIFY(form.btnExit->isEnabled());
+        QVERIFY(form.btnExecute->isEnabled());
+        QVERIFY(!form.btnAbort->isEnabled());
+        QVERIFY(!form.btnReRun->isEnabled());
+        QVERIFY(form.btnOption->isCheckable() && form.btnOption->isChecked());
+        for (QToolButton* button : {form.btnExit, form.btnExecute, form.btnAbort, form.btnReRun, form.btnOption})
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!form.chkLimit->isChecked() && !form.chkLog->isChecked());
+        QVERIFY(!form.Label1->isEnabled() && !form.spnLevel->isEnabled());
+        QVERIFY(!form.Label2->isEnabled() && !form.cmbFile->isEnabled());
+        QCOMPARE(levelText(form), QStringLiteral("1"));
+        QCOMPARE(form.cmbFile->count(), 3);
+        QCOMPARE(form.cmbFile->currentIndex(), -1);
+        QCOMPARE(form.edtFolder->text(), QStringLiteral("　"));
+        QCOMPARE(form.lblInfo->text(), QStringLiteral(" フォルダ情報"));
+        QCOMPARE(form.lblFol->text(), QStringLiteral("　　選択フォルダ"));
+        QCOMPARE(form.statusPanelText(1), QStringLiteral("　"));
+        QCOMPARE(form.statusPanelText(2), QStringLiteral("Pelnaro　V1.2　　"));
+        const QStringList headings = {"名前", "サイズ", "構成比率", "％"};
+        const int widths[] = {300, 80, 180, 50};
+        for (int column = 0; column < 4; ++column) {
+            QCOMPARE(form.ListView1->model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
+            QCOMPARE(form.ListView1->header()->sectionSize(column), widths[column]);
+        }
+    }
+
+    void resizingGivesTheSpaceToTheList() {
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QSize listBefore = form.ListView1->size();
+        form.resize(868, 417);
+        QTRY_COMPARE(form.ListView1->size(), listBefore + QSize(200, 100));
+        QCOMPARE(form.Panel1->height(), 29);
+        QCOMPARE(form.pnlOption->height(), 60);
+        QCOMPARE(form.StatusBar1->height(), 19);
+        QCOMPARE(form.lblInfo->width(), 868);
+    }
+
+    void optionToggleAndCheckBoxes() {
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int listHeight = form.ListView1->height();
+        form.btnOption->click();
+        QVERIFY(!form.btnOption->isChecked());
+        QTRY_COMPARE(form.pnlOption->height(), 4);
+        QTRY_COMPARE(form.ListView1->height(), listHeight + 56);
+        form.btnOption->click();
+        QTRY_COMPARE(form.pnlOption->height(), 60);
+
+        form.chkLimit->click();
+        QVERIFY(form.Label1->isEnabled() && form.spnLevel->isEnabled());
+        form.spnLevel->findChild<QLineEdit*>()->setText("7");
+        form.chkLimit->click();
+        QVERIFY(!form.Label1->isEnabled() && !form.spnLevel->isEnabled());
+        QCOMPARE(levelText(form), QStringLiteral("7"));  // the value stays
+        form.chkLog->click();
+        QVERIFY(form.Label2->isEnabled() && form.cmbFile->isEnabled());
+        form.chkLog->click();
+        QVERIFY(!form.Label2->isEnabled() && !form.cmbFile->isEnabled());
+    }
+
+    void levelBoxTakesOnlyNumberKeys() {
+        TquorlForm form;
+        form.chkLimit->click();
+        LevelSpinBox* box = form.spnLevel;
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        edit->clear();
+        QTest::keyClicks(box, "1a2+-.x");
+        QCOMPARE(edit->text(), QStringLiteral("12+-."));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(edit->text(), QStringLiteral("12+-."));
+        QCOMPARE(box->levelValue(), 1);  // not a whole number
+
+        edit->setText("31");
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(edit->text(), QStringLiteral("32"));
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(edit->text(), QStringLiteral("32"));
+        edit->setText("2");
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(edit->text(), QStringLiteral("1"));
+    }
+
+    void levelBoxClampsWholeNumbersOnFocusOut_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("valueBefore");
+        QTest::newRow("above") << "40" << "32" << 40;
+        QTest::newRow("zero") << "0" << "1" << 0;
+        QTest::newRow("negative") << "-3" << "1" << -3;
+        QTest::newRow("in range") << "5" << "5" << 5;
+        QTest::newRow("not a number") << "1.5" << "1.5" << 1;
+    }
+    void levelBoxClampsWholeNumbersOnFocusOut() {
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(int, valueBefore);
+        TquorlForm form;
+        form.chkLimit->click();
+        form.spnLevel->findChild<QLineEdit*>()->setText(typed);
+        QCOMPARE(form.spnLevel->levelValue(), valueBefore);  // read as typed until it loses focus
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(form.spnLevel, &leave);
+        QCOMPARE(levelText(form), after);
+    }
+
+    void executeRunsTheChosenFolderAndReturnsToIdle() {
+        FixtureTree tree;
+        tree.file("a/f", 5000);
+        TquorlForm form;
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
+        form.setPrompts(&prompts);
+        bool sawRunningButtons = false;
+        form.setEventPumpHook([&] {
+            if (runState.Running)
+                sawRunningButtons = !form.btnExecute->isEnabled() && form.btnAbort->isEnabled() &&
+                                    !form.btnReRun->isEnabled();
+        });
+        form.btnExecute->click();
+        QCOMPARE(prompts.folderDialogs, 1);
+        QVERIFY(sawRunningButtons);
+        QCOMPARE(form.resultTable().size(), std::size_t{2});
+        QVERIFY(form.btnExecute->isEnabled() && !form.btnAbort->isEnabled() && form.btnReRun->isEnabled());
+        QVERIFY(!runState.Running);
+        QVERIFY(!QApplication::overrideCursor());
+
+        // 再実行 scans the same folder again.
+        tree.file("b/g", 100);
+        form.btnReRun->click();
+        QCOMPARE(form.resultTable().size(), std::size_t{3});
+    }
+
+    void cancelledDialogStillEnablesReRun() {
+        TquorlForm form;
+        FakePrompts prompts;
+        form.setPrompts(&prompts);
+        form.btnExecute->click();
+        QCOMPARE(form.resultTable().size(), std::size_t{0});
+        QVERIFY(form.btnReRun->isEnabled() && form.btnExecute->isEnabled() && !form.btnAbort->isEnabled());
+        // Before any run the folder line holds a full-width space: no folder.
+        form.btnReRun->click();
+        QCOMPARE(form.resultTable().size(), std::size_t{0});
+    }
+
+    void abortButtonStopsATreeRun() {
+        FixtureTree tree;
+        for (int i = 0; i < 30; ++i)
+            tree.folder("d" + std::to_string(i));
+        TquorlForm form;
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
+        form.setPrompts(&prompts);
+        form.setEventPumpHook([&] {
+            if (runState.Running && form.btnAbort->isEnabled())
+                form.btnAbort->click();
+        });
+        form.btnExecute->click();
+        QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
+        QVERIFY(runState.FolderCount < 31);
+        QVERIFY(!runState.Running);
+    }
+
+    // A run from the list leaves the buttons alone: the abort button stays
+    // disabled, and 実行 ignores clicks while it runs.
+    void runFromTheListKeepsTheButtons() {
+        FixtureTree tree;
+        tree.files("sub", 3, 10);
+        TquorlForm form;
+        FakePrompts prompts;
+        form.setPrompts(&prompts);
+        form.RunScan(tree.root());
+        selectRow(form, 1);
+        bool abortStayedDisabled = true;
+        form.setEventPumpHook([&] {
+            abortStayedDisabled = abortStayedDisabled && !form.btnAbort->isEnabled();
+            form.btnExecute->click();  // ignored while running
+        });
+        form.ListView1DblClick();
+        QVERIFY(abortStayedDisabled);
+        QCOMPARE(prompts.folderDialogs, 0);
+        QCOMPARE(form.lastFolder(), tree.path("sub"));
+        QCOMPARE(form.resultTable().size(), std::size_t{1});
+    }
+
+    void doubleClickWithoutSelectionDoesNothing() {
+        FixtureTree tree;
+        tree.folder("sub");
+        TquorlForm form;
+        form.RunScan(tree.root());
+        form.ListView1->clearSelection();
+        form.ListView1DblClick();
+        QCOMPARE(form.lastFolder(), tree.root());
+        QCOMPARE(form.resultTable().size(), std::size_t{2});
+    }
+
+    void popupEnablingFollowsListAndSelection() {
+        FixtureTree tree;
+        tree.folder("sub");
+        TquorlForm form;
+        form.PopupMenu1Popup();
+        QVERIFY(!form.popM1->isEnabled() && !form.popM3->isEnabled());
+        form.RunScan(tree.root());
+        selectRow(form, 0);
+        form.PopupMenu1Popup();
+        QVERIFY(form.popM1->isEnabled() && form.popM3->isEnabled());
+        // During a run the entries stay as they were.
+        form.ListView1->clearSelection();
+        form.setEventPumpHook([&] { form.PopupMenu1Popup(); });
+        form.RunScan(tree.root());
+        QVERIFY(form.popM1->isEnabled() && form.popM3->isEnabled());
+        form.setEventPumpHook({});
+        form.PopupMenu1Popup();
+        QVERIFY(!form.popM1->isEnabled() && !form.popM3->isEnabled());
+    }
+
+    void exitDuringARunStopsItAndCloses() {
+        FixtureTree tree;
+        for (int i = 0; i < 30; ++i)
+            tree.folder("d" + std::to_string(i));
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setEventPumpHook([&] {
+            if (runState.Running)
+                form.btnExit->click();
+        });
+        form.RunScan(tree.root());
+        QVERIFY(!form.isVisible());
+        QVERIFY(runState.FolderCount < 31);
+        QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
+    }
+
+    // Closing the window does not stop the run; its report is still written,
+    // and the confirmation is not left waiting for a user who is gone.
+    void closeDuringARunLetsItFinish() {
+        FixtureTree tree;
+        for (int i = 0; i < 30; ++i)
+            tree.folder("d" + std::to_string(i));
+        TquorlForm form;
+        FakePrompts prompts;
+        form.setPrompts(&prompts);
+        form.chkLog->click();
+        form.cmbFile->setCurrentIndex(1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setEventPumpHook([&] {
+            if (form.isVisible())
+                form.close();
+        });
+        form.RunScan(tree.root());
+        QCOMPARE(runState.FolderCount, 31);
+        QVERIFY(QFile::exists(QString::fromStdString(tree.path("quorl_result.txt"))));
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(!runState.Running);
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "TestWindow.moc"
