@@ -173,7 +173,7 @@ void TquorlForm::ListView1DblClick() {
     const int row = selectedRow();
     if (row < 0 || table_->size() == 0)
         return;
-    const std::string folder(table_->row(static_cast<std::size_t>(row)).caption());
+    const std::string folder = table_->caption(static_cast<std::size_t>(row));
     RunScan(folder);
 }
 
@@ -190,5 +190,5 @@ void TquorlForm::popM3Click() {
     if (row < 0)
         return;
     // The file manager's own result is not ours to report.
-    platform::openInFileManager(table_->row(static_cast<std::size_t>(row)).caption());
+    platform::openInFileManager(table_->caption(static_cast<std::size_t>(row)));
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "scan/PacingMeter.h"
 #include "scan/ScanHost.h"
 
 class QAction;
@@ -39,6 +40,8 @@ public:
     void setEventPumpHook(std::function<void()> hook) { eventPumpHook_ = std::move(hook); }
 
     ResultTable& resultTable() { return *table_; }
+    // What pacing cost in the last run (measured from its start).
+    const PacingMeter& pacing() const { return pacing_; }
     // The folder of the last run, raw bytes.
     const std::string& lastFolder() const { return lastFolder_; }
     // The text of a status bar panel (0 to 2).
@@ -89,7 +92,7 @@ public:
     std::int32_t GetClusterSize(std::string_view path);
     bool ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
                     double& bytes, double& alloc);
-    int ListView1Compare(const ResultRow& item1, const ResultRow& item2) const;
+    int ListView1Compare(std::size_t item1, std::size_t item2) const;
     bool WriteReport(const std::string& target, bool toFile);
 
 protected:
@@ -122,6 +125,7 @@ private:
     std::function<void()> eventPumpHook_;
     std::string lastFolder_;  // raw bytes of the folder edtFolder shows
     QLabel* statusPanels_[3] = {};
+    PacingMeter pacing_;
     bool scanActive_ = false;  // a walk is on the stack, even once Running is cleared
     bool closing_ = false;     // the window was closed; the program ends when the run returns
 };

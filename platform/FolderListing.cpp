@@ -31,7 +31,7 @@ bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry) 
         return false;
     if (listing.next_ >= listing.filled_) {
         if (!listing.bytes_)
-            listing.bytes_ = std::make_unique<char[]>(ListingBuffer::kCapacity);
+            listing.bytes_.reset(new char[ListingBuffer::kCapacity]);  // not zeroed: only what is read is touched
         const ssize_t got = getdents64(folder.fd, listing.bytes_.get(), ListingBuffer::kCapacity);
         if (got <= 0) {  // end of the listing, or a read error: keep what was read
             listing.ended_ = true;

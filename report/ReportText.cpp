@@ -33,7 +33,7 @@ std::string_view trimmed(std::string_view path) {
 // length of the longest, so that a folder goes before the folders below it.
 std::vector<std::size_t> pathOrder(const ResultTable& table) {
     auto nameAt = [&table](std::size_t i) {
-        const std::string_view path = table.row(i).caption();
+        const std::string path = table.caption(i);
         return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
     };
     qsizetype longest = 0;
@@ -58,7 +58,7 @@ std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
     std::string text;
     for (std::size_t index : pathOrder(table)) {
         const ResultRow& row = table.row(index);
-        text += reportRowLine(ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), row.caption());
+        text += reportRowLine(ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), table.caption(index));
         text += kLineEnd;
     }
     text += std::string(kRuleLength, '-') + kLineEnd;

@@ -1,5 +1,8 @@
 #include "run/ColumnOrder.h"
 
+#include <algorithm>
+#include <string>
+
 #include "scan/ResultTable.h"
 
 void DigitsOnly(const QString& text, QString& digits) {
@@ -15,6 +18,11 @@ unsigned char folded(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
 }
+
+struct SortEntry {
+    RowSortKey key;
+    std::uint32_t index;
+};
 
 }  // namespace
 
@@ -36,12 +44,43 @@ std::int64_t sizeKey(const ResultRow& row) {
     return row.phase == RowPhase::Entered ? 0 : row.kilobytes;
 }
 
-int compareRows(const ResultRow& a, const ResultRow& b, int column, int sign) {
+int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign) {
     if (column == NameColumn) {
-        const int order = compareText(a.caption(), b.caption());
+        const int order = compareText(a.caption, b.caption);
         return order == 0 ? 0 : (order < 0 ? -1 : 1) * sign;
     }
-    const std::int64_t x = sizeKey(a);
-    const std::int64_t y = sizeKey(b);
-    return x == y ? 0 : x > y ? sign : -sign;
+    return a.size == b.size ? 0 : a.size > b.size ? sign : -sign;
+}
+
+std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign) {
+    const std::size_t count = table.size();
+    // Each key is made once: the captions into one buffer, the sizes from the rows.
+    std::string captions;
+    std::vector<std::size_t> ends;
+    if (column == NameColumn) {
+        ends.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            table.appendCaption(i, captions);
+            ends.push_back(captions.size());
+        }
+    }
+    std::vector<SortEntry> entries(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        SortEntry& entry = entries[i];
+        entry.index = static_cast<std::uint32_t>(i);
+        entry.key.size = sizeKey(table.row(i));
+        if (column == NameColumn) {
+            const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+            entry.key.caption = std::string_view(captions).substr(begin, ends[i] - begin);
+        }
+    }
+    // The former position breaks ties, so equal rows keep their order.
+    std::sort(entries.begin(), entries.end(), [column, sign](const SortEntry& a, const SortEntry& b) {
+        const int order = compareRows(a.key, b.key, column, sign);
+        return order != 0 ? order < 0 : a.index < b.index;
+    });
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = entries[i].index;
+    return order;
 }

@@ -4,8 +4,10 @@
 #include <QString>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 struct ResultRow;
+class ResultTable;
 
 // The characters "0" to "9" of `text`, in their order.
 void DigitsOnly(const QString& text, QString& digits);
@@ -17,6 +19,16 @@ int compareText(std::string_view a, std::string_view b);
 // The row's size as the digits of its size text spell it (0 when it has none).
 std::int64_t sizeKey(const ResultRow& row);
 
+// What a row is sorted by.
+struct RowSortKey {
+    std::string_view caption;  // needed for the name column only
+    std::int64_t size = 0;
+};
+
 // Negative when `a` goes before `b` in column `column` sorted with `sign`
 // (+1 ascending, -1 descending), positive when after, 0 for equal.
-int compareRows(const ResultRow& a, const ResultRow& b, int column, int sign);
+int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign);
+
+// The order of the table's rows sorted by `column` with `sign` (row i of the
+// result is row order[i] of the table); equal rows keep their order.
+std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign);

@@ -6,16 +6,22 @@
 #include "scan/RunState.h"
 
 void TquorlForm::ListView1ColumnClick(int column) {
+    // A walk still unwinding after an abort completes rows by their position:
+    // the order must not change under it.
     if (runState.Running || scanActive_ || column < 0 || column >= ColumnCount)
         return;
     runState.SortColumn = column;
-    runState.SortSign[static_cast<std::size_t>(column)] = -runState.SortSign[static_cast<std::size_t>(column)];
-    table_->sortRows([this](const ResultRow& a, const ResultRow& b) { return ListView1Compare(a, b) < 0; });
+    std::int32_t& sign = runState.SortSign[static_cast<std::size_t>(column)];
+    sign = -sign;
+    table_->reorder(sortedOrder(*table_, column, sign));
 }
 
-int TquorlForm::ListView1Compare(const ResultRow& item1, const ResultRow& item2) const {
+int TquorlForm::ListView1Compare(std::size_t item1, std::size_t item2) const {
     if (runState.Running)
         return 0;
+    const std::string caption1 = table_->caption(item1);
+    const std::string caption2 = table_->caption(item2);
     const int column = runState.SortColumn;
-    return compareRows(item1, item2, column, runState.SortSign[static_cast<std::size_t>(column)]);
+    return compareRows({caption1, sizeKey(table_->row(item1))}, {caption2, sizeKey(table_->row(item2))}, column,
+                       runState.SortSign[static_cast<std::size_t>(column)]);
 }

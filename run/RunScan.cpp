@@ -41,6 +41,7 @@ void TquorlForm::RunScan(std::string_view path) {
     lblFol->clear();
     runState.Running = true;
     scanActive_ = true;
+    pacing_.reset();
 
     const std::int32_t cluster = GetClusterSize(folder);
     setStatusPanelText(0, allocationLine(cluster));

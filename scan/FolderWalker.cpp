@@ -30,7 +30,7 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
     cluster_ = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
     visits_.clear();
     path_.assign(path);
-    beginVisit(platform::openFolder(path), depth, 0);
+    beginVisit(platform::openFolder(path), depth, 0, 0);
 
     platform::FolderEntry entry;
     for (;;) {
@@ -48,7 +48,8 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
                 continue;
             const std::size_t parentPathLength = path_.size();
             platform::appendPathPart(path_, entry.name);
-            beginVisit(platform::openSubfolder(visit.folder, entry.name), visit.depth + 1, parentPathLength);
+            beginVisit(platform::openSubfolder(visit.folder, entry.name), visit.depth + 1, parentPathLength,
+                       path_.size() - entry.name.size());
             continue;
         }
         endVisit(visit);
@@ -65,18 +66,36 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
     }
 }
 
-void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength) {
+void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
+                              std::size_t nameStart) {
     state_.FolderCount += 1;
     Visit visit;
     visit.folder = folder;
     visit.parentPathLength = parentPathLength;
+    visit.nameStart = nameStart;
     visit.depth = depth;
-    if (!host_.depthLimitOn() || depth <= level_)
-        visit.row = table_.appendRow(path_, depth);
     visits_.push_back(visit);
     if (listings_.size() < visits_.size())
         listings_.resize(visits_.size());
     listings_[visits_.size() - 1].restart();
+    if (!host_.depthLimitOn() || depth <= level_)
+        visits_.back().row = table_.appendRow(pathOfTopVisit(), depth);
+}
+
+// The path of the innermost visit in the table's path store. Visits that made
+// no row have none yet (the depth limit hid them), so it is made here for them
+// too, top down.
+PathStore::Node FolderWalker::pathOfTopVisit() {
+    std::size_t first = visits_.size() - 1;
+    while (first > 0 && visits_[first - 1].path == PathStore::kNoNode)
+        --first;
+    for (std::size_t i = first; i < visits_.size(); ++i) {
+        const std::size_t end = i + 1 < visits_.size() ? visits_[i + 1].parentPathLength : path_.size();
+        const PathStore::Node parent = i > 0 ? visits_[i - 1].path : PathStore::kNoNode;
+        const std::string_view name = std::string_view(path_).substr(visits_[i].nameStart, end - visits_[i].nameStart);
+        visits_[i].path = table_.addPath(parent, name);
+    }
+    return visits_.back().path;
 }
 
 void FolderWalker::countFile(Visit& visit, std::uint64_t size) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FolderListing.h"
+#include "scan/PathStore.h"
 
 class ScanHost;
 class ResultTable;
@@ -31,6 +32,8 @@ private:
     struct Visit {
         platform::FolderHandle folder;
         std::size_t parentPathLength = 0;  // path_ is cut back to this when done
+        std::size_t nameStart = 0;         // where its own name begins in path_
+        PathStore::Node path = PathStore::kNoNode;  // made when a row needs it
         std::int32_t depth = 0;
         std::size_t row = kNoRow;
         double bytes = 0.0;
@@ -38,7 +41,9 @@ private:
         std::int32_t filesSinceRefresh = 0;
     };
 
-    void beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength);
+    void beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
+                    std::size_t nameStart);
+    PathStore::Node pathOfTopVisit();
     void countFile(Visit& visit, std::uint64_t size);
     void endVisit(Visit& visit);
     void showProgress();

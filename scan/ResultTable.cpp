@@ -1,12 +1,10 @@
 #include "scan/ResultTable.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "scan/NumberText.h"
 
 namespace {
-
-constexpr std::size_t kPathBlockSize = 1 << 20;
 
 const char* const kHeadings[ColumnCount] = {"名前", "サイズ", "構成比率", "％"};
 
@@ -26,33 +24,30 @@ void ResultTable::clear() {
     beginResetModel();
     rows_.clear();
     rows_.shrink_to_fit();
-    blocks_.clear();
-    blockUsed_ = blockSize_ = 0;
+    paths_.clear();
     published_ = 0;
     clearChanges();
     endResetModel();
 }
 
-const char* ResultTable::storePath(std::string_view path) {
-    if (blocks_.empty() || blockUsed_ + path.size() > blockSize_) {
-        blockSize_ = std::max(kPathBlockSize, path.size());
-        blocks_.push_back(std::make_unique<char[]>(blockSize_));
-        blockUsed_ = 0;
-    }
-    char* stored = blocks_.back().get() + blockUsed_;
-    if (!path.empty())
-        std::memcpy(stored, path.data(), path.size());
-    blockUsed_ += path.size();
-    return stored;
-}
-
-std::size_t ResultTable::appendRow(std::string_view path, std::int32_t depth) {
+std::size_t ResultTable::appendRow(PathStore::Node path, std::int32_t depth) {
     ResultRow added;
-    added.path = storePath(path);
-    added.pathLength = static_cast<std::uint32_t>(path.size());
+    added.path = path;
     added.depth = depth;
     rows_.push_back(added);
     return rows_.size() - 1;
+}
+
+void ResultTable::reorder(const std::vector<std::uint32_t>& order) {
+    beginResetModel();
+    std::vector<ResultRow> reordered;
+    reordered.reserve(rows_.size());
+    for (std::uint32_t from : order)
+        reordered.push_back(rows_[from]);
+    rows_.swap(reordered);
+    published_ = rows_.size();
+    clearChanges();
+    endResetModel();
 }
 
 void ResultTable::completeRow(std::size_t index, std::int64_t kilobytes) {
@@ -138,8 +133,10 @@ QVariant ResultTable::data(const QModelIndex& index, int role) const {
         return {};
     const ResultRow& shown = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole) {
-        if (index.column() == NameColumn)  // lenient: broken bytes show as U+FFFD
-            return QString::fromUtf8(shown.path, static_cast<qsizetype>(shown.pathLength));
+        if (index.column() == NameColumn) {  // lenient: broken bytes show as U+FFFD
+            const std::string path = paths_.path(shown.path);
+            return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+        }
         return subItemText(shown, index.column() - 1);
     }
     if (role == Qt::TextAlignmentRole)
@@ -160,6 +157,5 @@ QVariant ResultTable::headerData(int section, Qt::Orientation orientation, int r
 }
 
 std::size_t ResultTable::memoryUsed() const {
-    return rows_.capacity() * sizeof(ResultRow) + blocks_.size() * kPathBlockSize +
-           blocks_.capacity() * sizeof(blocks_[0]);
+    return rows_.capacity() * sizeof(ResultRow) + paths_.memoryUsed();
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The result table: one row per listed folder, behind the list ListView1.
 //
-// A row keeps its folder path as raw bytes and its figures as numbers; the
-// texts the list shows (and the report reads) are made from them on demand,
-// by the phase the row is in. That keeps a million rows small.
+// A row keeps its folder path (raw bytes, in a PathStore) and its figures as
+// numbers; the texts the list shows (and the report reads) are made from them
+// on demand, by the phase the row is in. That keeps a million rows small.
 
 #include <QAbstractTableModel>
-#include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "scan/PathStore.h"
 
 enum class RowPhase : std::uint8_t {
     Entered,   // "---- KB", "quorl... ", depth
@@ -19,14 +20,11 @@ enum class RowPhase : std::uint8_t {
 };
 
 struct ResultRow {
-    const char* path = nullptr;  // raw bytes, owned by the table
-    std::uint32_t pathLength = 0;
+    PathStore::Node path = PathStore::kNoNode;  // the caption, in the table's path store
     std::int32_t depth = 0;
     std::int64_t kilobytes = 0;  // from Done on
     double share = 0.0;          // per cent of the tree, when Finished
     RowPhase phase = RowPhase::Entered;
-
-    std::string_view caption() const { return {path, pathLength}; }
 };
 
 enum ResultColumn { NameColumn = 0, SizeColumn = 1, BarColumn = 2, ShareColumn = 3, ColumnCount = 4 };
@@ -39,24 +37,25 @@ public:
 
     // The table's operations.
     void clear();
-    std::size_t appendRow(std::string_view path, std::int32_t depth);
+    // Paths for rows: a whole path, or a name below a path added before.
+    PathStore::Node addPath(PathStore::Node parent, std::string_view name) { return paths_.add(parent, name); }
+    std::size_t appendRow(PathStore::Node path, std::int32_t depth);
+    std::size_t appendRow(std::string_view path, std::int32_t depth) {
+        return appendRow(addPath(PathStore::kNoNode, path), depth);
+    }
     void completeRow(std::size_t index, std::int64_t kilobytes);
     void finishRow(std::size_t index, double share);
     std::size_t size() const { return rows_.size(); }
     const ResultRow& row(std::size_t index) const { return rows_[index]; }
+    // The row's folder path, raw bytes.
+    std::string caption(std::size_t index) const { return paths_.path(rows_[index].path); }
+    void appendCaption(std::size_t index, std::string& out) const { paths_.appendPath(rows_[index].path, out); }
     // Sub-item `item` (0 to 2) of a row as the list shows it.
     QString subItem(std::size_t index, int item) const;
     static QString subItemText(const ResultRow& row, int item);
 
-    // Re-orders all rows with `less`, keeping equal rows in their order.
-    template <class Less>
-    void sortRows(Less less) {
-        beginResetModel();
-        std::stable_sort(rows_.begin(), rows_.end(), less);
-        published_ = rows_.size();
-        clearChanges();
-        endResetModel();
-    }
+    // Re-orders all rows: row i of the new order is row order[i] of the old.
+    void reorder(const std::vector<std::uint32_t>& order);
 
     // Hands the rows appended or changed since the last call to the views, in
     // one batch; the walker's refresh points call this before events run.
@@ -72,15 +71,11 @@ public:
     std::size_t memoryUsed() const;
 
 private:
-    const char* storePath(std::string_view path);
     void noteChanged(std::size_t index);
     void clearChanges();
 
     std::vector<ResultRow> rows_;
-    // Path bytes, in blocks that never move, so rows can point into them.
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t blockUsed_ = 0;
-    std::size_t blockSize_ = 0;
+    PathStore paths_;
     std::size_t published_ = 0;  // rows the views know of
     std::size_t changedFirst_ = 1;
     std::size_t changedLast_ = 0;  // an empty range when first > last

@@ -32,20 +32,23 @@ bool TquorlForm::depthLimitOn() {
 }
 
 void TquorlForm::showCountLine(std::int32_t folders, std::int32_t files) {
-    lblInfo->setText(countLineText(folders, files));
+    pacing_.measure(pacing_.refreshSeconds, [&] { lblInfo->setText(countLineText(folders, files)); });
 }
 
 void TquorlForm::showProgress(std::int32_t stars) {
-    setStatusPanelText(1, progressText(stars));
+    pacing_.measure(pacing_.refreshSeconds, [&] { setStatusPanelText(1, progressText(stars)); });
 }
 
 void TquorlForm::letEventsRun() {
-    table_->publish();  // the rows added since the last time reach the list in one batch
-    QApplication::processEvents();
+    pacing_.notePump();
+    pacing_.measure(pacing_.pumpSeconds, [&] {
+        table_->publish();  // the rows added since the last time reach the list in one batch
+        QApplication::processEvents();
+    });
     if (eventPumpHook_)
         eventPumpHook_();
 }
 
 void TquorlForm::sleepMs(int milliseconds) {
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    pacing_.measure(pacing_.sleepSeconds, [&] { QThread::msleep(static_cast<unsigned long>(milliseconds)); });
 }

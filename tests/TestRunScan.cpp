@@ -19,7 +19,7 @@ namespace {
 
 QStringList rowTexts(TquorlForm& form, std::size_t index) {
     const ResultTable& table = form.resultTable();
-    const std::string_view caption = table.row(index).caption();
+    const std::string caption = table.caption(index);
     return {QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), table.subItem(index, 0),
             table.subItem(index, 1), table.subItem(index, 2)};
 }
@@ -143,7 +143,7 @@ private slots:
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t{2});
         QVERIFY(rowTexts(form, 1)[0].contains(QChar(0xFFFD)));
-        const std::string row(form.resultTable().row(1).caption());
+        const std::string row = form.resultTable().caption(1);
         QCOMPARE(row, tree.path(name));
         form.RunScan(row);
         QCOMPARE(form.lastFolder(), tree.path(name));
