@@ -213,8 +213,7 @@ void tableCommand(std::size_t rows) {
     form.ListView1ColumnClick(NameColumn);
     const double nameSort = secondsSince(start);
     start = Clock::now();
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return compareText(a, b) > 0; });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a > b; });
     const double plainNameSort = secondsSince(start);
 
     const std::string reportPath = benchFolder() + "/table-report.txt";
@@ -227,7 +226,7 @@ void tableCommand(std::size_t rows) {
     std::printf("| memory per row (resident, paths included) | %.0f bytes | | |\n", perRow);
     std::printf("| sort by size (column click) | %.1f ms | %.1f ms | %.2f |\n", sizeSort * 1000, plainSizeSort * 1000,
                 sizeSort / plainSizeSort);
-    std::printf("| sort by name (column click) | %.1f ms | %.1f ms | %.2f |\n", nameSort * 1000, plainNameSort * 1000,
+    std::printf("| sort by name (column click; plain: std::string order) | %.1f ms | %.1f ms | %.2f |\n", nameSort * 1000, plainNameSort * 1000,
                 nameSort / plainNameSort);
     std::printf("| finishing the rows (share, bar, size text) | %.1f ms | | |\n", finishing * 1000);
     std::printf("| writing the report to a file | %.1f ms | | |\n\n", report * 1000);

@@ -44,9 +44,14 @@ std::int64_t sizeKey(const ResultRow& row) {
     return row.phase == RowPhase::Entered ? 0 : row.kilobytes;
 }
 
+void foldCase(std::string& text) {
+    for (char& c : text)
+        c = static_cast<char>(folded(c));
+}
+
 int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign) {
     if (column == NameColumn) {
-        const int order = compareText(a.caption, b.caption);
+        const int order = a.foldedCaption.compare(b.foldedCaption);  // unsigned bytes, shorter first
         return order == 0 ? 0 : (order < 0 ? -1 : 1) * sign;
     }
     return a.size == b.size ? 0 : a.size > b.size ? sign : -sign;
@@ -63,6 +68,7 @@ std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int
             table.appendCaption(i, captions);
             ends.push_back(captions.size());
         }
+        foldCase(captions);
     }
     std::vector<SortEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -71,7 +77,7 @@ std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int
         entry.key.size = sizeKey(table.row(i));
         if (column == NameColumn) {
             const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-            entry.key.caption = std::string_view(captions).substr(begin, ends[i] - begin);
+            entry.key.foldedCaption = std::string_view(captions).substr(begin, ends[i] - begin);
         }
     }
     // The former position breaks ties, so equal rows keep their order.

@@ -19,9 +19,13 @@ int compareText(std::string_view a, std::string_view b);
 // The row's size as the digits of its size text spell it (0 when it has none).
 std::int64_t sizeKey(const ResultRow& row);
 
+// `text` with a to z turned to A to Z, no other byte changed: plain byte order
+// of folded texts is the order of compareText.
+void foldCase(std::string& text);
+
 // What a row is sorted by.
 struct RowSortKey {
-    std::string_view caption;  // needed for the name column only
+    std::string_view foldedCaption;  // for the name column only, after foldCase
     std::int64_t size = 0;
 };
 

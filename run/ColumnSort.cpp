@@ -19,8 +19,10 @@ void TquorlForm::ListView1ColumnClick(int column) {
 int TquorlForm::ListView1Compare(std::size_t item1, std::size_t item2) const {
     if (runState.Running)
         return 0;
-    const std::string caption1 = table_->caption(item1);
-    const std::string caption2 = table_->caption(item2);
+    std::string caption1 = table_->caption(item1);
+    std::string caption2 = table_->caption(item2);
+    foldCase(caption1);
+    foldCase(caption2);
     const int column = runState.SortColumn;
     return compareRows({caption1, sizeKey(table_->row(item1))}, {caption2, sizeKey(table_->row(item2))}, column,
                        runState.SortSign[static_cast<std::size_t>(column)]);

@@ -13,13 +13,20 @@ QString characterText(char32_t character) {
 }
 
 // The decimal digits of |value| rounded to `decimals` places, halves away from
-// zero, split into the integer digits and the decimals. The expansion printed
-// with 60 places is exact for every double this program formats, so a tie is
-// seen as the tie it is (0.125 gives 0.13).
+// zero, split into the integer digits and the decimals. Whole numbers take a
+// short way. Otherwise the value is printed with 25 more places, enough for
+// every value this program formats to tell an exact tie (0.125 gives 0.13)
+// from a value near one.
 void roundedDigits(double value, int decimals, std::string& whole, std::string& fraction) {
+    const double magnitude = std::fabs(value);
+    if (magnitude < 9e15 && magnitude == std::floor(magnitude)) {
+        whole = std::to_string(static_cast<long long>(magnitude));
+        fraction.assign(static_cast<std::size_t>(decimals), '0');
+        return;
+    }
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.60f", std::fabs(value));
-    std::string digits(buffer);
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 25, magnitude);
+    const std::string digits(buffer);
     const std::size_t point = digits.find('.');
     whole = digits.substr(0, point);
     fraction = digits.substr(point + 1, static_cast<std::size_t>(decimals));
