@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -59,6 +60,50 @@ bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry) 
         break;
     }
     return true;
+}
+
+void suspendListing(FolderHandle& folder, ListingBuffer& listing) {
+    if (!folder.isOpen())
+        return;
+    struct stat st;
+    const off_t position = lseek(folder.fd, 0, SEEK_CUR);
+    if (position < 0 || fstat(folder.fd, &st) != 0) {
+        listing.ended_ = true;  // cannot come back to it: what was read counts
+    } else {
+        listing.resumeAt_ = position;
+        listing.device_ = st.st_dev;
+        listing.inode_ = st.st_ino;
+    }
+    closeFolder(folder);
+}
+
+namespace {
+
+bool isSameFolder(int fd, std::uint64_t device, std::uint64_t inode) {
+    struct stat st;
+    return fstat(fd, &st) == 0 && st.st_dev == device && st.st_ino == inode;
+}
+
+}  // namespace
+
+FolderHandle resumeListing(FolderHandle child, std::string_view path, ListingBuffer& listing) {
+    if (listing.ended_)
+        return {};
+    FolderHandle folder;
+    if (child.isOpen())
+        folder.fd = openat(child.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.isOpen() && !isSameFolder(folder.fd, listing.device_, listing.inode_))
+        closeFolder(folder);
+    if (!folder.isOpen()) {
+        folder = openFolder(path);
+        if (folder.isOpen() && !isSameFolder(folder.fd, listing.device_, listing.inode_))
+            closeFolder(folder);
+    }
+    if (folder.isOpen() && lseek(folder.fd, listing.resumeAt_, SEEK_SET) < 0)
+        closeFolder(folder);
+    if (!folder.isOpen())
+        listing.ended_ = true;
+    return folder;
 }
 
 }  // namespace platform

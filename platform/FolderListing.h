@@ -12,6 +12,7 @@ namespace platform {
 // An open folder; `fd` is -1 when opening failed.
 struct FolderHandle {
     int fd = -1;
+    bool outOfDescriptors = false;  // opening failed only for want of a descriptor
     bool isOpen() const { return fd >= 0; }
 };
 
@@ -31,11 +32,17 @@ public:
 
 private:
     friend bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry);
+    friend void suspendListing(FolderHandle& folder, ListingBuffer& listing);
+    friend FolderHandle resumeListing(FolderHandle child, std::string_view path, ListingBuffer& listing);
     static constexpr std::size_t kCapacity = 32 * 1024;
     std::unique_ptr<char[]> bytes_;
     std::size_t filled_ = 0;
     std::size_t next_ = 0;
     bool ended_ = false;
+    // Where a suspended listing goes on, and which folder it was.
+    std::int64_t resumeAt_ = 0;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
 };
 
 // Opens the folder at `path` (following a link only for this start folder).
@@ -47,6 +54,14 @@ void closeFolder(FolderHandle& folder);
 
 // True when `path` names an existing folder (a link to one counts).
 bool folderExists(std::string_view path);
+
+// When descriptors run out, an open listing can give its descriptor back and
+// later go on where it stopped: entries already read stay in its buffer.
+void suspendListing(FolderHandle& folder, ListingBuffer& listing);
+// Reopens a suspended listing: through ".." of `child` (an open subfolder of
+// it) when that is the same folder, else by `path`. A folder that is no longer
+// the same one ends the listing (the handle is then not open).
+FolderHandle resumeListing(FolderHandle child, std::string_view path, ListingBuffer& listing);
 
 // The next entry of the listing, "." and ".." included as the system gives them.
 // False at the end of the listing and on a read error, which ends it as well.

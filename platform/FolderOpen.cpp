@@ -49,7 +49,9 @@ FolderHandle openSubfolder(FolderHandle parent, std::string_view name) {
     if (!parent.isOpen())
         return {};
     // The name comes from a listing buffer, where it is NUL-terminated already.
-    return FolderHandle{openat(parent.fd, name.data(), kFolderFlags | O_NOFOLLOW)};
+    FolderHandle child{openat(parent.fd, name.data(), kFolderFlags | O_NOFOLLOW)};
+    child.outOfDescriptors = !child.isOpen() && (errno == EMFILE || errno == ENFILE);
+    return child;
 }
 
 void closeFolder(FolderHandle& folder) {

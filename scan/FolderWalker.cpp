@@ -35,6 +35,8 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
     platform::FolderEntry entry;
     for (;;) {
         const std::size_t top = visits_.size() - 1;
+        if (visits_[top].suspended)
+            resumeTopVisit({});
         Visit& visit = visits_[top];
         if (platform::nextEntry(visit.folder, listings_[top], entry)) {
             if (isDotEntry(entry.name))
@@ -48,14 +50,18 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
                 continue;
             const std::size_t parentPathLength = path_.size();
             platform::appendPathPart(path_, entry.name);
-            beginVisit(platform::openSubfolder(visit.folder, entry.name), visit.depth + 1, parentPathLength,
-                       path_.size() - entry.name.size());
+            const std::size_t nameStart = path_.size() - entry.name.size();
+            beginVisit(openChild(entry.name), visit.depth + 1, parentPathLength, nameStart);
             continue;
         }
         endVisit(visit);
         const Visit done = visit;
         visits_.pop_back();
         path_.resize(done.parentPathLength);
+        if (!visits_.empty() && visits_.back().suspended)
+            resumeTopVisit(done.folder);
+        platform::FolderHandle finished = done.folder;
+        platform::closeFolder(finished);
         if (visits_.empty()) {
             bytes = done.bytes;
             alloc = done.alloc;
@@ -64,6 +70,33 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
         visits_.back().bytes += done.bytes;
         visits_.back().alloc += done.alloc;
     }
+}
+
+// Opens a subfolder of the innermost visit. When descriptors run out, the
+// outer visits give theirs back and the open is tried once more.
+platform::FolderHandle FolderWalker::openChild(std::string_view name) {
+    platform::FolderHandle child = platform::openSubfolder(visits_.back().folder, name);
+    if (child.outOfDescriptors && visits_.size() > 1) {
+        suspendOuterVisits();
+        child = platform::openSubfolder(visits_.back().folder, name);
+    }
+    return child;
+}
+
+void FolderWalker::suspendOuterVisits() {
+    for (std::size_t i = 0; i + 1 < visits_.size(); ++i) {
+        if (visits_[i].suspended || !visits_[i].folder.isOpen())
+            continue;
+        platform::suspendListing(visits_[i].folder, listings_[i]);
+        visits_[i].suspended = true;
+    }
+}
+
+// The innermost visit goes on where it stopped; path_ is its path now.
+void FolderWalker::resumeTopVisit(platform::FolderHandle child) {
+    Visit& visit = visits_.back();
+    visit.folder = platform::resumeListing(child, path_, listings_[visits_.size() - 1]);
+    visit.suspended = false;
 }
 
 void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
@@ -111,7 +144,6 @@ void FolderWalker::countFile(Visit& visit, std::uint64_t size) {
 }
 
 void FolderWalker::endVisit(Visit& visit) {
-    platform::closeFolder(visit.folder);
     if (visit.row != kNoRow)
         table_.completeRow(visit.row, Round(visit.bytes / 1024.0));
     showProgress();

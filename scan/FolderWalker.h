@@ -39,11 +39,15 @@ private:
         double bytes = 0.0;
         double alloc = 0.0;
         std::int32_t filesSinceRefresh = 0;
+        bool suspended = false;  // gave its descriptor back; reopened when needed
     };
 
     void beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
                     std::size_t nameStart);
     PathStore::Node pathOfTopVisit();
+    platform::FolderHandle openChild(std::string_view name);
+    void suspendOuterVisits();
+    void resumeTopVisit(platform::FolderHandle child);
     void countFile(Visit& visit, std::uint64_t size);
     void endVisit(Visit& visit);
     void showProgress();
