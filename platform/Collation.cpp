@@ -13,11 +13,13 @@ std::vector<std::size_t> collationOrder(std::size_t count, const std::function<Q
     collator.setIgnorePunctuation(false);
     collator.setNumericMode(false);
 
-    // One key per text, so each comparison is a plain byte comparison.
+    // One key per text, so each comparison is a plain byte comparison. The text
+    // is case-folded first: under the C locale the collator's keys are the
+    // plain bytes and would keep case apart.
     std::vector<QCollatorSortKey> keys;
     keys.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        keys.push_back(collator.sortKey(textAt(i)));
+        keys.push_back(collator.sortKey(textAt(i).toCaseFolded()));
 
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});

@@ -1,5 +1,7 @@
 #include "FixtureTree.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,13 @@ namespace fs = std::filesystem;
 FixtureTree::FixtureTree() {
     QVERIFY2(dir_.isValid(), "no temporary folder");
     root_ = fs::canonical(fs::path(dir_.path().toStdString())).string();
+}
+
+FixtureTree::~FixtureTree() {
+    std::error_code failed;
+    fs::remove_all(fs::path(root_), failed);
+    if (fs::exists(fs::path(root_), failed))
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), QFile::decodeName(root_.c_str())});
 }
 
 std::string FixtureTree::path(std::string_view relative) const {

@@ -10,6 +10,9 @@
 class FixtureTree {
 public:
     FixtureTree();
+    // Removes the tree, names that are not UTF-8 and chains deeper than the
+    // path limit included.
+    ~FixtureTree();
 
     // The root folder of the tree (no trailing "/").
     const std::string& root() const { return root_; }

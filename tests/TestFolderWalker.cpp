@@ -1,0 +1,660 @@
+// The folder walker on its own, with a host that records what it is asked to
+// show and can act at an event pump: sums with allocation rounding, rows and
+// their phases, the depth limit, the refresh points, abort, folders that vanish
+// during the walk, trees deeper than the path limit, and links.
+
+#include <QProcess>
+#include <QtTest>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FixtureTree.h"
+#include "scan/FolderWalker.h"
+#include "scan/ResultTable.h"
+#include "scan/RunState.h"
+#include "scan/ScanHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records every call in order, as short texts ("count 1 101", "progress 3",
+// "pump", "sleep 10"); runs `atPump` whenever events would run.
+class RecordingHost : public ScanHost {
+public:
+    explicit RecordingHost(RunState& state) : state_(state) {}
+
+    bool limitOn = false;
+    QStringList calls;
+    std::function<void()> atPump;
+
+    bool isRunning() override { return state_.Running; }
+    bool depthLimitOn() override { return limitOn; }
+    void showCountLine(std::int32_t folders, std::int32_t files) override {
+        calls << QStringLiteral("count %1 %2").arg(folders).arg(files);
+    }
+    void showProgress(std::int32_t stars) override { calls << QStringLiteral("progress %1").arg(stars); }
+    void letEventsRun() override {
+        calls << QStringLiteral("pump");
+        if (atPump)
+            atPump();
+    }
+    void sleepMs(int milliseconds) override { calls << QStringLiteral("sleep %1").arg(milliseconds); }
+
+private:
+    RunState& state_;
+};
+
+// One walker with its own run state (a run in progress) and result table.
+struct Walk {
+    RunState state;
+    RecordingHost host{state};
+    ResultTable table;
+    FolderWalker walker{host, state, table};
+    double bytes = -1.0;
+    double alloc = -1.0;
+
+    Walk() { state.Running = true; }
+
+    bool run(const std::string& path, std::int32_t level = 0, std::int32_t cluster = 4096) {
+        return walker.scanFolder(path, 0, level, cluster, bytes, alloc);
+    }
+
+    std::string caption(std::size_t row) const { return table.caption(row); }
+    // Sub-items 0 to 2 of a row.
+    QStringList texts(std::size_t row) const {
+        return {table.subItem(row, 0), table.subItem(row, 1), table.subItem(row, 2)};
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> all;
+        for (std::size_t i = 0; i < table.size(); ++i)
+            all.push_back(caption(i));
+        return all;
+    }
+    // The index of the row with this caption, or -1.
+    int rowOf(const std::string& path) const {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (caption(i) == path)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+// Rows in pre-order: every row but the first follows its parent's row, and
+// everything between the two lies below the parent.
+bool inPreOrder(const std::vector<std::string>& rows, const std::string& root) {
+    if (rows.empty() || rows[0] != root)
+        return false;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::string parent = rows[i].substr(0, rows[i].rfind('/'));
+        std::size_t at = i;
+        while (at > 0 && rows[at - 1] != parent) {
+            --at;
+            if (rows[at].rfind(parent + "/", 0) != 0)
+                return false;
+        }
+        if (at == 0)
+            return false;
+    }
+    return true;
+}
+
+// Removes a folder when the test leaves its scope. The temporary folder cannot
+// remove names that are not UTF-8, nor chains deeper than the path limit
+// (those are left to rm).
+struct RemovedOnExit {
+    std::string path;
+    ~RemovedOnExit() {
+        std::error_code error;
+        fs::remove_all(path, error);
+        if (error)
+            QProcess::execute(QStringLiteral("rm"), {"-rf", "--", QString::fromStdString(path)});
+    }
+};
+
+// Writes `size` bytes into `file` at the bottom of a chain of `depth` folders
+// `name` below `start`, going down one name at a time.
+void fileAtTheBottom(const std::string& start, int depth, const std::string& name, const std::string& file,
+                     std::uint64_t size) {
+    const fs::path back = fs::current_path();
+    fs::current_path(start);
+    for (int i = 0; i < depth; ++i)
+        fs::current_path(name);
+    std::ofstream(file, std::ios::binary) << std::string(size, 'x');
+    fs::current_path(back);
+}
+
+QStringList progressCalls(int stars, int folders, int files) {
+    return {QStringLiteral("progress %1").arg(stars), QStringLiteral("count %1 %2").arg(folders).arg(files),
+            QStringLiteral("pump"), QStringLiteral("sleep 10")};
+}
+
+}  // namespace
+
+class TestFolderWalker : public QObject {
+    Q_OBJECT
+private slots:
+    // Bytes as held, allocation rounded up to the unit per file.
+    void fileSizesRoundUpToTheUnit_data() {
+        QTest::addColumn<qulonglong>("size");
+        QTest::addColumn<int>("cluster");
+        QTest::addColumn<double>("alloc");
+        QTest::newRow("1 byte") << 1ull << 4096 << 4096.0;
+        QTest::newRow("empty") << 0ull << 4096 << 0.0;
+        QTest::newRow("one unit") << 4096ull << 4096 << 4096.0;
+        QTest::newRow("one byte over") << 4097ull << 4096 << 8192.0;
+        QTest::newRow("unit 2048") << 1ull << 2048 << 2048.0;
+        QTest::newRow("unit 512") << 1000ull << 512 << 1024.0;
+        QTest::newRow("above 4 GiB") << (5ull << 30) + 1 << 4096 << double((5ull << 30) + 4096);
+    }
+    void fileSizesRoundUpToTheUnit() {
+        QFETCH(qulonglong, size);
+        QFETCH(int, cluster);
+        QFETCH(double, alloc);
+        FixtureTree tree;
+        tree.file("f", size);
+        Walk walk;
+        QVERIFY(walk.run(tree.root(), 0, cluster));
+        QCOMPARE(walk.bytes, double(size));
+        QCOMPARE(walk.alloc, alloc);
+        QCOMPARE(walk.state.FileCount, 1);
+        QCOMPARE(walk.state.FolderCount, 1);
+    }
+
+    void sumsOfSeveralFiles() {
+        FixtureTree tree;
+        tree.file("one", 1);
+        tree.file("empty", 0);
+        tree.file("unit", 4096);
+        tree.file(".hidden", 10);
+        Walk walk;
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.bytes, 4107.0);
+        QCOMPARE(walk.alloc, 3 * 4096.0);
+        QCOMPARE(walk.state.FileCount, 4);
+        // The row's kilobytes come from the bytes, not from the allocation.
+        QCOMPARE(walk.texts(0)[0], QStringLiteral("4"));
+    }
+
+    // Round(bytes / 1024), halves to the even neighbour, in plain decimal.
+    void kilobyteTextOfARow_data() {
+        QTest::addColumn<qulonglong>("size");
+        QTest::addColumn<QString>("kilobytes");
+        QTest::newRow("511") << 511ull << "0";
+        QTest::newRow("512 is half: even 0") << 512ull << "0";
+        QTest::newRow("513") << 513ull << "1";
+        QTest::newRow("1536 is 1.5: even 2") << 1536ull << "2";
+        QTest::newRow("2560 is 2.5: even 2") << 2560ull << "2";
+        QTest::newRow("2561") << 2561ull << "3";
+        QTest::newRow("3584 is 3.5: even 4") << 3584ull << "4";
+        QTest::newRow("3 TiB, beyond 32 bits") << (3ull << 40) << "3221225472";
+    }
+    void kilobyteTextOfARow() {
+        QFETCH(qulonglong, size);
+        QFETCH(QString, kilobytes);
+        FixtureTree tree;
+        tree.file("f", size);
+        Walk walk;
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.table.size(), std::size_t{1});
+        QCOMPARE(walk.texts(0), (QStringList{kilobytes, "quorl... OK", "0"}));
+    }
+
+    // While a folder is being listed, it and the folders above it show the
+    // placeholder texts and their depth; finished rows show whole kilobytes.
+    void rowsInPreOrderWithTheirPhases() {
+        FixtureTree tree;
+        const std::string bad = "bad\xff\xfe";
+        tree.file("top", 1000);
+        tree.file(".hidden", 24);
+        tree.file("a/x", 2048);
+        tree.files("a/deep", 101, 10);  // the 101st file lets events run
+        tree.file("b/half", 512);
+        tree.file(bad + "/empty", 0);
+        const RemovedOnExit badRemoved{tree.path(bad)};
+        Walk walk;
+
+        std::map<std::string, QStringList> seen;
+        walk.host.atPump = [&] {
+            for (std::size_t i = 0; i < walk.table.size(); ++i)
+                seen[walk.caption(i)] = walk.texts(i);
+        };
+        QVERIFY(walk.run(tree.root()));
+
+        // Inside a/deep: the open visits have their placeholders.
+        QCOMPARE(seen[tree.root()], (QStringList{"---- KB", "quorl... ", "0"}));
+        QCOMPARE(seen[tree.path("a")], (QStringList{"---- KB", "quorl... ", "1"}));
+        QCOMPARE(seen[tree.path("a/deep")], (QStringList{"---- KB", "quorl... ", "2"}));
+        // Folders finished by then already show their figures.
+        for (const std::string& done : {tree.path("b"), tree.path(bad)})
+            if (seen.count(done))
+                QCOMPARE(seen[done][1], QStringLiteral("quorl... OK"));
+
+        const std::vector<std::string> rows = walk.captions();
+        QVERIFY(inPreOrder(rows, tree.root()));
+        QCOMPARE(std::set<std::string>(rows.begin(), rows.end()),
+                 (std::set<std::string>{tree.root(), tree.path("a"), tree.path("a/deep"), tree.path("b"),
+                                        tree.path(bad)}));
+        const std::map<std::string, QStringList> done = {
+            {tree.root(), {"4", "quorl... OK", "0"}},          // 4594 bytes
+            {tree.path("a"), {"3", "quorl... OK", "1"}},       // 3058 bytes
+            {tree.path("a/deep"), {"1", "quorl... OK", "2"}},  // 1010 bytes
+            {tree.path("b"), {"0", "quorl... OK", "1"}},       // 512 bytes: Round(0.5)
+            {tree.path(bad), {"0", "quorl... OK", "1"}},
+        };
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            QCOMPARE(walk.texts(i), done.at(rows[i]));
+
+        QCOMPARE(walk.bytes, 4594.0);
+        QCOMPARE(walk.alloc, 105 * 4096.0);
+        QCOMPARE(walk.state.FolderCount, 5);
+        QCOMPARE(walk.state.FileCount, 106);
+    }
+
+    // The root's caption is the path as given; its children get one "/".
+    void pathKeptAsGivenAndJoinedWithOneSeparator() {
+        FixtureTree tree;
+        tree.file("a/f", 1);
+        Walk walk;
+        QVERIFY(walk.run(tree.root() + "/"));
+        QCOMPARE(walk.captions(), (std::vector<std::string>{tree.root() + "/", tree.path("a")}));
+    }
+
+    // The limit decides which folders get a row; every folder still counts
+    // and every row's size still covers all below it.
+    void depthLimit_data() {
+        QTest::addColumn<bool>("limitOn");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("level 1") << true << 1 << QStringList{"", "a", "x"};
+        QTest::newRow("level 0") << true << 0 << QStringList{""};
+        QTest::newRow("negative level") << true << -1 << QStringList{};
+        QTest::newRow("level below the tree") << true << 9 << QStringList{"", "a", "a/b", "a/b/c", "x"};
+        QTest::newRow("limit off") << false << 0 << QStringList{"", "a", "a/b", "a/b/c", "x"};
+    }
+    void depthLimit() {
+        QFETCH(bool, limitOn);
+        QFETCH(int, level);
+        QFETCH(QStringList, listed);
+        FixtureTree tree;
+        tree.file("a/b/c/f", 10240);
+        tree.file("x/g", 2048);
+        Walk walk;
+        walk.host.limitOn = limitOn;
+        QVERIFY(walk.run(tree.root(), level));
+
+        std::set<std::string> expected;
+        for (const QString& relative : listed)
+            expected.insert(tree.path(relative.toStdString()));
+        const std::vector<std::string> rows = walk.captions();
+        QCOMPARE(std::set<std::string>(rows.begin(), rows.end()), expected);
+        if (!rows.empty())
+            QCOMPARE(rows[0], tree.root());
+        QCOMPARE(walk.state.FolderCount, 5);
+        QCOMPARE(walk.state.FileCount, 2);
+        QCOMPARE(walk.bytes, 12288.0);
+        if (walk.rowOf(tree.root()) >= 0)
+            QCOMPARE(walk.texts(walk.rowOf(tree.root()))[0], QStringLiteral("12"));
+        if (walk.rowOf(tree.path("a")) >= 0)
+            QCOMPARE(walk.texts(walk.rowOf(tree.path("a")))[0], QStringLiteral("10"));
+        for (std::size_t i = 0; i < walk.table.size(); ++i)
+            QCOMPARE(walk.texts(i)[1], QStringLiteral("quorl... OK"));
+    }
+
+    // The limit is asked as each visit begins: switching it during the walk
+    // changes the visits that begin afterwards, and each visit completes the
+    // row it made, whatever the limit is by then.
+    void depthLimitSwitchedDuringTheWalk_data() {
+        QTest::addColumn<bool>("limitBefore");
+        QTest::addColumn<int>("level");
+        QTest::newRow("switched on") << false << -1;
+        QTest::newRow("switched off") << true << 0;
+    }
+    void depthLimitSwitchedDuringTheWalk() {
+        QFETCH(bool, limitBefore);
+        QFETCH(int, level);
+        FixtureTree tree;
+        tree.files("", 150, 1);  // events run at the root's 101st file
+        for (int i = 0; i < 5; ++i)
+            tree.file("s" + std::to_string(i) + "/f", 1);
+        Walk walk;
+        walk.host.limitOn = limitBefore;
+        int begunBefore = -1;
+        std::size_t rowsBefore = 0;
+        walk.host.atPump = [&] {
+            if (begunBefore >= 0)
+                return;
+            begunBefore = walk.state.FolderCount;
+            rowsBefore = walk.table.size();
+            walk.host.limitOn = !limitBefore;
+        };
+        QVERIFY(walk.run(tree.root(), level));
+        QVERIFY(begunBefore >= 1);
+        QCOMPARE(walk.state.FolderCount, 6);
+        const std::size_t begunAfter = static_cast<std::size_t>(6 - begunBefore);
+        if (limitBefore) {
+            QCOMPARE(rowsBefore, std::size_t{1});
+            QCOMPARE(walk.table.size(), 1 + begunAfter);
+        } else {
+            QCOMPARE(rowsBefore, static_cast<std::size_t>(begunBefore));
+            QCOMPARE(walk.table.size(), rowsBefore);
+        }
+        QCOMPARE(walk.caption(0), tree.root());
+        for (std::size_t i = 0; i < walk.table.size(); ++i)
+            QCOMPARE(walk.texts(i).mid(0, 2), (QStringList{"0", "quorl... OK"}));
+    }
+
+    // Folders that begin after the limit is switched off get rows even where
+    // the folders above them got none; their captions are still whole paths.
+    void rowsBelowUnlistedFoldersAfterTheLimitIsSwitchedOff() {
+        FixtureTree tree;
+        tree.files("a/mid", 1000, 1);  // events run at its 101st file
+        std::set<std::string> real = {tree.root()};
+        for (int i = 0; i < 5; ++i) {
+            const std::string b = "a/mid/b" + std::to_string(i);
+            tree.file(b + "/c/f", 2048);
+            real.insert(tree.path(b));
+            real.insert(tree.path(b + "/c"));
+        }
+        Walk walk;
+        walk.host.limitOn = true;
+        int begunBefore = -1;
+        walk.host.atPump = [&] {
+            if (begunBefore < 0) {
+                begunBefore = walk.state.FolderCount;
+                walk.host.limitOn = false;
+            }
+        };
+        QVERIFY(walk.run(tree.root(), 0));
+        QCOMPARE(walk.state.FolderCount, 13);
+        QCOMPARE(walk.table.size(), static_cast<std::size_t>(1 + 13 - begunBefore));
+        // Most of the five b folders come after the 101st of the thousand files.
+        QVERIFY(walk.table.size() >= 3);
+
+        const std::vector<std::string> rows = walk.captions();
+        QCOMPARE(rows.size() % 2, std::size_t{1});  // the root, then pairs of b and its c
+        QCOMPARE(rows[0], tree.root());
+        QCOMPARE(walk.texts(0)[0], QStringLiteral("11"));  // 1000 + 5 × 2048 bytes
+        for (std::size_t i = 1; i < rows.size(); i += 2) {
+            QVERIFY2(real.count(rows[i]), rows[i].c_str());
+            QCOMPARE(rows[i + 1], rows[i] + "/c");
+            QCOMPARE(walk.texts(i), (QStringList{"2", "quorl... OK", "3"}));
+            QCOMPARE(walk.texts(i + 1), (QStringList{"2", "quorl... OK", "4"}));
+        }
+    }
+
+    // Within one visit the count line changes at every 101st file.
+    void countLineEvery101Files_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("100") << 100 << QStringList{};
+        QTest::newRow("101") << 101 << QStringList{"count 1 101", "pump"};
+        QTest::newRow("250") << 250 << QStringList{"count 1 101", "pump", "count 1 202", "pump"};
+        QTest::newRow("303") << 303 << QStringList{"count 1 101", "pump", "count 1 202", "pump", "count 1 303", "pump"};
+    }
+    void countLineEvery101Files() {
+        QFETCH(int, files);
+        QFETCH(QStringList, calls);
+        FixtureTree tree;
+        tree.files("", files, 1);
+        Walk walk;
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.host.calls, calls);
+        QCOMPARE(walk.state.FileCount, files);
+    }
+
+    // Each visit counts its own files: 60 here and 60 below make no refresh.
+    void countLineCounterBelongsToItsVisit() {
+        FixtureTree tree;
+        tree.files("", 60, 1);
+        tree.files("sub", 60, 1);
+        Walk walk;
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.state.FileCount, 120);
+        QCOMPARE(walk.host.calls, QStringList{});
+    }
+
+    // At every tenth finished visit: stars, count line, events, a 10 ms sleep.
+    void progressEveryTenthFinishedVisit() {
+        FixtureTree tree;
+        for (int i = 0; i < 19; ++i)
+            tree.file("s" + std::to_string(i) + "/f", 1);
+        Walk walk;
+        QVERIFY(walk.run(tree.root()));
+        // The tenth visit to end is the tenth subfolder, with the root and ten
+        // subfolders begun; the twentieth is the root itself.
+        QCOMPARE(walk.host.calls, progressCalls(1, 11, 10) + progressCalls(2, 20, 19));
+        QCOMPARE(walk.state.ProgressTick, 0);
+        QCOMPARE(walk.state.ProgressStars, 2);
+    }
+
+    void progressStarsWrap_data() {
+        QTest::addColumn<int>("tickBefore");
+        QTest::addColumn<int>("starsBefore");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("tickAfter");
+        QTest::addColumn<int>("starsAfter");
+        QTest::newRow("first visit") << 0 << 0 << QStringList{} << 1 << 0;
+        QTest::newRow("ninth visit") << 8 << 4 << QStringList{} << 9 << 4;
+        QTest::newRow("tenth visit") << 9 << 4 << progressCalls(5, 1, 0) << 0 << 5;
+        QTest::newRow("tenth star") << 9 << 9 << progressCalls(10, 1, 0) << 0 << 10;
+        QTest::newRow("wraps to none") << 9 << 10 << progressCalls(0, 1, 0) << 0 << 0;
+    }
+    void progressStarsWrap() {
+        QFETCH(int, tickBefore);
+        QFETCH(int, starsBefore);
+        QFETCH(QStringList, calls);
+        QFETCH(int, tickAfter);
+        QFETCH(int, starsAfter);
+        FixtureTree tree;
+        Walk walk;
+        walk.state.ProgressTick = tickBefore;
+        walk.state.ProgressStars = starsBefore;
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.host.calls, calls);
+        QCOMPARE(walk.state.ProgressTick, tickAfter);
+        QCOMPARE(walk.state.ProgressStars, starsAfter);
+    }
+
+    // The tick carries over from one walk to the next, with the same walker.
+    void progressCarriesOverBetweenWalks() {
+        FixtureTree first, second;
+        for (int i = 0; i < 5; ++i)
+            first.folder("s" + std::to_string(i));
+        for (int i = 0; i < 3; ++i)
+            second.file("t" + std::to_string(i) + "/f", 1);
+        Walk walk;
+        QVERIFY(walk.run(first.root()));
+        QCOMPARE(walk.host.calls, QStringList{});
+        QCOMPARE(walk.state.ProgressTick, 6);
+
+        walk.host.calls.clear();
+        walk.state.FolderCount = walk.state.FileCount = 0;  // as a new run starts
+        walk.table.clear();
+        QVERIFY(walk.run(second.root()));
+        QCOMPARE(walk.host.calls, progressCalls(1, 4, 3));
+        QCOMPARE(walk.state.ProgressTick, 0);
+        QCOMPARE(walk.table.size(), std::size_t{4});
+        QCOMPARE(walk.caption(0), second.root());
+        QCOMPARE(walk.bytes, 3.0);
+    }
+
+    // An abort asked for while a large folder is listed: that folder's
+    // remaining files are still counted, no folder met afterwards is entered
+    // or gets a row, and the open rows are completed with partial figures.
+    void abortWhileAFolderIsListed() {
+        FixtureTree tree;
+        tree.files("big", 1000, 1);
+        for (int i = 0; i < 5; ++i)
+            tree.file("big/s" + std::to_string(i) + "/f", 1000);
+        for (int i = 0; i < 3; ++i)
+            tree.file("t" + std::to_string(i) + "/f", 1000);
+        Walk walk;
+        int foldersAtAbort = -1;
+        walk.host.atPump = [&] {
+            if (foldersAtAbort >= 0)
+                return;
+            foldersAtAbort = walk.state.FolderCount;
+            walk.state.Running = false;
+        };
+        QVERIFY(walk.run(tree.root()));
+
+        // The first events run at the 101st file of big, before most of the
+        // eight small folders listed among its thousand files.
+        QVERIFY(foldersAtAbort >= 2);
+        QVERIFY(foldersAtAbort < 10);
+        const int smallEntered = foldersAtAbort - 2;
+        QCOMPARE(walk.state.FolderCount, foldersAtAbort);
+        QCOMPARE(walk.table.size(), static_cast<std::size_t>(foldersAtAbort));
+        QCOMPARE(walk.state.FileCount, 1000 + smallEntered);
+        QCOMPARE(walk.bytes, 1000.0 + 1000.0 * smallEntered);
+        QCOMPARE(walk.alloc, 4096.0 * (1000 + smallEntered));
+
+        int belowBig = 0;
+        for (const std::string& row : walk.captions())
+            belowBig += row.rfind(tree.path("big/"), 0) == 0;
+        const int bigRow = walk.rowOf(tree.path("big"));
+        QVERIFY(bigRow >= 0);
+        QCOMPARE(walk.texts(bigRow), (QStringList{QString::number(qRound((1000 + 1000.0 * belowBig) / 1024)),
+                                                  "quorl... OK", "1"}));
+        QCOMPARE(walk.texts(0)[1], QStringLiteral("quorl... OK"));
+        for (std::size_t i = 0; i < walk.table.size(); ++i)
+            QCOMPARE(walk.texts(i)[1], QStringLiteral("quorl... OK"));
+    }
+
+    void visitAfterAbortDoesNothing() {
+        FixtureTree tree;
+        tree.files("a", 200, 1);
+        Walk walk;
+        walk.state.Running = false;
+        walk.state.FolderCount = 3;
+        walk.state.FileCount = 4;
+        walk.state.ProgressTick = 9;
+        walk.state.ProgressStars = 5;
+        walk.bytes = 123.0;
+        walk.alloc = 456.0;
+        QVERIFY(!walk.run(tree.root()));
+        QCOMPARE(walk.bytes, 123.0);
+        QCOMPARE(walk.alloc, 456.0);
+        QCOMPARE(walk.state.FolderCount, 3);
+        QCOMPARE(walk.state.FileCount, 4);
+        QCOMPARE(walk.state.ProgressTick, 9);
+        QCOMPARE(walk.state.ProgressStars, 5);
+        QCOMPARE(walk.table.size(), std::size_t{0});
+        QCOMPARE(walk.host.calls, QStringList{});
+    }
+
+    // A folder listed by its parent but removed before the walker enters it
+    // counts as a folder with nothing in it.
+    void folderRemovedBeforeItIsEntered() {
+        FixtureTree tree;
+        tree.files("", 1000, 1);  // the whole listing fits one read of the folder
+        std::vector<std::string> victims;
+        for (int i = 0; i < 5; ++i) {
+            victims.push_back("v" + std::to_string(i));
+            tree.file(victims.back() + "/f", 1000);
+            tree.file(victims.back() + "/inner/g", 1000);
+        }
+        Walk walk;
+        std::set<std::string> removed;
+        bool done = false;
+        walk.host.atPump = [&] {
+            if (done)
+                return;
+            done = true;
+            for (const std::string& victim : victims)
+                if (walk.rowOf(tree.path(victim)) < 0) {
+                    tree.remove(victim);
+                    removed.insert(victim);
+                }
+        };
+        QVERIFY(walk.run(tree.root()));
+        QVERIFY(!removed.empty());  // the first events run at the root's 101st file
+
+        const int kept = 5 - static_cast<int>(removed.size());
+        for (const std::string& victim : removed) {
+            const int row = walk.rowOf(tree.path(victim));
+            QVERIFY(row >= 0);
+            QCOMPARE(walk.texts(row), (QStringList{"0", "quorl... OK", "1"}));
+            QCOMPARE(walk.rowOf(tree.path(victim + "/inner")), -1);
+        }
+        QCOMPARE(walk.state.FolderCount, 1 + 2 * kept + static_cast<int>(removed.size()));
+        QCOMPARE(walk.state.FileCount, 1000 + 2 * kept);
+        QCOMPARE(walk.bytes, 1000.0 + 2000.0 * kept);
+        QCOMPARE(walk.table.size(), static_cast<std::size_t>(walk.state.FolderCount));
+    }
+
+    // 300 levels of a 30-byte name: more than twice the path limit.
+    void chainDeeperThanThePathLimit() {
+        FixtureTree tree;
+        const std::string name = "abcdefghijklmnopqrstuvwxyz0123";
+        tree.chain("chain", 300, name);
+        const RemovedOnExit chainRemoved{tree.path("chain")};
+        fileAtTheBottom(tree.path("chain"), 300, name, "f", 3000);
+        Walk walk;
+        QVERIFY(walk.run(tree.path("chain")));
+        QCOMPARE(walk.state.FolderCount, 301);
+        QCOMPARE(walk.state.FileCount, 1);
+        QCOMPARE(walk.bytes, 3000.0);
+        QCOMPARE(walk.alloc, 4096.0);
+        QCOMPARE(walk.table.size(), std::size_t{301});
+        std::string expected = tree.path("chain");
+        for (std::size_t i = 0; i < walk.table.size(); ++i) {
+            QCOMPARE(walk.caption(i), expected);
+            QCOMPARE(walk.texts(i), (QStringList{"3", "quorl... OK", QString::number(i)}));
+            expected += "/" + name;
+        }
+        QVERIFY(walk.caption(300).size() > 2 * 4096);
+    }
+
+    // A link is an entry of its own, counted with the link's size; a link to
+    // the parent folder does not send the walk round in circles.
+    void linksAreNotFollowed() {
+        FixtureTree tree;
+        tree.file("a/file", 100);
+        tree.symlink("a/up", "..");
+        tree.symlink("a/self", ".");
+        tree.symlink("toA", "a");
+        tree.symlink("dangling", "nowhere");
+        Walk walk;
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.captions(), (std::vector<std::string>{tree.root(), tree.path("a")}));
+        QCOMPARE(walk.state.FolderCount, 2);
+        QCOMPARE(walk.state.FileCount, 5);
+        QCOMPARE(walk.bytes, 100.0 + 2 + 1 + 1 + 7);
+        QCOMPARE(walk.alloc, 5 * 4096.0);
+    }
+
+    // The folder a walk starts at may itself be given through a link.
+    void startFolderThroughALink() {
+        FixtureTree tree;
+        tree.file("a/file", 100);
+        tree.file("a/b/g", 50);
+        tree.symlink("toA", "a");
+        Walk walk;
+        QVERIFY(walk.run(tree.path("toA")));
+        QCOMPARE(walk.captions(), (std::vector<std::string>{tree.path("toA"), tree.path("toA/b")}));
+        QCOMPARE(walk.bytes, 150.0);
+    }
+
+    // A missing start folder is visited like one that cannot be read.
+    void unreadableStartFolderCountsAsEmpty() {
+        FixtureTree tree;
+        Walk walk;
+        QVERIFY(walk.run(tree.path("missing")));
+        QCOMPARE(walk.bytes, 0.0);
+        QCOMPARE(walk.alloc, 0.0);
+        QCOMPARE(walk.state.FolderCount, 1);
+        QCOMPARE(walk.captions(), std::vector<std::string>{tree.path("missing")});
+        QCOMPARE(walk.texts(0), (QStringList{"0", "quorl... OK", "0"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderWalker)
+#include "TestFolderWalker.moc"

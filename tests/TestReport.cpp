@@ -1,0 +1,654 @@
+// The text report: display widths, the row line layout, the whole report text
+// and its order, writing the file, and the output step of a run through the
+// real window (save dialog, file in the scanned folder, clipboard, failures).
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QtTest>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FakePrompts.h"
+#include "FixtureTree.h"
+#include "app/TquorlForm.h"
+#include "report/DisplayWidth.h"
+#include "report/ReportFile.h"
+#include "report/ReportText.h"
+#include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+#include "scan/RunState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t KiB = 1024;
+const std::string kLineEnd = "\r\n";
+const QString kSavedToFile = QStringLiteral("結果を保存しました！\n\r");
+const QString kSavedToClipboard = QStringLiteral("結果をクリップボードに保存しました！");
+const QString kStreamWriteError = QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.");
+
+QString cannotCreate(const std::string& name) {
+    return QStringLiteral("ﾌｧｲﾙ ") + QString::fromUtf8(name.data(), qsizetype(name.size())) +
+           QStringLiteral(" を作成できません.");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+QByteArray bytes(const std::string& text) {
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// Puts the process's current folder back when the test ends, however it ends.
+struct CurrentFolderGuard {
+    fs::path saved = fs::current_path();
+    ~CurrentFolderGuard() { fs::current_path(saved); }
+};
+
+// Removes a tree entry when the test ends: the temporary folder cannot remove
+// names that are not UTF-8.
+struct RemoveOnExit {
+    FixtureTree& tree;
+    std::string relative;
+    ~RemoveOnExit() {
+        if (!relative.empty() && !relative.starts_with('/'))
+            tree.remove(relative);
+    }
+};
+
+// One row line from its fields as they appear in the file: the 16-column size
+// field and the 8-column share field already justified by hand.
+std::string rowLine(std::string_view sizeField, std::string_view shareField, const std::string& path) {
+    if (sizeField.size() != 16 || shareField.size() != 8)
+        qFatal("a hand-made field has the wrong width");
+    return " " + std::string(sizeField) + std::string(shareField) + " " + path + kLineEnd;
+}
+
+// The tree the report tests scan. Every file is a multiple of 64 KiB, so the
+// disk size equals the byte size on any volume whose allocation unit divides
+// 64 KiB. A sub-folder with a folder below it, a Japanese name, and two names
+// that differ only in case; "Tmp" sorts after "sub" only when case is ignored.
+//   root 704 KiB: own 64, sub 192 (sub/deep 64), 日本語 256, Tmp 64, tmp 128.
+void buildReportTree(FixtureTree& tree) {
+    tree.file("own", 64 * KiB);
+    tree.file("sub/f", 128 * KiB);
+    tree.file("sub/deep/f", 64 * KiB);
+    tree.file("日本語/f", 256 * KiB);
+    tree.file("Tmp/f", 64 * KiB);
+    tree.file("tmp/f", 128 * KiB);
+}
+
+// The report of that tree, written out by hand from the layout. `scanned` is
+// the folder as the run was given it. The lines of "Tmp" and "tmp" compare
+// equal, so either of the two orders is a correct report.
+std::array<std::string, 2> expectedReports(const FixtureTree& tree, const std::string& scanned,
+                                           const QString& allocationLine) {
+    const std::string head = rowLine("          704 KB", " 100.00%", scanned) +
+                             rowLine("          192 KB", "  27.27%", tree.path("sub")) +
+                             rowLine("           64 KB", "   9.09%", tree.path("sub/deep"));
+    const std::string upper = rowLine("           64 KB", "   9.09%", tree.path("Tmp"));
+    const std::string lower = rowLine("          128 KB", "  18.18%", tree.path("tmp"));
+    // Both summary lines are right-justified to 100 columns: the information
+    // line is 73 columns wide, the disk-size line 67 (a full-width character
+    // counts two).
+    const std::string tail =
+        rowLine("          256 KB", "  36.36%", tree.path("日本語")) + std::string(80, '-') + kLineEnd + scanned +
+        kLineEnd + std::string(27, ' ') +
+        "　6 フォルダ   6 ファイル   720,896 バイト ( 704 KB / 0.69 MB / 0.0 GB ) " + kLineEnd +
+        std::string(33, ' ') + "　ディスク上のサイズ　720,896 バイト ( 704 KB / 0.69 MB / 0.0 GB ) " + kLineEnd +
+        allocationLine.toStdString() + kLineEnd + "tevlani v1.2" + kLineEnd;
+    return {head + upper + lower + tail, head + lower + upper + tail};
+}
+
+bool isOneOf(const std::string& actual, const std::array<std::string, 2>& expected) {
+    return actual == expected[0] || actual == expected[1];
+}
+
+// The message shown on failure: the report next to the first expected one.
+QByteArray reportMismatch(const std::string& actual, const std::array<std::string, 2>& expected) {
+    return "\n--- written\n" + bytes(actual) + "\n--- expected (or with Tmp and tmp swapped)\n" + bytes(expected[0]);
+}
+
+bool isAllocationLine(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^アロケーションサイズ　[0-9]+ バイト$"));
+    return pattern.match(text).hasMatch();
+}
+
+void chooseOutput(TquorlForm& form, int index) {
+    form.chkLog->setChecked(true);
+    form.chkLogClick();
+    form.cmbFile->setCurrentIndex(index);
+}
+
+// A run from the tool bar on `folder`, the folder dialog answered by `prompts`.
+void runFromToolbar(TquorlForm& form, FakePrompts& prompts, const std::string& folder) {
+    prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(folder), false};
+    form.btnExecuteClick();
+}
+
+void verifyIdle(TquorlForm& form) {
+    QVERIFY(form.btnExecute->isEnabled());
+    QVERIFY(!form.btnAbort->isEnabled());
+    QVERIFY(!runState.Running);
+}
+
+// The path part of every row line of a report, in order.
+std::vector<std::string> rowPaths(const std::string& report, std::size_t rows) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::size_t end = report.find(kLineEnd, at);
+        out.push_back(report.substr(at + 26, end - at - 26));
+        at = end + 2;
+    }
+    return out;
+}
+
+std::vector<std::string> reportLines(const std::string& report) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < report.size()) {
+        const std::size_t end = report.find(kLineEnd, at);
+        if (end == std::string::npos) {
+            out.push_back(report.substr(at));
+            break;
+        }
+        out.push_back(report.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setNumberSeparators({U',', U'.'}); }
+    void init() {
+        runState = RunState{};
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+
+    // ---- display widths ------------------------------------------------------
+
+    void displayWidth_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("ASCII") << QStringLiteral("1,234 KB") << 8;
+        QTest::newRow("kanji and kana") << QStringLiteral("日本語のフォルダ") << 16;
+        QTest::newRow("half-width katakana") << QStringLiteral("ﾌｧｲﾙｰ") << 5;
+        QTest::newRow("full-width forms") << QStringLiteral("Ａ％＝￥～") << 10;
+        QTest::newRow("ideographic space") << QStringLiteral("　") << 2;
+        QTest::newRow("long vowel mark") << QStringLiteral("ー") << 2;
+        QTest::newRow("Latin with accents") << QStringLiteral("é Ü ß") << 5;
+        QTest::newRow("ambiguous width counts one") << QStringLiteral("±°→") << 3;
+        QTest::newRow("Hangul") << QStringLiteral("한글") << 4;
+        QTest::newRow("CJK beyond the BMP") << QStringLiteral("\U0002000B") << 2;
+        QTest::newRow("emoji beyond the BMP") << QStringLiteral("\U0001F600x") << 3;
+        QTest::newRow("wide symbols in the BMP") << QStringLiteral("☔✅⚡") << 6;
+        QTest::newRow("squared katakana") << QStringLiteral("\U0001F201") << 2;
+        QTest::newRow("mahjong tile") << QStringLiteral("\U0001F004") << 2;
+        QTest::newRow("newer emoji block") << QStringLiteral("\U0001FA70") << 2;
+        QTest::newRow("half-width forms") << QStringLiteral("\uFFE8") << 1;
+    }
+    void displayWidth() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QCOMPARE(::displayWidth(text), width);
+    }
+
+    void cutToWidth_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("ASCII cut") << QStringLiteral("abcdef") << 3 << QStringLiteral("abc");
+        QTest::newRow("ASCII fits") << QStringLiteral("ab") << 5 << QStringLiteral("ab");
+        QTest::newRow("exact width") << QStringLiteral("日本") << 4 << QStringLiteral("日本");
+        QTest::newRow("wide on the cut") << QStringLiteral("日本語") << 3 << QStringLiteral("日 ");
+        QTest::newRow("wide after ASCII on the cut") << QStringLiteral("a日") << 2 << QStringLiteral("a ");
+        QTest::newRow("wide on a cut of one") << QStringLiteral("日") << 1 << QStringLiteral(" ");
+        QTest::newRow("half-width katakana") << QStringLiteral("ｱｲｳｴ") << 2 << QStringLiteral("ｱｲ");
+        QTest::newRow("surrogate pair on the cut") << QStringLiteral("x\U0001F600y") << 2 << QStringLiteral("x ");
+        QTest::newRow("surrogate pair kept whole") << QStringLiteral("x\U0001F600y") << 3 << QStringLiteral("x\U0001F600");
+        QTest::newRow("zero columns") << QStringLiteral("abc") << 0 << QString();
+    }
+    void cutToWidth() {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QFETCH(QString, cut);
+        const QString result = ::cutToWidth(text, columns);
+        QCOMPARE(result, cut);
+        QVERIFY(::displayWidth(result) <= columns);
+    }
+
+    void padLeftToWidth_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("padded");
+        QTest::newRow("ASCII") << QStringLiteral("abc") << 5 << QStringLiteral("  abc");
+        QTest::newRow("wide counts two") << QStringLiteral("日本") << 5 << QStringLiteral(" 日本");
+        QTest::newRow("as wide as the field") << QStringLiteral("日本") << 4 << QStringLiteral("日本");
+        QTest::newRow("wider than the field") << QStringLiteral("abcdef") << 3 << QStringLiteral("abcdef");
+        QTest::newRow("half-width katakana count one") << QStringLiteral("ｱｲ") << 4 << QStringLiteral("  ｱｲ");
+        QTest::newRow("empty") << QString() << 3 << QStringLiteral("   ");
+    }
+    void padLeftToWidth() {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QFETCH(QString, padded);
+        QCOMPARE(::padLeftToWidth(text, columns), padded);
+    }
+
+    // ---- row lines -------------------------------------------------------------
+
+    void reportRowLine_data() {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("line");
+        // lead | size (16) | share (8) | blank | path
+        QTest::newRow("typical") << "1,234 KB" << "37.52%" << QByteArray("/x/y")
+                                 << QByteArray(" " "        1,234 KB" "  37.52%" " " "/x/y");
+        QTest::newRow("root row") << "0 KB" << "100.00%" << QByteArray("/")
+                                  << QByteArray(" " "            0 KB" " 100.00%" " " "/");
+        QTest::newRow("size of exactly 16 columns") << "1,234,567,890 KB" << "5.00%" << QByteArray("/r")
+                                                    << QByteArray(" " "1,234,567,890 KB" "   5.00%" " " "/r");
+        QTest::newRow("size of 17 columns is cut") << "12,345,678,901 KB" << "5.00%" << QByteArray("/r")
+                                                   << QByteArray(" " "12,345,678,901 K" "   5.00%" " " "/r");
+        QTest::newRow("blanks and controls trimmed")
+            << "1 KB" << "5.00%" << QByteArray("  \t/a b \r\n\x01")
+            << QByteArray(" " "            1 KB" "   5.00%" " " "/a b");
+        QTest::newRow("NUL and unit separator trimmed")
+            << "1 KB" << "5.00%" << QByteArray("\x1f/x\0", 4) << QByteArray(" " "            1 KB" "   5.00%" " " "/x");
+        // Bytes from 0x80 up are part of a name, never trimmed.
+        QTest::newRow("Japanese name kept whole")
+            << "1 KB" << "5.00%" << QByteArray("/r/日本語") << QByteArray(" " "            1 KB" "   5.00%" " " "/r/日本語");
+        QTest::newRow("invalid UTF-8 kept as bytes")
+            << "1 KB" << "5.00%" << QByteArray("/r/bad\xff\xa0") << QByteArray(" " "            1 KB" "   5.00%" " " "/r/bad\xff\xa0");
+        QTest::newRow("accent at the end kept") << "1 KB" << "5.00%" << QByteArray("/r/caf\xc3\xa9")
+                                                << QByteArray(" " "            1 KB" "   5.00%" " " "/r/caf\xc3\xa9");
+        const QByteArray longPath = "/" + QByteArray(2999, 'a');
+        QTest::newRow("path over 2048 bytes kept whole")
+            << "1 KB" << "5.00%" << longPath << QByteArray(" " "            1 KB" "   5.00%" " ") + longPath;
+    }
+    void reportRowLine() {
+        QFETCH(QString, size);
+        QFETCH(QString, share);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, line);
+        const std::string made =
+            ::reportRowLine(size, share, std::string_view(path.constData(), std::size_t(path.size())));
+        QCOMPARE(bytes(made), line);
+    }
+
+    // ---- the whole report text -------------------------------------------------
+
+    // Lines sorted by path, case ignored, a folder before the folders below
+    // it, whatever the order of the table; sizes of 16 and 17 columns.
+    void reportTextOrderAndSizeFields() {
+        ResultTable table;
+        const struct {
+            const char* path;
+            std::int64_t kilobytes;
+        } rows[] = {
+            {"/r", 12'345'678'901}, {"/r/B", 1'234'567'890}, {"/r/a/x", 3}, {"/r/日本", 4},
+            {"/r/a b", 5},          {"/r/a", 6},             {"/r/c", 7},
+        };
+        for (const auto& row : rows) {
+            const std::size_t index = table.appendRow(row.path, row.path == std::string_view("/r") ? 0 : 1);
+            table.completeRow(index, row.kilobytes);
+            table.finishRow(index, 12.5);
+        }
+        const ReportTrailer trailer{"/r", QStringLiteral("info"), QStringLiteral("disk"), QStringLiteral("alloc")};
+        const std::string report = reportText(table, trailer);
+        const std::vector<std::string> lines = reportLines(report);
+        QCOMPARE(lines.size(), std::size_t{7 + 6});
+        QStringList order;
+        for (const std::string& path : rowPaths(report, 7))
+            order << QString::fromStdString(path);
+        QCOMPARE(order, (QStringList{"/r", "/r/a", "/r/a b", "/r/a/x", "/r/B", "/r/c", "/r/日本"}));
+        QCOMPARE(bytes(lines[0]), QByteArray(" 12,345,678,901 K 100.00% /r"));
+        QCOMPARE(bytes(lines[4]), QByteArray(" 1,234,567,890 KB  12.50% /r/B"));
+        QCOMPARE(bytes(lines[1]), bytes(std::string(13, ' ') + "6 KB  12.50% /r/a"));
+    }
+
+    void summaryLinesAreJustifiedTo100Columns_data() {
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("line");
+        const QString x98(98, QLatin1Char('x'));
+        const QString x99(99, QLatin1Char('x'));
+        QTest::newRow("short") << QStringLiteral("　1 フォルダ ") << QString(87, ' ') + QStringLiteral("　1 フォルダ ");
+        QTest::newRow("exactly 100") << x99 + "y" << x99 + "y";
+        QTest::newRow("101 cut to 100") << x99 + "yz" << x99 + "y";
+        QTest::newRow("wide character across the cut") << x99 + QStringLiteral("日本") << x99 + " ";
+        QTest::newRow("wide character ends at the cut") << x98 + QStringLiteral("日本") << x98 + QStringLiteral("日");
+        QTest::newRow("all wide") << QString(60, QChar(0x3042)) << QString(50, QChar(0x3042));
+    }
+    void summaryLinesAreJustifiedTo100Columns() {
+        QFETCH(QString, summary);
+        QFETCH(QString, line);
+        ResultTable table;
+        // Both summary lines get the same treatment.
+        const ReportTrailer trailer{"/r", summary, summary, QStringLiteral("alloc")};
+        const std::vector<std::string> lines = reportLines(reportText(table, trailer));
+        QCOMPARE(lines.size(), std::size_t{6});
+        QCOMPARE(QString::fromStdString(lines[2]), line);
+        QCOMPARE(QString::fromStdString(lines[3]), line);
+    }
+
+    // The trailer of a table without rows, byte by byte: no byte-order mark,
+    // every line (the last too) ending with CR LF, the folder as raw bytes.
+    void trailerLines() {
+        ResultTable table;
+        const ReportTrailer trailer{"/r/bad\xff", QStringLiteral("info"), QStringLiteral("disk"),
+                                    QStringLiteral("アロケーションサイズ　4096 バイト")};
+        const std::string expected = std::string(80, '-') + "\r\n" + "/r/bad\xff\r\n" + std::string(96, ' ') +
+                                     "info\r\n" + std::string(96, ' ') + "disk\r\n" +
+                                     "アロケーションサイズ　4096 バイト\r\n" + "tevlani v1.2\r\n";
+        QCOMPARE(bytes(reportText(table, trailer)), bytes(expected));
+    }
+
+    // ---- writing the file --------------------------------------------------------
+
+    void writeTextFile_data() {
+        QTest::addColumn<QByteArray>("name");  // relative to a temporary folder, or absolute
+        QTest::addColumn<QByteArray>("existing");  // what the file holds before; "<folder>" for a folder
+        QTest::addColumn<int>("result");
+        QTest::newRow("new file") << QByteArray("out.txt") << QByteArray() << int(FileWriteResult::Written);
+        QTest::newRow("longer file replaced") << QByteArray("out.txt") << QByteArray(5000, 'Z')
+                                              << int(FileWriteResult::Written);
+        QTest::newRow("name of raw bytes") << QByteArray("r\xff\xfe.txt") << QByteArray()
+                                           << int(FileWriteResult::Written);
+        QTest::newRow("missing folder") << QByteArray("missing/out.txt") << QByteArray()
+                                        << int(FileWriteResult::CannotCreate);
+        QTest::newRow("name taken by a folder") << QByteArray("out.txt") << QByteArray("<folder>")
+                                                << int(FileWriteResult::CannotCreate);
+        QTest::newRow("empty name") << QByteArray("") << QByteArray() << int(FileWriteResult::CannotCreate);
+        QTest::newRow("disk full") << QByteArray("/dev/full") << QByteArray() << int(FileWriteResult::WriteFailed);
+    }
+    void writeTextFile() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, existing);
+        QFETCH(int, result);
+        if (name == "/dev/full" && !fs::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        FixtureTree tree;
+        // A name Qt cannot decode would stay behind in the temporary folder.
+        const RemoveOnExit cleanUp{tree, name.toStdString()};
+        const std::string path =
+            name.isEmpty() ? std::string() : name.startsWith('/') ? name.toStdString() : tree.path(name.toStdString());
+        if (existing == "<folder>")
+            tree.folder(name.toStdString());
+        else if (!existing.isEmpty())
+            writeFile(path, existing.toStdString());
+        const std::string text = std::string("a\r\n\xe6\x97\xa5\0\xff\r\n", 10) + std::string(100'000, 'q');
+        QCOMPARE(int(::writeTextFile(path, text)), result);
+        if (result == int(FileWriteResult::Written))
+            QCOMPARE(bytes(readFile(path)), bytes(text));
+        if (name == "missing/out.txt")
+            QVERIFY(!fs::exists(fs::path(tree.path("missing"))));
+    }
+
+    // ---- the output step of a run --------------------------------------------------
+
+    // Output 1: "quorl_result.txt" in the scanned folder, one "/" between,
+    // also when the folder was given with a trailing "/".
+    void reportInTheScannedFolder_data() {
+        QTest::addColumn<bool>("trailingSeparator");
+        QTest::newRow("folder") << false;
+        QTest::newRow("folder with a trailing separator") << true;
+    }
+    void reportInTheScannedFolder() {
+        QFETCH(bool, trailingSeparator);
+        FixtureTree tree;
+        buildReportTree(tree);
+        const std::string scanned = tree.root() + (trailingSeparator ? "/" : "");
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 1);
+        form.RunScan(scanned);
+
+        const std::string target = tree.root() + "/quorl_result.txt";
+        QCOMPARE(fake.messages, QStringList{kSavedToFile + QString::fromStdString(target)});
+        QCOMPARE(fake.errors, QStringList());
+        QCOMPARE(fake.saveDialogs, 0);
+        QVERIFY(isAllocationLine(form.statusPanelText(0)));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        verifyIdle(form);
+        const auto expected = expectedReports(tree, scanned, form.statusPanelText(0));
+        const std::string written = readFile(target);
+        QVERIFY2(isOneOf(written, expected), reportMismatch(written, expected).constData());
+    }
+
+    // Output 2: the same text on the clipboard, nothing written to disk.
+    void reportOnTheClipboard() {
+        FixtureTree tree;
+        buildReportTree(tree);
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 2);
+        runFromToolbar(form, fake, tree.root());
+
+        QCOMPARE(fake.messages, QStringList{kSavedToClipboard});
+        QCOMPARE(fake.errors, QStringList());
+        QVERIFY(!fs::exists(fs::path(tree.path("quorl_result.txt"))));
+        verifyIdle(form);
+        QVERIFY(form.btnReRun->isEnabled());
+        const auto expected = expectedReports(tree, tree.root(), form.statusPanelText(0));
+        const QString clip = QGuiApplication::clipboard()->text();
+        QVERIFY2(clip == QString::fromStdString(expected[0]) || clip == QString::fromStdString(expected[1]),
+                 reportMismatch(clip.toStdString(), expected).constData());
+    }
+
+    // Output 0: the file named in the save dialog. It replaces what the file
+    // held, run after run; the chosen file's folder becomes the current folder
+    // and the dialog keeps the name for next time.
+    void reportToTheChosenFile() {
+        FixtureTree tree;
+        buildReportTree(tree);
+        FixtureTree elsewhere;
+        const CurrentFolderGuard restoreCurrentFolder;
+        const std::string chosen = elsewhere.path("chosen report.txt");
+        writeFile(chosen, std::string(200'000, 'Z'));
+        FakePrompts fake;
+        fake.saveFileName = QString::fromStdString(chosen);
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 0);
+
+        runFromToolbar(form, fake, tree.root());
+        QCOMPARE(fake.saveDialogs, 1);
+        QCOMPARE(fake.messages, QStringList{kSavedToFile + QString::fromStdString(chosen)});
+        QCOMPARE(fake.errors, QStringList());
+        const std::string first = readFile(chosen);
+        QCOMPARE(QString::fromStdString(fs::current_path().string()), QString::fromStdString(elsewhere.root()));
+        QCOMPARE(form.digFileSave->selectedFiles().value(0), QString::fromStdString(chosen));
+        QVERIFY(!fs::exists(fs::path(tree.path("quorl_result.txt"))));
+        verifyIdle(form);
+        QVERIFY(form.btnReRun->isEnabled());
+
+        // The same output again replaces the file.
+        form.btnReRunClick();
+        QCOMPARE(fake.saveDialogs, 2);
+        QCOMPARE(fake.messages.size(), 2);
+        QCOMPARE(bytes(readFile(chosen)), bytes(first));
+        verifyIdle(form);
+
+        const auto expected = expectedReports(tree, tree.root(), form.statusPanelText(0));
+        QVERIFY2(isOneOf(first, expected), reportMismatch(first, expected).constData());
+    }
+
+    // The report does not follow the list's order: sorted by size on screen,
+    // it still comes out in path order.
+    void reportOrderWhileSortedBySize() {
+        FixtureTree tree;
+        buildReportTree(tree);
+        FixtureTree elsewhere;
+        TquorlForm form;
+        form.RunScan(tree.root());
+        std::vector<std::string> written;
+        for (int click = 0; click < 2; ++click) {
+            form.ListView1ColumnClick(1);  // descending, then ascending: the root row first, then last
+            const ResultTable& table = form.resultTable();
+            QCOMPARE(table.caption(click == 0 ? 0 : table.size() - 1), tree.root());
+            const std::string target = elsewhere.path("sorted" + std::to_string(click) + ".txt");
+            QVERIFY(form.WriteReport(target, true));
+            written.push_back(readFile(target));
+        }
+        const auto expected = expectedReports(tree, tree.root(), form.statusPanelText(0));
+        for (const std::string& report : written)
+            QVERIFY2(isOneOf(report, expected), reportMismatch(report, expected).constData());
+    }
+
+    // Failures: the error box with the right text, no confirmation, the
+    // finished run stays on display and the window is idle again (a next run
+    // works).
+    void writeFailures_data() {
+        QTest::addColumn<int>("output");
+        QTest::addColumn<QByteArray>("chosen");  // the save dialog's answer; relative to the tree unless absolute
+        QTest::addColumn<QByteArray>("target");  // the name the error names, relative to the tree; empty: none
+        QTest::addColumn<bool>("streamError");
+        QTest::newRow("disk full") << 0 << QByteArray("/dev/full") << QByteArray() << true;
+        QTest::newRow("chosen file in a missing folder") << 0 << QByteArray("missing/out.txt")
+                                                         << QByteArray("missing/out.txt") << false;
+        QTest::newRow("result name taken by a folder") << 1 << QByteArray() << QByteArray("quorl_result.txt")
+                                                       << false;
+    }
+    void writeFailures() {
+        QFETCH(int, output);
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, target);
+        QFETCH(bool, streamError);
+        if (chosen == "/dev/full" && !fs::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        FixtureTree tree;
+        buildReportTree(tree);
+        if (target == "quorl_result.txt")
+            tree.folder("quorl_result.txt");
+        const CurrentFolderGuard restoreCurrentFolder;
+        FakePrompts fake;
+        if (!chosen.isEmpty())
+            fake.saveFileName = QString::fromStdString(chosen.startsWith('/') ? chosen.toStdString()
+                                                                                : tree.path(chosen.toStdString()));
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, output);
+        runFromToolbar(form, fake, tree.root());
+
+        QCOMPARE(fake.messages, QStringList());
+        QCOMPARE(fake.errors,
+                 QStringList{streamError ? kStreamWriteError : cannotCreate(tree.path(target.toStdString()))});
+        if (!streamError)
+            QVERIFY(!fs::is_regular_file(fs::path(tree.path(target.toStdString()))));
+        verifyIdle(form);
+        QVERIFY(form.btnReRun->isEnabled());
+        // The finished run stays on display.
+        QVERIFY(form.lblInfo->text().startsWith(QStringLiteral("　")));
+        QVERIFY(form.lblFol->text().startsWith(QStringLiteral("　ディスク上のサイズ　")));
+        QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
+        QCOMPARE(form.statusPanelText(1), QString());
+
+        chooseOutput(form, 2);
+        form.btnReRunClick();
+        QCOMPARE(fake.messages, QStringList{kSavedToClipboard});
+        QCOMPARE(fake.errors.size(), 1);
+        verifyIdle(form);
+    }
+
+    // Runs that write nothing and show no message: output off, no entry
+    // chosen, the save dialog cancelled, and every aborted run.
+    void nothingWritten_data() {
+        QTest::addColumn<bool>("outputOn");
+        QTest::addColumn<int>("output");
+        QTest::addColumn<bool>("dialogAnswers");
+        QTest::addColumn<bool>("abort");
+        QTest::addColumn<int>("saveDialogs");
+        QTest::newRow("output off") << false << 1 << true << false << 0;
+        QTest::newRow("no entry chosen") << true << -1 << true << false << 0;
+        QTest::newRow("save dialog cancelled") << true << 0 << false << false << 1;
+        QTest::newRow("aborted, save dialog") << true << 0 << true << true << 0;
+        QTest::newRow("aborted, scanned folder") << true << 1 << true << true << 0;
+        QTest::newRow("aborted, clipboard") << true << 2 << true << true << 0;
+    }
+    void nothingWritten() {
+        QFETCH(bool, outputOn);
+        QFETCH(int, output);
+        QFETCH(bool, dialogAnswers);
+        QFETCH(bool, abort);
+        QFETCH(int, saveDialogs);
+        FixtureTree tree;
+        buildReportTree(tree);
+        FixtureTree elsewhere;
+        const CurrentFolderGuard restoreCurrentFolder;
+        const fs::path before = fs::current_path();
+        FakePrompts fake;
+        if (dialogAnswers)
+            fake.saveFileName = QString::fromStdString(elsewhere.path("chosen.txt"));
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, output);
+        form.chkLog->setChecked(outputOn);
+        if (abort)  // the end of the walk pumps events: the abort lands there
+            form.setEventPumpHook([&form] { form.btnAbortClick(); });
+        runFromToolbar(form, fake, tree.root());
+
+        QCOMPARE(form.lblInfo->text().endsWith(QStringLiteral("処理中断！！")), abort);
+        QCOMPARE(fake.saveDialogs, saveDialogs);
+        QCOMPARE(fake.messages, QStringList());
+        QCOMPARE(fake.errors, QStringList());
+        QVERIFY(!fs::exists(fs::path(tree.path("quorl_result.txt"))));
+        QVERIFY(!fs::exists(fs::path(elsewhere.path("chosen.txt"))));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QCOMPARE(QString::fromStdString(fs::current_path().string()), QString::fromStdString(before.string()));
+        verifyIdle(form);
+        QVERIFY(form.btnReRun->isEnabled());
+    }
+
+    // Folder paths that are not UTF-8 reach the report as their bytes, in the
+    // row line and in the folder line of the trailer.
+    void nonUtf8FolderReportedAsBytes() {
+        FixtureTree tree;
+        const std::string name = "bad\xff\xfe";
+        tree.file(name + "/f", 64 * KiB);
+        const std::string scanned = tree.path(name);
+        const RemoveOnExit cleanUp{tree, name};
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 1);
+        form.RunScan(scanned);
+
+        QCOMPARE(fake.errors, QStringList());
+        QCOMPARE(fake.messages.size(), 1);
+        QVERIFY(fake.messages[0].startsWith(kSavedToFile));
+        const std::vector<std::string> lines = reportLines(readFile(scanned + "/quorl_result.txt"));
+        QCOMPARE(lines.size(), std::size_t{1 + 6});
+        QCOMPARE(bytes(lines[0]), bytes(" " "           64 KB" " 100.00%" " " + scanned));
+        QCOMPARE(bytes(lines[2]), bytes(scanned));
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "TestReport.moc"
