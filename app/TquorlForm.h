@@ -4,6 +4,7 @@
 // (report/) and the column sort (run/); layout and handlers live in app/.
 
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,6 +109,7 @@ private:
     void sleepMs(int milliseconds) override;
 
     void buildLayout();
+    void publishRows(bool now);
     void wireHandlers();
     void setStatusPanelText(int panel, const QString& text);
     void showFolderPath(std::string_view path);
@@ -126,6 +128,7 @@ private:
     std::string lastFolder_;  // raw bytes of the folder edtFolder shows
     QLabel* statusPanels_[3] = {};
     PacingMeter pacing_;
+    std::chrono::steady_clock::time_point lastPublish_{};
     bool scanActive_ = false;  // a walk is on the stack, even once Running is cleared
     bool closing_ = false;     // the window was closed; the program ends when the run returns
 };

@@ -47,6 +47,7 @@ void TquorlForm::RunScan(std::string_view path) {
     setStatusPanelText(0, allocationLine(cluster));
     const int level = spnLevel->levelValue();
     ScanFolder(folder, 0, level, cluster, runState.TotalBytes, runState.TotalAlloc);
+    publishRows(true);
     letEventsRun();
     sleepMs(kSettleSleepMs);
 
@@ -54,7 +55,7 @@ void TquorlForm::RunScan(std::string_view path) {
         lblInfo->setText(informationLine(runState.FolderCount, runState.FileCount, runState.TotalBytes));
         lblFol->setText(diskSizeLine(runState.TotalAlloc));
         finishRows(*table_, runState.TotalBytes);
-        table_->publish();
+        publishRows(true);
         setStatusPanelText(1, QString());
         if (chkLog->isChecked())
             writeChosenOutput(folder);

@@ -42,11 +42,24 @@ void TquorlForm::showProgress(std::int32_t stars) {
 void TquorlForm::letEventsRun() {
     pacing_.notePump();
     pacing_.measure(pacing_.pumpSeconds, [&] {
-        table_->publish();  // the rows added since the last time reach the list in one batch
+        publishRows(false);
         QApplication::processEvents();
     });
     if (eventPumpHook_)
         eventPumpHook_();
+}
+
+// The rows added or completed since the last time reach the list in one batch.
+// During a walk that happens at most every kRowPublishInterval: each batch
+// makes the list lay out and repaint, which would otherwise cost more than the
+// walk itself.
+void TquorlForm::publishRows(bool now) {
+    constexpr auto kRowPublishInterval = std::chrono::milliseconds(250);
+    const auto moment = std::chrono::steady_clock::now();
+    if (!now && scanActive_ && moment - lastPublish_ < kRowPublishInterval)
+        return;
+    lastPublish_ = moment;
+    table_->publish();
 }
 
 void TquorlForm::sleepMs(int milliseconds) {
