@@ -29,18 +29,21 @@ std::string_view trimmed(std::string_view path) {
     return path;
 }
 
-// The name fields the lines are sorted by: every path padded with blanks to the
-// length of the longest, so that a folder goes before the folders below it.
-std::vector<std::size_t> pathOrder(const ResultTable& table) {
-    auto nameAt = [&table](std::size_t i) {
-        const std::string path = table.caption(i);
-        return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-    };
+QString decoded(std::string_view path) {
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+// The order of the lines: by their name fields, every path padded with blanks
+// to the length of the longest, so that a folder goes before the folders below it.
+std::vector<std::size_t> pathOrder(const CaptionList& paths) {
     qsizetype longest = 0;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        longest = std::max(longest, nameAt(i).size());
-    return platform::collationOrder(table.size(), [&](std::size_t i) {
-        return nameAt(i).leftJustified(longest, QLatin1Char(' '));
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        longest = std::max(longest, decoded(paths.at(i)).size());
+    return platform::collationOrder(paths.size(), [&](std::size_t i) {
+        QString field = decoded(paths.at(i));
+        field.reserve(longest);
+        field.append(QString(longest - field.size(), QLatin1Char(' ')));
+        return field;
     });
 }
 
@@ -55,10 +58,12 @@ std::string reportRowLine(const QString& sizeText, const QString& shareText, std
 }
 
 std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
+    const CaptionList paths = table.captions();
     std::string text;
-    for (std::size_t index : pathOrder(table)) {
+    text.reserve(paths.bytes.size() + paths.size() * 32 + 1024);
+    for (std::size_t index : pathOrder(paths)) {
         const ResultRow& row = table.row(index);
-        text += reportRowLine(ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), table.caption(index));
+        text += reportRowLine(ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), paths.at(index));
         text += kLineEnd;
     }
     text += std::string(kRuleLength, '-') + kLineEnd;

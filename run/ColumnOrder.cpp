@@ -1,7 +1,6 @@
 #include "run/ColumnOrder.h"
 
 #include <algorithm>
-#include <string>
 
 #include "scan/ResultTable.h"
 
@@ -60,25 +59,18 @@ int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign) 
 std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign) {
     const std::size_t count = table.size();
     // Each key is made once: the captions into one buffer, the sizes from the rows.
-    std::string captions;
-    std::vector<std::size_t> ends;
+    CaptionList captions;
     if (column == NameColumn) {
-        ends.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            table.appendCaption(i, captions);
-            ends.push_back(captions.size());
-        }
-        foldCase(captions);
+        captions = table.captions();
+        foldCase(captions.bytes);
     }
     std::vector<SortEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
         SortEntry& entry = entries[i];
         entry.index = static_cast<std::uint32_t>(i);
         entry.key.size = sizeKey(table.row(i));
-        if (column == NameColumn) {
-            const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-            entry.key.foldedCaption = std::string_view(captions).substr(begin, ends[i] - begin);
-        }
+        if (column == NameColumn)
+            entry.key.foldedCaption = captions.at(i);
     }
     // The former position breaks ties, so equal rows keep their order.
     std::sort(entries.begin(), entries.end(), [column, sign](const SortEntry& a, const SortEntry& b) {

@@ -27,6 +27,18 @@ struct ResultRow {
     RowPhase phase = RowPhase::Entered;
 };
 
+// Every caption of a table in one buffer, in row order.
+struct CaptionList {
+    std::string bytes;
+    std::vector<std::size_t> ends;  // where each caption ends in `bytes`
+
+    std::size_t size() const { return ends.size(); }
+    std::string_view at(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(bytes).substr(begin, ends[i] - begin);
+    }
+};
+
 enum ResultColumn { NameColumn = 0, SizeColumn = 1, BarColumn = 2, ShareColumn = 3, ColumnCount = 4 };
 
 class ResultTable : public QAbstractTableModel {
@@ -50,6 +62,8 @@ public:
     // The row's folder path, raw bytes.
     std::string caption(std::size_t index) const { return paths_.path(rows_[index].path); }
     void appendCaption(std::size_t index, std::string& out) const { paths_.appendPath(rows_[index].path, out); }
+    // All captions at once, for work on every row (sorting, the report).
+    CaptionList captions() const;
     // Sub-item `item` (0 to 2) of a row as the list shows it.
     QString subItem(std::size_t index, int item) const;
     static QString subItemText(const ResultRow& row, int item);
