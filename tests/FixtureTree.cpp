@@ -70,3 +70,13 @@ std::string FixtureTree::chain(std::string_view relative, int depth, std::string
         deepest += "/" + std::string(name);
     return deepest;
 }
+
+void FixtureTree::fileAtTheBottom(std::string_view relative, int depth, std::string_view name, std::string_view file,
+                                  std::uint64_t size) {
+    const fs::path back = fs::current_path();
+    fs::current_path(fs::path(path(relative)));
+    for (int i = 0; i < depth; ++i)
+        fs::current_path(fs::path(std::string(name)));
+    std::ofstream(fs::path(std::string(file)), std::ios::binary) << std::string(size, 'x');
+    fs::current_path(back);
+}

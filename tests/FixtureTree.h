@@ -32,6 +32,11 @@ public:
     // relative path of the deepest one.
     std::string chain(std::string_view relative, int depth, std::string_view name);
 
+    // Writes a file of `size` bytes at the bottom of a chain of `depth` folders
+    // named `name` below `relative`, going down one name at a time.
+    void fileAtTheBottom(std::string_view relative, int depth, std::string_view name, std::string_view file,
+                         std::uint64_t size);
+
 private:
     QTemporaryDir dir_;
     std::string root_;

@@ -118,18 +118,6 @@ struct RemovedOnExit {
     }
 };
 
-// Writes `size` bytes into `file` at the bottom of a chain of `depth` folders
-// `name` below `start`, going down one name at a time.
-void fileAtTheBottom(const std::string& start, int depth, const std::string& name, const std::string& file,
-                     std::uint64_t size) {
-    const fs::path back = fs::current_path();
-    fs::current_path(start);
-    for (int i = 0; i < depth; ++i)
-        fs::current_path(name);
-    std::ofstream(file, std::ios::binary) << std::string(size, 'x');
-    fs::current_path(back);
-}
-
 QStringList progressCalls(int stars, int folders, int files) {
     return {QStringLiteral("progress %1").arg(stars), QStringLiteral("count %1 %2").arg(folders).arg(files),
             QStringLiteral("pump"), QStringLiteral("sleep 10")};
@@ -596,7 +584,7 @@ private slots:
         const std::string name = "abcdefghijklmnopqrstuvwxyz0123";
         tree.chain("chain", 300, name);
         const RemovedOnExit chainRemoved{tree.path("chain")};
-        fileAtTheBottom(tree.path("chain"), 300, name, "f", 3000);
+        tree.fileAtTheBottom("chain", 300, name, "f", 3000);
         Walk walk;
         QVERIFY(walk.run(tree.path("chain")));
         QCOMPARE(walk.state.FolderCount, 301);

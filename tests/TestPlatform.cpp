@@ -79,20 +79,6 @@ struct RemovedOnExit {
     ~RemovedOnExit() { QProcess::execute(QStringLiteral("rm"), {"-rf", "--", QString::fromStdString(path)}); }
 };
 
-// Writes `size` bytes into `file` at the bottom of a chain of `depth` folders
-// `name` below `start`, going down one name at a time, so no path used is
-// longer than one component.
-void fileAtTheBottom(const std::string& start, int depth, const std::string& name, const std::string& file,
-                     std::uint64_t size) {
-    namespace fs = std::filesystem;
-    const fs::path back = fs::current_path();
-    fs::current_path(start);
-    for (int i = 0; i < depth; ++i)
-        fs::current_path(name);
-    std::ofstream(file, std::ios::binary) << std::string(size, 'x');
-    fs::current_path(back);
-}
-
 }  // namespace
 
 class TestPlatform : public QObject {
@@ -300,7 +286,7 @@ private slots:
         const std::string name(30, 'd');
         const std::string deepest = tree.chain("chain", 300, name);
         const RemovedOnExit chainRemoved{tree.path("chain")};
-        fileAtTheBottom(tree.path("chain"), 300, name, "bottom-file", 11);
+        tree.fileAtTheBottom("chain", 300, name, "bottom-file", 11);
         const std::string full = tree.path(deepest);
         QVERIFY(full.size() > 2 * kPathLimit);
 
