@@ -126,6 +126,7 @@ private:
     Prompts* prompts_ = nullptr;
     std::function<void()> eventPumpHook_;
     std::string lastFolder_;  // raw bytes of the folder edtFolder shows
+    QString lastSaveName_;    // the file chosen last in the save dialog
     QLabel* statusPanels_[3] = {};
     PacingMeter pacing_;
     std::chrono::steady_clock::time_point lastPublish_{};

@@ -52,11 +52,15 @@ bool TquorlForm::WriteReport(const std::string& target, bool toFile) {
 void TquorlForm::writeChosenOutput(std::string_view path) {
     switch (cmbFile->currentIndex()) {
     case AskForFileName: {
+        // Until a name was chosen, the dialog opens at the current folder.
+        if (lastSaveName_.isEmpty())
+            digFileSave->setDirectory(QDir::currentPath());
         const std::optional<QString> chosen = prompts_->runSaveDialog(*digFileSave);
         if (!chosen)
             return;
         // The dialog offers this name again next time, and its folder becomes
         // the current one, where the folder dialog opens next.
+        lastSaveName_ = *chosen;
         digFileSave->selectFile(*chosen);
         QDir::setCurrent(QFileInfo(*chosen).absolutePath());
         if (WriteReport(QFile::encodeName(*chosen).toStdString(), true))
