@@ -71,14 +71,16 @@ void TquorlForm::setStatusPanelText(int panel, const QString& text) {
     statusPanels_[panel]->setText(text);
 }
 
+// While the program is closing, a message box ends at once without the user:
+// a confirmation and an error box alike.
 void TquorlForm::showMessage(const QString& text) {
-    // While the program is closing, a confirmation ends at once without the user.
     if (!closing_)
         prompts_->showMessage(this, text);
 }
 
 void TquorlForm::showError(const QString& text) {
-    prompts_->showError(this, withFullStop(text));
+    if (!closing_)
+        prompts_->showError(this, withFullStop(text));
 }
 
 void TquorlForm::restoreNormalCursor() {

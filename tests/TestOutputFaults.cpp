@@ -1,0 +1,434 @@
+// Faults on the way out: a report file that cannot be created (missing folder,
+// name or path too long, a folder in the way) or not written in full (disk
+// full, file size limit), and clipboard output on a platform plugin without a
+// clipboard of its own. Each fault shows its error box and loses nothing else:
+// the finished run stays on display, the window is idle, and the next run and
+// its report work.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FakePrompts.h"
+#include "FixtureTree.h"
+#include "app/TquorlForm.h"
+#include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+#include "scan/RunState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kSavedToFile = QStringLiteral("結果を保存しました！\n\r");
+const QString kSavedToClipboard = QStringLiteral("結果をクリップボードに保存しました！");
+const QString kStreamWriteError = QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.");
+const std::string kTrailerEnd = "tevlani v1.2\r\n";
+
+// The longest file name and path the platform takes (Linux: NAME_MAX, PATH_MAX).
+constexpr std::size_t kNameMax = 255;
+constexpr std::size_t kPathMax = 4096;
+
+// The child processes some tests start from this same program find their
+// task in this variable; the test functions meant for them skip otherwise.
+const char kChildTask[] = "PELNARO_OUTPUT_FAULT_CHILD";
+const char kChildTree[] = "PELNARO_OUTPUT_FAULT_TREE";
+const char kChildTarget[] = "PELNARO_OUTPUT_FAULT_TARGET";
+
+QString cannotCreate(const std::string& name) {
+    return QStringLiteral("ﾌｧｲﾙ ") + QString::fromUtf8(name.data(), qsizetype(name.size())) +
+           QStringLiteral(" を作成できません.");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code failed;  // a path beyond the limit is no file either
+    return fs::is_regular_file(fs::path(path), failed);
+}
+
+QByteArray bytes(const std::string& text) {
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// Puts the process's current folder back when the test ends (a report saved
+// through the dialog makes its folder the current one).
+struct CurrentFolderGuard {
+    fs::path saved = fs::current_path();
+    ~CurrentFolderGuard() { fs::current_path(saved); }
+};
+
+// A small tree: a root with a file of its own, two folders, one below the other.
+void buildTree(FixtureTree& tree) {
+    tree.file("own", 3000);
+    tree.file("sub/f", 5000);
+    tree.file("sub/deep/g", 70000);
+}
+
+// Everything a finished run shows: the folder line, the summary lines, the
+// status panels and every row.
+QStringList display(TquorlForm& form) {
+    QStringList out{form.edtFolder->text(), form.lblInfo->text(), form.lblFol->text(), form.statusPanelText(0),
+                    form.statusPanelText(1)};
+    const ResultTable& table = form.resultTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        out << QString::fromStdString(table.caption(i)) + " | " + table.subItem(i, 0) + " | " + table.subItem(i, 1) +
+                   " | " + table.subItem(i, 2);
+    return out;
+}
+
+void chooseOutput(TquorlForm& form, int index) {
+    form.chkLog->setChecked(true);
+    form.chkLogClick();
+    form.cmbFile->setCurrentIndex(index);
+}
+
+void verifyIdle(TquorlForm& form) {
+    QVERIFY(!runState.Running);
+    QVERIFY(form.btnExecute->isEnabled());
+    QVERIFY(!form.btnAbort->isEnabled());
+    QVERIFY(form.btnReRun->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// A report as the program writes it: row lines, then the trailer ending with
+// the program line.
+void verifyWholeReport(const std::string& report, const std::string& scanned) {
+    QVERIFY2(report.ends_with(kTrailerEnd), bytes(report).right(200).constData());
+    QVERIFY(report.find("\r\n" + scanned + "\r\n") != std::string::npos);
+    QVERIFY(report.find(std::string(80, '-') + "\r\n") != std::string::npos);
+}
+
+// Starts this test program again with one test function, in a child process
+// with its task in the environment; returns its exit code, its output in
+// `output`. `prefix` comes before the program on the command line.
+int runChild(const QString& function, const QString& task, const QStringList& prefix, const QStringList& arguments,
+             const QProcessEnvironment& extra, QByteArray& output) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildTask), task);
+    for (const QString& key : extra.keys())
+        environment.insert(key, extra.value(key));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList command = prefix;
+    command << QCoreApplication::applicationFilePath() << arguments << function;
+    child.start(command.takeFirst(), command);
+    if (!child.waitForStarted() || !child.waitForFinished(-1)) {
+        output = "the child did not run: " + child.errorString().toUtf8();
+        return -1;
+    }
+    output = child.readAll();
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
+}
+
+bool isChildTask(const char* task) {
+    return qgetenv(kChildTask) == task;
+}
+
+}  // namespace
+
+class TestOutputFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setNumberSeparators({U',', U'.'}); }
+    void init() {
+        runState = RunState{};
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(QStringLiteral("before"));
+    }
+
+    // A run from the tool bar is shown, then run again with the output on: the
+    // faulty target gets its error box and nothing else changes; then a report
+    // to a good file works. Names at the limits are written.
+    void reportTargets_data() {
+        QTest::addColumn<int>("output");
+        QTest::addColumn<bool>("scanDeep");    // scan the bottom of a chain longer than PATH_MAX
+        QTest::addColumn<QByteArray>("chosen");  // the save dialog's answer, in the second tree unless absolute
+        QTest::addColumn<int>("fault");          // 0 none, 1 cannot create, 2 not written in full
+        const QByteArray longest(kNameMax, 'n');
+        const QByteArray kana85 = QString(85, QChar(0x30A2)).toUtf8();  // 85 × 3 bytes = 255
+        const QByteArray kana86 = QString(86, QChar(0x30A2)).toUtf8();  // 258 bytes
+        QTest::newRow("chosen file in a missing folder") << 0 << false << QByteArray("missing/out.txt") << 1;
+        QTest::newRow("chosen path runs through a file") << 0 << false << QByteArray("plain/out.txt") << 1;
+        QTest::newRow("chosen file is /dev/full") << 0 << false << QByteArray("/dev/full") << 2;
+        QTest::newRow("chosen name of 255 bytes") << 0 << false << longest << 0;
+        QTest::newRow("chosen name of 256 bytes") << 0 << false << longest + 'n' << 1;
+        QTest::newRow("chosen name of 85 kana, 255 bytes") << 0 << false << kana85 << 0;
+        QTest::newRow("chosen name of 86 kana, 258 bytes") << 0 << false << kana86 << 1;
+        QTest::newRow("chosen file below a path longer than PATH_MAX") << 0 << false << QByteArray("<deep>/out.txt")
+                                                                       << 1;
+        QTest::newRow("chosen file is an existing folder") << 0 << false << QByteArray("folder") << 1;
+        QTest::newRow("result file name taken by a folder") << 1 << false << QByteArray() << 1;
+        QTest::newRow("result file of a folder deeper than PATH_MAX") << 1 << true << QByteArray() << 1;
+    }
+    void reportTargets() {
+        QFETCH(int, output);
+        QFETCH(bool, scanDeep);
+        QFETCH(QByteArray, chosen);
+        QFETCH(int, fault);
+        if (chosen == "/dev/full" && !fs::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        FixtureTree tree;
+        buildTree(tree);
+        FixtureTree elsewhere;
+        elsewhere.folder("folder");
+        elsewhere.file("plain", 10);
+        const std::string deepName(200, 'd');
+        const std::string deep = elsewhere.chain("deep", 21, deepName);  // 21 × 201 bytes: beyond PATH_MAX
+        QVERIFY(elsewhere.path(deep).size() > kPathMax);
+        std::string scanned = tree.root();
+        if (scanDeep) {
+            scanned = tree.path(tree.chain("deep", 21, deepName));
+            QVERIFY(scanned.size() + std::string("/quorl_result.txt").size() > kPathMax);
+        } else if (output == 1) {
+            tree.folder("quorl_result.txt");
+        }
+        std::string target;
+        if (output == 1)
+            target = scanned + "/quorl_result.txt";
+        else if (chosen.startsWith('/'))
+            target = chosen.toStdString();
+        else if (chosen.startsWith("<deep>"))
+            target = elsewhere.path(deep) + chosen.mid(6).toStdString();
+        else
+            target = elsewhere.path(chosen.toStdString());
+        const CurrentFolderGuard restoreCurrentFolder;
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(scanned), false};
+        TquorlForm form;
+        form.setPrompts(&prompts);
+
+        // The run without output, as the reference of what is on display.
+        form.btnExecute->click();
+        const QStringList shown = display(form);
+        QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
+
+        chooseOutput(form, output);
+        prompts.saveFileName = QString::fromStdString(target);
+        form.btnReRun->click();
+        QCOMPARE(prompts.saveDialogs, output == 0 ? 1 : 0);
+        if (fault == 0) {
+            QCOMPARE(prompts.errors, QStringList());
+            QCOMPARE(prompts.messages, QStringList{kSavedToFile + QString::fromStdString(target)});
+            verifyWholeReport(readFile(target), scanned);
+        } else {
+            QCOMPARE(prompts.errors, QStringList{fault == 1 ? cannotCreate(target) : kStreamWriteError});
+            QCOMPARE(prompts.messages, QStringList());
+            if (fault == 1)
+                QVERIFY(!isRegularFile(target));
+        }
+        QCOMPARE(display(form), shown);
+        verifyIdle(form);
+        if (chosen == "missing/out.txt")
+            QVERIFY(!fs::exists(fs::path(elsewhere.path("missing"))));
+
+        // The next run and its report work.
+        const std::string good = elsewhere.path("after.txt");
+        prompts.saveFileName = QString::fromStdString(good);
+        chooseOutput(form, 0);
+        form.btnReRun->click();
+        QCOMPARE(prompts.errors.size(), fault == 0 ? 0 : 1);
+        QCOMPARE(prompts.messages.last(), kSavedToFile + QString::fromStdString(good));
+        QCOMPARE(display(form), shown);
+        verifyIdle(form);
+        const std::string report = readFile(good);
+        verifyWholeReport(report, scanned);
+        if (fault == 0)
+            QCOMPARE(bytes(readFile(target)), bytes(report));
+    }
+
+    // The window closed during the run: the run goes on and its output step
+    // still writes, but the program is ending, so no box may wait for a user
+    // who is gone; an error box no more than the confirmation. The run
+    // unwinds to idle and nothing is created.
+    void faultAfterTheWindowWasClosed_data() {
+        QTest::addColumn<int>("output");
+        QTest::addColumn<QByteArray>("chosen");  // the save dialog's answer, in the second tree unless absolute
+        QTest::newRow("result file name taken by a folder") << 1 << QByteArray();
+        QTest::newRow("chosen file in a missing folder") << 0 << QByteArray("missing/out.txt");
+        QTest::newRow("chosen file is /dev/full") << 0 << QByteArray("/dev/full");
+    }
+    void faultAfterTheWindowWasClosed() {
+        QFETCH(int, output);
+        QFETCH(QByteArray, chosen);
+        if (chosen == "/dev/full" && !fs::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        FixtureTree tree;
+        buildTree(tree);
+        for (int i = 0; i < 30; ++i)  // enough finished folders for a pump inside the walk
+            tree.folder("d" + std::to_string(i));
+        tree.folder("quorl_result.txt");
+        FixtureTree elsewhere;
+        const CurrentFolderGuard restoreCurrentFolder;
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
+        if (!chosen.isEmpty())
+            prompts.saveFileName = QString::fromStdString(
+                chosen.startsWith('/') ? chosen.toStdString() : elsewhere.path(chosen.toStdString()));
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        chooseOutput(form, output);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        bool closedDuringTheRun = false;
+        form.setEventPumpHook([&] {
+            if (runState.Running && form.isVisible()) {
+                form.close();
+                closedDuringTheRun = true;
+            }
+        });
+        form.btnExecute->click();
+        form.setEventPumpHook({});
+
+        QVERIFY(closedDuringTheRun);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(prompts.saveDialogs, output == 0 ? 1 : 0);  // the save dialog still waits for the user
+        QCOMPARE(prompts.messages, QStringList());
+        verifyIdle(form);
+        QCOMPARE(form.statusPanelText(1), QString());  // the run was complete
+        QVERIFY(!fs::exists(fs::path(elsewhere.path("missing"))));
+        QCOMPARE(prompts.errors, QStringList());
+    }
+
+    // A report cut short by the file size limit (RLIMIT_FSIZE, the signal it
+    // raises ignored): the stream error, and the file keeps exactly what was
+    // written, the beginning of the report. Runs in a child process started
+    // through prlimit, which writes the report; this process checks the file.
+    void reportCutShortStaysOnDisk() {
+        if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+            QSKIP("prlimit is not installed: no way to start a child with a file size limit");
+        constexpr int kLimit = 4096;
+        FixtureTree tree;
+        for (int i = 0; i < 150; ++i)  // a report of about 12 KB
+            tree.file("folder-with-a-longer-name-" + std::to_string(100 + i) + "/f",
+                      static_cast<std::uint64_t>(1000 + i));
+        FixtureTree elsewhere;
+        const std::string whole = elsewhere.path("whole.txt");
+        const std::string cut = elsewhere.path("cut.txt");
+        {
+            // The whole report of the same tree, for comparison.
+            const CurrentFolderGuard restoreCurrentFolder;
+            FakePrompts prompts;
+            prompts.saveFileName = QString::fromStdString(whole);
+            TquorlForm form;
+            form.setPrompts(&prompts);
+            chooseOutput(form, 0);
+            form.RunScan(tree.root());
+            QCOMPARE(prompts.errors, QStringList());
+        }
+        const std::string report = readFile(whole);
+        QVERIFY(report.size() > std::size_t(kLimit) * 2);
+
+        QProcessEnvironment extra;
+        extra.insert(QString::fromLatin1(kChildTree), QString::fromStdString(tree.root()));
+        extra.insert(QString::fromLatin1(kChildTarget), QString::fromStdString(cut));
+        QByteArray output;
+        const int code = runChild(QStringLiteral("childReportBeyondTheFileSizeLimit"), QStringLiteral("fsize"),
+                                  {QStringLiteral("sh"), QStringLiteral("-c"),
+                                   QStringLiteral("trap '' XFSZ; exec prlimit --fsize=%1 \"$@\"").arg(kLimit),
+                                   QStringLiteral("sh")},
+                                  {}, extra, output);
+        QVERIFY2(code == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestOutputFaults::childReportBeyondTheFileSizeLimit()"), output.constData());
+        const std::string written = readFile(cut);
+        QCOMPARE(written.size(), std::size_t(kLimit));
+        QCOMPARE(bytes(written), bytes(report.substr(0, kLimit)));
+    }
+
+    // The child's half of the test above: inside the limit, the report does
+    // not fit. The error box, no confirmation, the run on display, the window
+    // idle, and a report to the clipboard then works.
+    void childReportBeyondTheFileSizeLimit() {
+        if (!isChildTask("fsize"))
+            QSKIP("a child process's task: reportCutShortStaysOnDisk starts it");
+        const std::string root = qEnvironmentVariable(kChildTree).toStdString();
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(root), false};
+        prompts.saveFileName = qEnvironmentVariable(kChildTarget);
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        form.btnExecute->click();
+        const QStringList shown = display(form);
+        chooseOutput(form, 0);
+        form.btnReRun->click();
+        QCOMPARE(prompts.errors, QStringList{kStreamWriteError});
+        QCOMPARE(prompts.messages, QStringList());
+        QCOMPARE(display(form), shown);
+        verifyIdle(form);
+        chooseOutput(form, 2);
+        form.btnReRun->click();
+        QCOMPARE(prompts.messages, QStringList{kSavedToClipboard});
+        QCOMPARE(prompts.errors.size(), 1);
+        verifyIdle(form);
+    }
+
+    // Clipboard output in a child process on the "minimal" platform plugin,
+    // which has no clipboard of the desktop. The program must neither crash
+    // nor hang; the child says what it found.
+    void clipboardOutputOnAMinimalPlatform() {
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal"));
+        QByteArray output;
+        const int code = runChild(QStringLiteral("childClipboardOutput"), QStringLiteral("clipboard"), {},
+                                  {QStringLiteral("-platform"), QStringLiteral("minimal")}, extra, output);
+        QVERIFY2(code == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestOutputFaults::childClipboardOutput()"), output.constData());
+        // What the child found, for the log.
+        for (const QByteArray& line : output.split('\n'))
+            if (line.contains("clipboard output:"))
+                qInfo("child process: %s", line.mid(line.indexOf("clipboard output:")).constData());
+    }
+
+    // The child's half: a run with clipboard output, twice, then a report to a
+    // file; the window stays whole and idle throughout.
+    void childClipboardOutput() {
+        if (!isChildTask("clipboard"))
+            QSKIP("a child process's task: clipboardOutputOnAMinimalPlatform starts it");
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("minimal"));
+        FixtureTree tree;
+        buildTree(tree);
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        form.btnExecute->click();
+        const QStringList shown = display(form);
+        chooseOutput(form, 2);
+        form.btnReRun->click();
+        form.btnReRun->click();
+        QCOMPARE(prompts.errors, QStringList());
+        QCOMPARE(prompts.messages, (QStringList{kSavedToClipboard, kSavedToClipboard}));
+        QCOMPARE(display(form), shown);
+        verifyIdle(form);
+
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString held = clipboard ? clipboard->text() : QString();
+        qInfo("clipboard output: platform %s, clipboard object %s, holds the report: %s",
+              qPrintable(QGuiApplication::platformName()), clipboard ? "present" : "absent",
+              held.endsWith(QString::fromStdString(kTrailerEnd)) ? "yes (a clipboard of this process only)" : "no");
+
+        chooseOutput(form, 1);
+        form.btnReRun->click();
+        QCOMPARE(prompts.messages.size(), 3);
+        verifyWholeReport(readFile(tree.path("quorl_result.txt")), tree.root());
+        verifyIdle(form);
+    }
+};
+
+QTEST_MAIN(TestOutputFaults)
+#include "TestOutputFaults.moc"

@@ -1,0 +1,280 @@
+// Permission bits, which only bind a user without root rights (the suite is
+// started as such a user): folders that cannot be listed or whose entries
+// cannot be looked up inside a scanned tree, and a report that cannot be
+// created in a read-only folder or over a read-only file.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FakePrompts.h"
+#include "FixtureTree.h"
+#include "app/TquorlForm.h"
+#include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+#include "scan/RunState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kSavedToFile = QStringLiteral("結果を保存しました！\n\r");
+
+constexpr fs::perms kNoRights = fs::perms::none;
+constexpr fs::perms kListOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;  // 0444
+constexpr fs::perms kSearchOnly = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;  // 0111
+constexpr fs::perms kReadWrite = fs::perms::owner_write | kListOnly;                                    // 0644
+constexpr fs::perms kReadOnlyFolder = kListOnly | kSearchOnly;                                          // 0555
+constexpr fs::perms kOpenFolder = kReadOnlyFolder | fs::perms::owner_write;                             // 0755
+
+QString cannotCreate(const std::string& name) {
+    return QStringLiteral("ﾌｧｲﾙ ") + QString::fromStdString(name) + QStringLiteral(" を作成できません.");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Gives the owner every right again on the paths changed by a test, before
+// the fixture that holds them is removed (declare it after the fixture).
+struct RestorePermissions {
+    std::vector<fs::path> paths;
+    void set(const std::string& path, fs::perms rights) {
+        paths.emplace_back(path);
+        fs::permissions(fs::path(path), rights);
+    }
+    ~RestorePermissions() {
+        for (const fs::path& path : paths) {
+            std::error_code failed;
+            fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, failed);
+        }
+    }
+};
+
+// Puts the process's current folder back when the test ends (a report saved
+// through the dialog makes its folder the current one).
+struct CurrentFolderGuard {
+    fs::path saved = fs::current_path();
+    ~CurrentFolderGuard() { fs::current_path(saved); }
+};
+
+// Everything a finished run shows: the folder line, the summary lines, the
+// status panels and every row.
+QStringList display(TquorlForm& form) {
+    QStringList out{form.edtFolder->text(), form.lblInfo->text(), form.lblFol->text(), form.statusPanelText(0),
+                    form.statusPanelText(1)};
+    const ResultTable& table = form.resultTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        out << QString::fromStdString(table.caption(i)) + " | " + table.subItem(i, 0) + " | " + table.subItem(i, 1) +
+                   " | " + table.subItem(i, 2);
+    return out;
+}
+
+void chooseOutput(TquorlForm& form, int index) {
+    form.chkLog->setChecked(true);
+    form.chkLogClick();
+    form.cmbFile->setCurrentIndex(index);
+}
+
+void verifyIdle(TquorlForm& form) {
+    QVERIFY(!runState.Running);
+    QVERIFY(form.btnExecute->isEnabled());
+    QVERIFY(!form.btnAbort->isEnabled());
+    QVERIFY(form.btnReRun->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// The tree below every case of unreadable folders; "locked" loses rights.
+//   own 1000, open/a 3000, open/deeper/b 2000: 6000 bytes outside "locked";
+//   locked/x 5000, locked/y 700, locked/sub/z 4000, locked/sub/inner/w 100.
+void buildTree(FixtureTree& tree) {
+    tree.file("own", 1000);
+    tree.file("open/a", 3000);
+    tree.file("open/deeper/b", 2000);
+    tree.file("locked/x", 5000);
+    tree.file("locked/y", 700);
+    tree.file("locked/sub/z", 4000);
+    tree.file("locked/sub/inner/w", 100);
+}
+
+}  // namespace
+
+class TestUnprivileged : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        setNumberSeparators({U',', U'.'});
+        FixtureTree probe;
+        probe.folder("closed");
+        bool listed = false;
+        {
+            RestorePermissions restore;
+            restore.set(probe.path("closed"), kNoRights);
+            std::error_code failed;
+            fs::directory_iterator entries(fs::path(probe.path("closed")), failed);
+            listed = !failed;
+        }
+        if (listed)
+            QSKIP("a folder without rights can still be listed: this process has root rights (or the like), "
+                  "so permission bits take no effect; run it as an ordinary user (tests/as_unprivileged.sh)");
+    }
+    void init() { runState = RunState{}; }
+
+    // A folder that cannot be listed counts as a folder with nothing in it
+    // (row "0 KB"); everything else is counted; no message. A folder that can
+    // be listed but not searched (read without execute) gives its entries'
+    // names but not their sizes: its files count with 0 bytes, its subfolders
+    // are entered and count as empty folders. The run completes either way.
+    void unreadableFolders_data() {
+        QTest::addColumn<QByteArray>("scanned");  // relative to the tree; "" for its root
+        QTest::addColumn<int>("rights");          // of "locked"
+        QTest::addColumn<QStringList>("rows");    // "relative folder = size text", "." for the tree's root
+        QTest::addColumn<int>("folders");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("bytes");
+        const QStringList outside{". = 6 KB", "open = 5 KB", "open/deeper = 2 KB"};
+        QTest::newRow("no rights (000) below the root")
+            << QByteArray() << int(kNoRights) << outside + QStringList{"locked = 0 KB"} << 4 << 3 << "6,000";
+        QTest::newRow("search only (111) below the root")
+            << QByteArray() << int(kSearchOnly) << outside + QStringList{"locked = 0 KB"} << 4 << 3 << "6,000";
+        QTest::newRow("read, no search (444) below the root")
+            << QByteArray() << int(kListOnly) << outside + QStringList{"locked = 0 KB", "locked/sub = 0 KB"} << 5
+            << 5 << "6,000";
+        QTest::newRow("read and write, no search (644) below the root")
+            << QByteArray() << int(kReadWrite) << outside + QStringList{"locked = 0 KB", "locked/sub = 0 KB"} << 5
+            << 5 << "6,000";
+        QTest::newRow("no rights (000) on the scanned folder")
+            << QByteArray("locked") << int(kNoRights) << QStringList{". = 0 KB"} << 1 << 0 << "0";
+        QTest::newRow("read and write, no search (644) on the scanned folder")
+            << QByteArray("locked") << int(kReadWrite) << QStringList{". = 0 KB", "sub = 0 KB"} << 2 << 2 << "0";
+    }
+    void unreadableFolders() {
+        QFETCH(QByteArray, scanned);
+        QFETCH(int, rights);
+        QFETCH(QStringList, rows);
+        QFETCH(int, folders);
+        QFETCH(int, files);
+        QFETCH(QString, bytes);
+        FixtureTree tree;
+        buildTree(tree);
+        RestorePermissions restore;
+        restore.set(tree.path("locked"), fs::perms(rights));
+        const std::string root = scanned.isEmpty() ? tree.root() : tree.path(scanned.toStdString());
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(root), false};
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        form.btnExecute->click();
+
+        QCOMPARE(prompts.errors, QStringList());
+        QCOMPARE(prompts.messages, QStringList());
+        verifyIdle(form);
+        QCOMPARE(form.lastFolder(), root);
+        QCOMPARE(form.statusPanelText(1), QString());  // complete, not aborted
+        QCOMPARE(runState.FolderCount, folders);
+        QCOMPARE(runState.FileCount, files);
+        QVERIFY2(form.lblInfo->text().startsWith(
+                     QStringLiteral("　%1 フォルダ   %2 ファイル   %3 バイト ( ").arg(folders).arg(files).arg(bytes)),
+                 qPrintable(form.lblInfo->text()));
+        QVERIFY(form.lblFol->text().startsWith(QStringLiteral("　ディスク上のサイズ　")));
+        const ResultTable& table = form.resultTable();
+        QCOMPARE(table.subItem(0, 2), QStringLiteral("100.00%"));
+        QStringList seen;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const std::string caption = table.caption(i);
+            const std::string relative = caption == root ? "." : caption.substr(root.size() + 1);
+            seen << QString::fromStdString(relative) + " = " + table.subItem(i, 0);
+        }
+        seen.sort();
+        rows.sort();
+        QCOMPARE(seen, rows);
+    }
+
+    // The report cannot be created in a read-only folder (0555), nor over a
+    // read-only file (0444): the error box naming the file, no confirmation,
+    // nothing else lost, the window idle, an old file untouched; once the
+    // rights are back, the same report is written. A writable file in a
+    // read-only folder is simply replaced.
+    void reportWithoutWriteRights_data() {
+        QTest::addColumn<int>("output");
+        QTest::addColumn<int>("folderRights");
+        QTest::addColumn<QByteArray>("existing");  // what the report file holds before; empty: no file
+        QTest::addColumn<int>("fileRights");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("read-only folder, result in the scanned folder")
+            << 1 << int(kReadOnlyFolder) << QByteArray() << 0 << true;
+        QTest::newRow("read-only folder, file chosen in the save dialog")
+            << 0 << int(kReadOnlyFolder) << QByteArray() << 0 << true;
+        QTest::newRow("read-only result file in a writable folder")
+            << 1 << int(kOpenFolder) << QByteArray("old report") << int(kListOnly) << true;
+        QTest::newRow("writable result file in a read-only folder is replaced")
+            << 1 << int(kReadOnlyFolder) << QByteArray("old report") << int(kReadWrite) << false;
+    }
+    void reportWithoutWriteRights() {
+        QFETCH(int, output);
+        QFETCH(int, folderRights);
+        QFETCH(QByteArray, existing);
+        QFETCH(int, fileRights);
+        QFETCH(bool, fails);
+        FixtureTree tree;
+        tree.file("own", 3000);
+        tree.file("sub/f", 5000);
+        const std::string target = tree.path(output == 1 ? "quorl_result.txt" : "chosen.txt");
+        if (!existing.isEmpty())
+            writeFile(target, existing.toStdString());
+        RestorePermissions restore;
+        if (!existing.isEmpty())
+            restore.set(target, fs::perms(fileRights));
+        restore.set(tree.root(), fs::perms(folderRights));
+        const CurrentFolderGuard restoreCurrentFolder;
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
+        prompts.saveFileName = QString::fromStdString(target);
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        form.btnExecute->click();
+        const QStringList shown = display(form);
+
+        chooseOutput(form, output);
+        form.btnReRun->click();
+        QCOMPARE(prompts.saveDialogs, output == 0 ? 1 : 0);
+        QCOMPARE(display(form), shown);
+        verifyIdle(form);
+        if (fails) {
+            QCOMPARE(prompts.errors, QStringList{cannotCreate(target)});
+            QCOMPARE(prompts.messages, QStringList());
+            QCOMPARE(fs::exists(fs::path(target)), !existing.isEmpty());
+            if (!existing.isEmpty())
+                QCOMPARE(readFile(target), existing.toStdString());
+
+            // With the rights back, the next run writes its report.
+            fs::permissions(fs::path(tree.root()), kOpenFolder);
+            if (!existing.isEmpty())
+                fs::permissions(fs::path(target), kReadWrite);
+            form.btnReRun->click();
+            QCOMPARE(prompts.errors.size(), 1);
+            verifyIdle(form);
+        }
+        QCOMPARE(prompts.messages, QStringList{kSavedToFile + QString::fromStdString(target)});
+        const std::string report = readFile(target);
+        QVERIFY2(report.ends_with("tevlani v1.2\r\n"), report.c_str());
+        QVERIFY(report.find("\r\n" + tree.root() + "\r\n") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(TestUnprivileged)
+#include "TestUnprivileged.moc"
