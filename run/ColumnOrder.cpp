@@ -18,10 +18,32 @@ unsigned char folded(char c) {
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
 }
 
-struct SortEntry {
-    RowSortKey key;
+// A row in the sort: only the key its column needs, to keep entries small.
+struct NameEntry {
+    std::string_view foldedCaption;
     std::uint32_t index;
+    RowSortKey key() const { return {foldedCaption, 0}; }
 };
+
+struct SizeEntry {
+    std::int64_t size;
+    std::uint32_t index;
+    RowSortKey key() const { return {{}, size}; }
+};
+
+// Sorts the entries by the column's comparison; the former position breaks
+// ties, so equal rows keep their order.
+template <class Entry>
+std::vector<std::uint32_t> orderOf(std::vector<Entry>& entries, int column, int sign) {
+    std::sort(entries.begin(), entries.end(), [column, sign](const Entry& a, const Entry& b) {
+        const int order = compareRows(a.key(), b.key(), column, sign);
+        return order != 0 ? order < 0 : a.index < b.index;
+    });
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].index;
+    return order;
+}
 
 }  // namespace
 
@@ -59,26 +81,16 @@ int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign) 
 std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign) {
     const std::size_t count = table.size();
     // Each key is made once: the captions into one buffer, the sizes from the rows.
-    CaptionList captions;
     if (column == NameColumn) {
-        captions = table.captions();
+        CaptionList captions = table.captions();
         foldCase(captions.bytes);
+        std::vector<NameEntry> entries(count);
+        for (std::size_t i = 0; i < count; ++i)
+            entries[i] = {captions.at(i), static_cast<std::uint32_t>(i)};
+        return orderOf(entries, column, sign);
     }
-    std::vector<SortEntry> entries(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        SortEntry& entry = entries[i];
-        entry.index = static_cast<std::uint32_t>(i);
-        entry.key.size = sizeKey(table.row(i));
-        if (column == NameColumn)
-            entry.key.foldedCaption = captions.at(i);
-    }
-    // The former position breaks ties, so equal rows keep their order.
-    std::sort(entries.begin(), entries.end(), [column, sign](const SortEntry& a, const SortEntry& b) {
-        const int order = compareRows(a.key, b.key, column, sign);
-        return order != 0 ? order < 0 : a.index < b.index;
-    });
-    std::vector<std::uint32_t> order(count);
+    std::vector<SizeEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i)
-        order[i] = entries[i].index;
-    return order;
+        entries[i] = {sizeKey(table.row(i)), static_cast<std::uint32_t>(i)};
+    return orderOf(entries, column, sign);
 }
