@@ -21,6 +21,7 @@
 #include <string>
 
 #include "FakePrompts.h"
+#include "WindowChecks.h"
 #include "FixtureTree.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
@@ -46,15 +47,7 @@ const char kChildTask[] = "PELNARO_OUTPUT_FAULT_CHILD";
 const char kChildTree[] = "PELNARO_OUTPUT_FAULT_TREE";
 const char kChildTarget[] = "PELNARO_OUTPUT_FAULT_TARGET";
 
-QString cannotCreate(const std::string& name) {
-    return QStringLiteral("ﾌｧｲﾙ ") + QString::fromUtf8(name.data(), qsizetype(name.size())) +
-           QStringLiteral(" を作成できません.");
-}
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(fs::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool isRegularFile(const std::string& path) {
     std::error_code failed;  // a path beyond the limit is no file either
@@ -79,31 +72,8 @@ void buildTree(FixtureTree& tree) {
     tree.file("sub/deep/g", 70000);
 }
 
-// Everything a finished run shows: the folder line, the summary lines, the
-// status panels and every row.
-QStringList display(TquorlForm& form) {
-    QStringList out{form.edtFolder->text(), form.lblInfo->text(), form.lblFol->text(), form.statusPanelText(0),
-                    form.statusPanelText(1)};
-    const ResultTable& table = form.resultTable();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        out << QString::fromStdString(table.caption(i)) + " | " + table.subItem(i, 0) + " | " + table.subItem(i, 1) +
-                   " | " + table.subItem(i, 2);
-    return out;
-}
 
-void chooseOutput(TquorlForm& form, int index) {
-    form.chkLog->setChecked(true);
-    form.chkLogClick();
-    form.cmbFile->setCurrentIndex(index);
-}
 
-void verifyIdle(TquorlForm& form) {
-    QVERIFY(!runState.Running);
-    QVERIFY(form.btnExecute->isEnabled());
-    QVERIFY(!form.btnAbort->isEnabled());
-    QVERIFY(form.btnReRun->isEnabled());
-    QVERIFY(!QApplication::overrideCursor());
-}
 
 // A report as the program writes it: row lines, then the trailer ending with
 // the program line.
@@ -227,13 +197,13 @@ private slots:
             QCOMPARE(prompts.messages, QStringList{kSavedToFile + QString::fromStdString(target)});
             verifyWholeReport(readFile(target), scanned);
         } else {
-            QCOMPARE(prompts.errors, QStringList{fault == 1 ? cannotCreate(target) : kStreamWriteError});
+            QCOMPARE(prompts.errors, QStringList{fault == 1 ? cannotCreateText(target) : kStreamWriteError});
             QCOMPARE(prompts.messages, QStringList());
             if (fault == 1)
                 QVERIFY(!isRegularFile(target));
         }
         QCOMPARE(display(form), shown);
-        verifyIdle(form);
+        verifyIdle(form, StartedFrom::ToolBar);
         if (chosen == "missing/out.txt")
             QVERIFY(!fs::exists(fs::path(elsewhere.path("missing"))));
 
@@ -245,7 +215,7 @@ private slots:
         QCOMPARE(prompts.errors.size(), fault == 0 ? 0 : 1);
         QCOMPARE(prompts.messages.last(), kSavedToFile + QString::fromStdString(good));
         QCOMPARE(display(form), shown);
-        verifyIdle(form);
+        verifyIdle(form, StartedFrom::ToolBar);
         const std::string report = readFile(good);
         verifyWholeReport(report, scanned);
         if (fault == 0)
@@ -299,7 +269,7 @@ private slots:
         QVERIFY(!form.isVisible());
         QCOMPARE(prompts.saveDialogs, output == 0 ? 1 : 0);  // the save dialog still waits for the user
         QCOMPARE(prompts.messages, QStringList());
-        verifyIdle(form);
+        verifyIdle(form, StartedFrom::ToolBar);
         QCOMPARE(form.statusPanelText(1), QString());  // the run was complete
         QVERIFY(!fs::exists(fs::path(elsewhere.path("missing"))));
         QCOMPARE(prompts.errors, QStringList());
@@ -369,12 +339,12 @@ private slots:
         QCOMPARE(prompts.errors, QStringList{kStreamWriteError});
         QCOMPARE(prompts.messages, QStringList());
         QCOMPARE(display(form), shown);
-        verifyIdle(form);
+        verifyIdle(form, StartedFrom::ToolBar);
         chooseOutput(form, 2);
         form.btnReRun->click();
         QCOMPARE(prompts.messages, QStringList{kSavedToClipboard});
         QCOMPARE(prompts.errors.size(), 1);
-        verifyIdle(form);
+        verifyIdle(form, StartedFrom::ToolBar);
     }
 
     // Clipboard output in a child process on the "minimal" platform plugin,
@@ -414,7 +384,7 @@ private slots:
         QCOMPARE(prompts.errors, QStringList());
         QCOMPARE(prompts.messages, (QStringList{kSavedToClipboard, kSavedToClipboard}));
         QCOMPARE(display(form), shown);
-        verifyIdle(form);
+        verifyIdle(form, StartedFrom::ToolBar);
 
         QClipboard* clipboard = QGuiApplication::clipboard();
         const QString held = clipboard ? clipboard->text() : QString();
@@ -426,7 +396,7 @@ private slots:
         form.btnReRun->click();
         QCOMPARE(prompts.messages.size(), 3);
         verifyWholeReport(readFile(tree.path("quorl_result.txt")), tree.root());
-        verifyIdle(form);
+        verifyIdle(form, StartedFrom::ToolBar);
     }
 };
 

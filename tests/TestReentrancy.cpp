@@ -27,6 +27,7 @@
 #include <string>
 
 #include "FakePrompts.h"
+#include "WindowChecks.h"
 #include "FixtureTree.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
@@ -157,12 +158,6 @@ QLineEdit* levelEdit(TquorlForm& form) {
     return form.spnLevel->findChild<QLineEdit*>();
 }
 
-void verifyIdle(TquorlForm& form) {
-    QVERIFY(!runState.Running);
-    QVERIFY(form.btnExecute->isEnabled());
-    QVERIFY(!form.btnAbort->isEnabled());
-    QVERIFY(!QApplication::overrideCursor());
-}
 
 // Rows stand in the order the walk began them: the root first, and the rows of
 // a folder's subtree right after the folder's row (the nearest listed

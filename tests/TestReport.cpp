@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FakePrompts.h"
+#include "WindowChecks.h"
 #include "FixtureTree.h"
 #include "app/TquorlForm.h"
 #include "report/DisplayWidth.h"
@@ -38,20 +39,8 @@ const QString kSavedToFile = QStringLiteral("結果を保存しました！\n\r"
 const QString kSavedToClipboard = QStringLiteral("結果をクリップボードに保存しました！");
 const QString kStreamWriteError = QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.");
 
-QString cannotCreate(const std::string& name) {
-    return QStringLiteral("ﾌｧｲﾙ ") + QString::fromUtf8(name.data(), qsizetype(name.size())) +
-           QStringLiteral(" を作成できません.");
-}
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(fs::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 QByteArray bytes(const std::string& text) {
     return QByteArray(text.data(), qsizetype(text.size()));
@@ -132,11 +121,6 @@ bool isAllocationLine(const QString& text) {
     return pattern.match(text).hasMatch();
 }
 
-void chooseOutput(TquorlForm& form, int index) {
-    form.chkLog->setChecked(true);
-    form.chkLogClick();
-    form.cmbFile->setCurrentIndex(index);
-}
 
 // A run from the tool bar on `folder`, the folder dialog answered by `prompts`.
 void runFromToolbar(TquorlForm& form, FakePrompts& prompts, const std::string& folder) {
@@ -144,11 +128,6 @@ void runFromToolbar(TquorlForm& form, FakePrompts& prompts, const std::string& f
     form.btnExecuteClick();
 }
 
-void verifyIdle(TquorlForm& form) {
-    QVERIFY(form.btnExecute->isEnabled());
-    QVERIFY(!form.btnAbort->isEnabled());
-    QVERIFY(!runState.Running);
-}
 
 // The path part of every row line of a report, in order.
 std::vector<std::string> rowPaths(const std::string& report, std::size_t rows) {
@@ -559,7 +538,7 @@ private slots:
 
         QCOMPARE(fake.messages, QStringList());
         QCOMPARE(fake.errors,
-                 QStringList{streamError ? kStreamWriteError : cannotCreate(tree.path(target.toStdString()))});
+                 QStringList{streamError ? kStreamWriteError : cannotCreateText(tree.path(target.toStdString()))});
         if (!streamError)
             QVERIFY(!fs::is_regular_file(fs::path(tree.path(target.toStdString()))));
         verifyIdle(form);

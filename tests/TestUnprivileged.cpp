@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FakePrompts.h"
+#include "WindowChecks.h"
 #include "FixtureTree.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
@@ -35,19 +36,8 @@ constexpr fs::perms kReadWrite = fs::perms::owner_write | kListOnly;            
 constexpr fs::perms kReadOnlyFolder = kListOnly | kSearchOnly;                                          // 0555
 constexpr fs::perms kOpenFolder = kReadOnlyFolder | fs::perms::owner_write;                             // 0755
 
-QString cannotCreate(const std::string& name) {
-    return QStringLiteral("ﾌｧｲﾙ ") + QString::fromStdString(name) + QStringLiteral(" を作成できません.");
-}
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(fs::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // Gives the owner every right again on the paths changed by a test, before
 // the fixture that holds them is removed (declare it after the fixture).
@@ -72,31 +62,8 @@ struct CurrentFolderGuard {
     ~CurrentFolderGuard() { fs::current_path(saved); }
 };
 
-// Everything a finished run shows: the folder line, the summary lines, the
-// status panels and every row.
-QStringList display(TquorlForm& form) {
-    QStringList out{form.edtFolder->text(), form.lblInfo->text(), form.lblFol->text(), form.statusPanelText(0),
-                    form.statusPanelText(1)};
-    const ResultTable& table = form.resultTable();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        out << QString::fromStdString(table.caption(i)) + " | " + table.subItem(i, 0) + " | " + table.subItem(i, 1) +
-                   " | " + table.subItem(i, 2);
-    return out;
-}
 
-void chooseOutput(TquorlForm& form, int index) {
-    form.chkLog->setChecked(true);
-    form.chkLogClick();
-    form.cmbFile->setCurrentIndex(index);
-}
 
-void verifyIdle(TquorlForm& form) {
-    QVERIFY(!runState.Running);
-    QVERIFY(form.btnExecute->isEnabled());
-    QVERIFY(!form.btnAbort->isEnabled());
-    QVERIFY(form.btnReRun->isEnabled());
-    QVERIFY(!QApplication::overrideCursor());
-}
 
 // The tree below every case of unreadable folders; "locked" loses rights.
 //   own 1000, open/a 3000, open/deeper/b 2000: 6000 bytes outside "locked";
@@ -182,7 +149,7 @@ private slots:
 
         QCOMPARE(prompts.errors, QStringList());
         QCOMPARE(prompts.messages, QStringList());
-        verifyIdle(form);
+        verifyIdle(form, StartedFrom::ToolBar);
         QCOMPARE(form.lastFolder(), root);
         QCOMPARE(form.statusPanelText(1), QString());  // complete, not aborted
         QCOMPARE(runState.FolderCount, folders);
@@ -253,9 +220,9 @@ private slots:
         form.btnReRun->click();
         QCOMPARE(prompts.saveDialogs, output == 0 ? 1 : 0);
         QCOMPARE(display(form), shown);
-        verifyIdle(form);
+        verifyIdle(form, StartedFrom::ToolBar);
         if (fails) {
-            QCOMPARE(prompts.errors, QStringList{cannotCreate(target)});
+            QCOMPARE(prompts.errors, QStringList{cannotCreateText(target)});
             QCOMPARE(prompts.messages, QStringList());
             QCOMPARE(fs::exists(fs::path(target)), !existing.isEmpty());
             if (!existing.isEmpty())
@@ -267,7 +234,7 @@ private slots:
                 fs::permissions(fs::path(target), kReadWrite);
             form.btnReRun->click();
             QCOMPARE(prompts.errors.size(), 1);
-            verifyIdle(form);
+            verifyIdle(form, StartedFrom::ToolBar);
         }
         QCOMPARE(prompts.messages, QStringList{kSavedToFile + QString::fromStdString(target)});
         const std::string report = readFile(target);
