@@ -17,6 +17,7 @@
 #include "app/LevelSpinBox.h"
 #include "app/MessageText.h"
 #include "app/Prompts.h"
+#include "app/ResultListView.h"
 #include "app/TquorlForm.h"
 #include "platform/FileManager.h"
 #include "scan/ResultTable.h"
@@ -53,7 +54,7 @@ void TquorlForm::wireHandlers() {
     connect(btnOption, &QToolButton::clicked, this, &TquorlForm::btnOptionClick);
     connect(chkLimit, &QCheckBox::clicked, this, &TquorlForm::chkLimitClick);
     connect(chkLog, &QCheckBox::clicked, this, &TquorlForm::chkLogClick);
-    connect(ListView1, &QTreeView::doubleClicked, this, &TquorlForm::ListView1DblClick);
+    connect(ListView1, &ResultListView::doubleClickedAnywhere, this, &TquorlForm::ListView1DblClick);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TquorlForm::ListView1ColumnClick);
     connect(ListView1, &QTreeView::customContextMenuRequested, this, [this](const QPoint& where) {
         PopupMenu1Popup();

@@ -16,6 +16,7 @@
 #include "app/ButtonPictures.h"
 #include "app/LevelSpinBox.h"
 #include "app/MessageText.h"
+#include "app/ResultListView.h"
 #include "app/TquorlForm.h"
 #include "scan/ResultTable.h"
 
@@ -153,7 +154,7 @@ void TquorlForm::buildLayout() {
     area->addWidget(lblInfo);
     area->addWidget(lblFol);
 
-    ListView1 = new QTreeView(Panel3);
+    ListView1 = new ResultListView(Panel3);
     ListView1->setModel(table_);
     ListView1->setRootIsDecorated(false);
     ListView1->setItemsExpandable(false);

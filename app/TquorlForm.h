@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ResultListView.h"
 #include "scan/PacingMeter.h"
 #include "scan/ScanHost.h"
 
@@ -23,7 +24,6 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolButton;
-class QTreeView;
 class LevelSpinBox;
 class Prompts;
 class ResultTable;
@@ -66,7 +66,7 @@ public:
     QLabel* edtFolder = nullptr;
     QLabel* lblInfo = nullptr;
     QLabel* lblFol = nullptr;
-    QTreeView* ListView1 = nullptr;
+    ResultListView* ListView1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* popM1 = nullptr;

@@ -280,6 +280,24 @@ private slots:
         QCOMPARE(form.resultTable().size(), std::size_t{2});
     }
 
+    // The list answers a double-click anywhere in it, below the last row too,
+    // with the selected row.
+    void doubleClickBelowTheRowsRunsTheSelectedRow() {
+        FixtureTree tree;
+        tree.file("sub/f", 10);
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.RunScan(tree.root());
+        selectRow(form, 1);
+        QWidget* viewport = form.ListView1->viewport();
+        const QPoint below(20, viewport->height() - 5);
+        QVERIFY(!form.ListView1->indexAt(below).isValid());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, below);
+        QCOMPARE(form.lastFolder(), tree.path("sub"));
+        QCOMPARE(form.resultTable().size(), std::size_t{1});
+    }
+
     void popupEnablingFollowsListAndSelection() {
         FixtureTree tree;
         tree.folder("sub");
