@@ -47,13 +47,47 @@ std::vector<std::size_t> pathOrder(const CaptionList& paths) {
     });
 }
 
+bool isAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// `text` right-justified in a field of `columns` columns and cut to them,
+// then `after` (a blank or nothing) inside the same cut.
+void appendField(std::string& out, const QString& text, int columns, bool blankAfter) {
+    const int width = columns + (blankAfter ? 1 : 0);
+    if (!isAscii(text)) {  // wide characters: count columns
+        QString field = padLeftToWidth(text, columns);
+        if (blankAfter)
+            field += QLatin1Char(' ');
+        out += cutToWidth(field, width).toStdString();
+        return;
+    }
+    const auto length = static_cast<int>(text.size());
+    int written = 0;
+    for (; written < columns - length; ++written)
+        out += ' ';
+    for (int i = 0; i < length && written < width; ++i, ++written)
+        out += static_cast<char>(text[i].unicode());
+    if (blankAfter && written < width)
+        out += ' ';
+}
+
+// One row line appended to `out` (see reportRowLine).
+void appendRowLine(std::string& out, const QString& sizeText, const QString& shareText, std::string_view path) {
+    out += ' ';
+    appendField(out, sizeText, kSizeColumns, false);
+    appendField(out, shareText, kShareColumns, true);
+    out.append(trimmed(path));
+}
+
 }  // namespace
 
 std::string reportRowLine(const QString& sizeText, const QString& shareText, std::string_view path) {
-    const QString size = cutToWidth(padLeftToWidth(sizeText, kSizeColumns), kSizeColumns);
-    const QString share = cutToWidth(padLeftToWidth(shareText, kShareColumns) + QLatin1Char(' '), kShareColumns + 1);
-    std::string line = (QLatin1Char(' ') + size + share).toStdString();
-    line.append(trimmed(path));
+    std::string line;
+    appendRowLine(line, sizeText, shareText, path);
     return line;
 }
 
@@ -63,7 +97,7 @@ std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
     text.reserve(paths.bytes.size() + paths.size() * 32 + 1024);
     for (std::size_t index : pathOrder(paths)) {
         const ResultRow& row = table.row(index);
-        text += reportRowLine(ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), paths.at(index));
+        appendRowLine(text, ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), paths.at(index));
         text += kLineEnd;
     }
     text += std::string(kRuleLength, '-') + kLineEnd;
