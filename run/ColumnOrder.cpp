@@ -47,18 +47,6 @@ std::vector<std::uint32_t> orderOf(std::vector<Entry>& entries, int column, int 
 
 }  // namespace
 
-int compareText(std::string_view a, std::string_view b) {
-    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < common; ++i) {
-        const int difference = folded(a[i]) - folded(b[i]);
-        if (difference != 0)
-            return difference;
-    }
-    // One text begins the other: the difference of the lengths, kept in range.
-    const auto difference = static_cast<long long>(a.size()) - static_cast<long long>(b.size());
-    return difference > 0xFFFF ? 0xFFFF : difference < -0xFFFF ? -0xFFFF : static_cast<int>(difference);
-}
-
 std::int64_t sizeKey(const ResultRow& row) {
     // The size text's digits are exactly the whole kilobytes once the row is
     // done ("1,234 KB" and "1234" alike); "---- KB" has none.

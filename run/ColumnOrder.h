@@ -12,15 +12,12 @@ class ResultTable;
 // The characters "0" to "9" of `text`, in their order.
 void DigitsOnly(const QString& text, QString& digits);
 
-// Byte-wise comparison with a to z folded to A to Z (no other byte folded):
-// the difference of the first differing bytes, else of the lengths.
-int compareText(std::string_view a, std::string_view b);
-
 // The row's size as the digits of its size text spell it (0 when it has none).
 std::int64_t sizeKey(const ResultRow& row);
 
-// `text` with a to z turned to A to Z, no other byte changed: plain byte order
-// of folded texts is the order of compareText.
+// `text` with a to z turned to A to Z, no other byte changed. Folded texts in
+// plain byte order compare byte by byte with only ASCII letters folded, and a
+// text that begins another comes first: the name column's order.
 void foldCase(std::string& text);
 
 // What a row is sorted by.

@@ -15,7 +15,6 @@ const char* PathStore::storeName(std::string_view name) {
     if (blocks_.empty() || blockUsed_ + name.size() > blockSize_) {
         blockSize_ = std::max(kBlockSize, name.size());
         blocks_.emplace_back(new char[blockSize_]);  // not zeroed: pages are touched as names fill them
-        blockBytes_ += blockSize_;
         blockUsed_ = 0;
     }
     char* stored = blocks_.back().get() + blockUsed_;
@@ -56,9 +55,5 @@ void PathStore::clear() {
     entries_.clear();
     entries_.shrink_to_fit();
     blocks_.clear();
-    blockUsed_ = blockSize_ = blockBytes_ = 0;
-}
-
-std::size_t PathStore::memoryUsed() const {
-    return entries_.capacity() * sizeof(Entry) + blockBytes_;
+    blockUsed_ = blockSize_ = 0;
 }

@@ -21,7 +21,6 @@ public:
     void appendPath(Node node, std::string& out) const;
 
     void clear();
-    std::size_t memoryUsed() const;
 
 private:
     struct Entry {
@@ -36,5 +35,4 @@ private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = 0;
     std::size_t blockSize_ = 0;
-    std::size_t blockBytes_ = 0;
 };

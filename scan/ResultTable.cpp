@@ -165,7 +165,3 @@ QVariant ResultTable::headerData(int section, Qt::Orientation orientation, int r
                                                          : (Qt::AlignRight | Qt::AlignVCenter));
     return {};
 }
-
-std::size_t ResultTable::memoryUsed() const {
-    return rows_.capacity() * sizeof(ResultRow) + paths_.memoryUsed();
-}

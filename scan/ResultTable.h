@@ -61,7 +61,6 @@ public:
     const ResultRow& row(std::size_t index) const { return rows_[index]; }
     // The row's folder path, raw bytes.
     std::string caption(std::size_t index) const { return paths_.path(rows_[index].path); }
-    void appendCaption(std::size_t index, std::string& out) const { paths_.appendPath(rows_[index].path, out); }
     // All captions at once, for work on every row (sorting, the report).
     CaptionList captions() const;
     // Sub-item `item` (0 to 2) of a row as the list shows it.
@@ -80,9 +79,6 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    // Bytes used by the table, rows and path bytes included.
-    std::size_t memoryUsed() const;
 
 private:
     void noteChanged(std::size_t index);

@@ -1,4 +1,4 @@
-// Column sorting: the comparison pieces on their own (DigitsOnly, compareText,
+// Column sorting: the comparison pieces on their own (DigitsOnly, foldCase,
 // compareRows) and the window's column click after real runs: directions per
 // column, stability of ties, empty lists, clicks during a run, and the raw
 // kilobyte texts an aborted run leaves.
@@ -142,9 +142,11 @@ private slots:
         QCOMPARE(out, digits);
     }
 
-    // ---- compareText -------------------------------------------------------
+    // ---- name order: case folding, then plain bytes ---------------------------
 
-    void compareText_data() {
+    // `expected` is the difference of the first differing folded bytes, or of
+    // the lengths; only its sign decides the order.
+    void nameOrder_data() {
         QTest::addColumn<QByteArray>("a");
         QTest::addColumn<QByteArray>("b");
         QTest::addColumn<int>("expected");
@@ -173,20 +175,16 @@ private slots:
         QTest::newRow("0x40 and 0x60 not folded") << QByteArray("@") << QByteArray("`") << 0x40 - 0x60;
         QTest::newRow("0x7B not folded") << QByteArray("{") << QByteArray("[") << 0x7B - 0x5B;
     }
-    void compareText() {
+    void nameOrder() {
         QFETCH(QByteArray, a);
         QFETCH(QByteArray, b);
         QFETCH(int, expected);
-        const std::string_view left(a.constData(), static_cast<std::size_t>(a.size()));
-        const std::string_view right(b.constData(), static_cast<std::size_t>(b.size()));
-        QCOMPARE(::compareText(left, right), expected);
-        QCOMPARE(::compareText(right, left), -expected);
-        // The sort keys: folded texts in plain byte order give the same order.
-        std::string foldedLeft(left);
-        std::string foldedRight(right);
+        std::string foldedLeft(a.constData(), static_cast<std::size_t>(a.size()));
+        std::string foldedRight(b.constData(), static_cast<std::size_t>(b.size()));
         foldCase(foldedLeft);
         foldCase(foldedRight);
         QCOMPARE(signOf(foldedLeft.compare(foldedRight)), signOf(expected));
+        QCOMPARE(signOf(foldedRight.compare(foldedLeft)), -signOf(expected));
     }
 
     // ---- compareRows ------------------------------------------------------
