@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
+#include <cstdint>
 
 #include "scan/NumberText.h"
 
@@ -31,7 +32,10 @@ void LevelSpinBox::setLevelValue(int value) {
 }
 
 void LevelSpinBox::stepBy(int steps) {
-    setLevelValue(std::clamp(levelValue() + steps, kMinimum, kMaximum));
+    // Stepped in a wider type: the text may hold any int, and one step past
+    // its ends must land on a bound, not wrap.
+    const std::int64_t stepped = std::int64_t{levelValue()} + steps;
+    setLevelValue(static_cast<int>(std::clamp<std::int64_t>(stepped, kMinimum, kMaximum)));
     lineEdit()->selectAll();
 }
 
@@ -89,8 +93,13 @@ void LevelSpinBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void LevelSpinBox::focusOutEvent(QFocusEvent* event) {
+    // Only a move to another control of the window confirms the text: when the
+    // window itself loses the activation (a dialog opens, say) or a pop-up
+    // takes the keyboard for a while, the value is read as typed.
+    const bool windowLeft =
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     int value = 0;
-    if (parseWholeNumber(lineEdit()->text(), value) && (value < kMinimum || value > kMaximum))
+    if (!windowLeft && parseWholeNumber(lineEdit()->text(), value) && (value < kMinimum || value > kMaximum))
         setLevelValue(std::clamp(value, kMinimum, kMaximum));
     QAbstractSpinBox::focusOutEvent(event);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The depth-level box: typed text is kept as typed (only digits, signs and the
 // decimal separator are taken from the keyboard), the arrows step by 1 within
-// 1 to 32, and a whole number is clamped into range when the box loses focus.
+// 1 to 32, and a whole number is clamped into range when the focus moves to
+// another control of the window.
 
 #include <QAbstractSpinBox>
 
