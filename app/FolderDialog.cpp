@@ -1,16 +1,20 @@
 #include "app/FolderDialog.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/MessageText.h"
 #include "app/Prompts.h"
+#include "platform/FolderBrowse.h"
+#include "platform/FolderListing.h"
+#include "platform/PathJoin.h"
 
 namespace {
 
@@ -22,6 +26,33 @@ QString helpText() {
         "一覧のフォルダをダブルクリックするとその中へ移動し、クリックするとパス欄に入ります。\n"
         "パス欄には直接入力もできます（現在のフォルダからの相対パスも可）。\n"
         "存在しないフォルダを入力すると、作成するかどうかを尋ねます。");
+}
+
+bool isEnterKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// Raw bytes for display: a name that is not UTF-8 shows replacement marks.
+QString displayText(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// The raw path an entry of the list stands for.
+std::string entryPath(const QListWidgetItem* item) {
+    return item->data(Qt::UserRole).toByteArray().toStdString();
+}
+
+void addEntry(QListWidget* list, const QString& text, std::string_view path) {
+    auto* item = new QListWidgetItem(text, list);
+    item->setData(Qt::UserRole, QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+// Names in the order a reader expects: case aside, then by their bytes.
+void sortForDisplay(std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int order = displayText(a).compare(displayText(b), Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
 }
 
 }  // namespace
@@ -40,70 +71,106 @@ FolderDialog::FolderDialog(Prompts& prompts, QWidget* parent) : QDialog(parent),
     layout->addWidget(buttons);
     resize(420, 360);
 
+    folders_->installEventFilter(this);
     connect(folders_, &QListWidget::itemClicked, this, &FolderDialog::folderClicked);
-    connect(folders_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { enterFolder(item->data(Qt::UserRole).toString()); });
-    connect(pathBox_, &QLineEdit::returnPressed, this, &FolderDialog::confirm);
+    connect(folders_, &QListWidget::itemActivated, this, &FolderDialog::folderActivated);
     connect(buttons, &QDialogButtonBox::accepted, this, &FolderDialog::confirm);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, &FolderDialog::showHelp);
-    // Enter in the path box confirms through returnPressed alone.
-    buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(false);
 
     showFolders();
     pathBox_->setFocus();
 }
 
-QString FolderDialog::chosenPath() const {
-    return pathBox_->text();
+std::string FolderDialog::chosenPath() const {
+    const QString text = pathBox_->text();
+    if (text == shownText_)
+        return shownPath_;
+    return platform::absoluteAgainst(QFile::encodeName(text).toStdString(), here_);
 }
 
 void FolderDialog::showFolders() {
-    const QString here = QDir::currentPath();
-    current_->setText(here);
-    pathBox_->setText(here);
+    here_ = platform::currentFolder().value_or(std::string());
+    current_->setText(displayText(here_));
+    showPath(here_);
     folders_->clear();
-    QDir folder(here);
-    if (!folder.isRoot()) {
-        auto* up = new QListWidgetItem(kParentEntry, folders_);
-        up->setData(Qt::UserRole, folder.absoluteFilePath(kParentEntry));
-    }
-    const QStringList names =
-        folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
-        auto* item = new QListWidgetItem(name, folders_);
-        item->setData(Qt::UserRole, folder.absoluteFilePath(name));
-    }
+    if (here_.empty())
+        return;
+    if (here_ != platform::parentFolder(here_))
+        addEntry(folders_, kParentEntry, platform::parentFolder(here_));
+    std::vector<std::string> names = platform::subfolderNames(here_);
+    sortForDisplay(names);
+    for (const std::string& name : names)
+        addEntry(folders_, displayText(name), platform::joinPath(here_, name));
+}
+
+// Puts a path in the path box, selected, so that typing replaces it.
+void FolderDialog::showPath(std::string path) {
+    shownPath_ = std::move(path);
+    shownText_ = displayText(shownPath_);
+    pathBox_->setText(shownText_);
+    pathBox_->selectAll();
 }
 
 void FolderDialog::folderClicked(QListWidgetItem* item) {
-    pathBox_->setText(QDir::cleanPath(item->data(Qt::UserRole).toString()));
+    showPath(entryPath(item));
 }
 
-void FolderDialog::enterFolder(const QString& folder) {
-    if (!QDir::setCurrent(folder))
+void FolderDialog::folderActivated(QListWidgetItem* item) {
+    enterFolder(entryPath(item));
+    pathBox_->setFocus(Qt::OtherFocusReason);
+}
+
+void FolderDialog::enterFolder(std::string_view folder) {
+    if (!platform::changeFolder(folder))
         return;
     cursorChanged_ = true;
     showFolders();
 }
 
 void FolderDialog::confirm() {
-    const QString typed = pathBox_->text();
-    if (typed.isEmpty()) {
+    if (pathBox_->text().isEmpty()) {
         prompts_.showError(this, withFullStop(cannotCreateFolderText()));
         failed_ = true;
         reject();
         return;
     }
-    if (!QFileInfo(typed).isDir()) {
+    const std::string path = chosenPath();
+    if (!platform::folderExists(path)) {
+        // A file (or a link to nothing) holds the name: no folder can be made
+        // there, so say so at once and let the user choose again.
+        if (platform::entryExists(path)) {
+            prompts_.showError(this, withFullStop(cannotCreateFolderText()));
+            return;
+        }
         cursorChanged_ = true;
         if (!prompts_.askYesNo(this, createFolderQuestionText()))
             return;
         // A folder that cannot be made is still returned as chosen.
-        QDir().mkpath(typed);
+        platform::makeFolderPath(path);
     }
     accept();
+}
+
+// Enter confirms once, whichever control has the focus: the path box passes
+// the key on, and the default button must not take it a second time.
+void FolderDialog::keyPressEvent(QKeyEvent* event) {
+    if (!isEnterKey(event)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    confirm();
+}
+
+// In the list, Enter only enters the current folder; the key goes no further.
+bool FolderDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == folders_ && event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent*>(event))) {
+        if (QListWidgetItem* item = folders_->currentItem())
+            folderActivated(item);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FolderDialog::showHelp() {

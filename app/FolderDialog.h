@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <string>
+#include <string_view>
 
 class QLineEdit;
 class QListWidget;
@@ -17,28 +19,39 @@ class FolderDialog : public QDialog {
 public:
     FolderDialog(Prompts& prompts, QWidget* parent = nullptr);
 
-    // The path as the path box holds it.
-    QString chosenPath() const;
+    // The raw path the path box stands for: the folder picked in the list, or
+    // the text as typed, made absolute against the folder shown when it is
+    // relative (the current folder may change before the path is used).
+    std::string chosenPath() const;
     // True when the user moved to another folder or was asked a question.
     bool cursorChanged() const { return cursorChanged_; }
     // True when the dialog failed (an empty name cannot be created).
     bool failed() const { return failed_; }
 
     QLineEdit* pathBox() const { return pathBox_; }
-    // Moves into `folder` (absolute or relative to the current folder).
-    void enterFolder(const QString& folder);
+    // Moves into `folder` (raw bytes; absolute or relative to the current folder).
+    void enterFolder(std::string_view folder);
     // The OK button.
     void confirm();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showFolders();
+    void showPath(std::string path);
     void folderClicked(QListWidgetItem* item);
+    void folderActivated(QListWidgetItem* item);
     void showHelp();
 
     Prompts& prompts_;
     QLabel* current_ = nullptr;
     QListWidget* folders_ = nullptr;
     QLineEdit* pathBox_ = nullptr;
+    std::string here_;       // the folder shown; empty when the system cannot tell
+    std::string shownPath_;  // the raw path behind the text the dialog put in the path box
+    QString shownText_;      // that text, to tell it from typing
     bool cursorChanged_ = false;
     bool failed_ = false;
 };

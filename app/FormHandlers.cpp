@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -124,7 +123,7 @@ void TquorlForm::btnExecuteClick() {
     if (const auto choice = prompts_->chooseFolder(this)) {
         if (choice->cursorChanged)
             restoreNormalCursor();
-        RunScan(QFile::encodeName(choice->path).toStdString());
+        RunScan(choice->path);
     }
     endToolbarRun();
 }

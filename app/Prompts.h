@@ -2,8 +2,11 @@
 // The modal windows the program opens. The window asks for them through this
 // seam, so tests can answer without a modal loop.
 
+#include <QFile>
 #include <QString>
 #include <optional>
+#include <string>
+#include <utility>
 
 class QFileDialog;
 class QWidget;
@@ -24,7 +27,12 @@ public:
 
     // The folder dialog's answer.
     struct FolderChoice {
-        QString path;               // as the dialog's path box holds it
+        FolderChoice(std::string chosen, bool moved) : path(std::move(chosen)), cursorChanged(moved) {}
+        // A path given as text, encoded the way file names are.
+        FolderChoice(const QString& chosen, bool moved)
+            : path(QFile::encodeName(chosen).toStdString()), cursorChanged(moved) {}
+
+        std::string path;           // raw bytes; a typed relative path made absolute
         bool cursorChanged = false; // the user moved around in the dialog or was asked
     };
     // Runs the folder dialog; nothing when cancelled or when it failed.

@@ -20,4 +20,17 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return joined;
 }
 
+std::string absoluteAgainst(std::string_view path, std::string_view base) {
+    if (path.empty() || base.empty() || path.front() == kSeparator)
+        return std::string(path);
+    return joinPath(base, path);
+}
+
+std::string parentFolder(std::string_view path) {
+    const std::size_t last = path.rfind(kSeparator);
+    if (last == std::string_view::npos)
+        return std::string(path);
+    return std::string(path.substr(0, last == 0 ? 1 : last));
+}
+
 }  // namespace platform

@@ -1,17 +1,15 @@
-// The level box: a typed value survives the folder dialog of 実行, the arrows
-// at the ends of the integer range, and the locale's decimal separator.
+// The level box: a typed value survives the folder dialog of 実行, and the
+// arrows at the ends of the integer range.
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include "FixtureTree.h"
-#include "app/FolderDialog.h"
+#include "FolderDialogDriver.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
-#include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 
 namespace {
@@ -20,39 +18,11 @@ QLineEdit* editOf(LevelSpinBox* box) {
     return box->findChild<QLineEdit*>();
 }
 
-// Answers the real folder dialog once it is the active modal window: types
-// `path` into its path box and presses Enter, as a user would.
-class FolderDialogDriver : public QObject {
-public:
-    explicit FolderDialogDriver(QString path) : path_(std::move(path)) {
-        connect(&timer_, &QTimer::timeout, this, &FolderDialogDriver::poll);
-        timer_.start(10);
-    }
-    bool answered() const { return answered_; }
-
-private:
-    void poll() {
-        auto* dialog = qobject_cast<FolderDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isActiveWindow())
-            return;
-        timer_.stop();
-        dialog->pathBox()->setText(path_);
-        QTest::keyClick(dialog->pathBox(), Qt::Key_Return);
-        answered_ = true;
-    }
-
-    QTimer timer_;
-    QString path_;
-    bool answered_ = false;
-};
-
 }  // namespace
 
 class TestLevelSpinBox : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setNumberSeparators({U',', U'.'}); }
-
     // The dialog takes the activation from the window; that is no move to
     // another control, so the typed 0 stays and only the root is listed.
     void typedZeroSurvivesTheFolderDialog() {
@@ -69,7 +39,10 @@ private slots:
         QTest::keyClicks(form.spnLevel, "0");
         QCOMPARE(editOf(form.spnLevel)->text(), QStringLiteral("0"));
 
-        FolderDialogDriver driver(QString::fromStdString(tree.root()));
+        FolderDialogDriver driver([&](FolderDialog& dialog) {
+            dialog.pathBox()->setText(QString::fromStdString(tree.root()));
+            QTest::keyClick(dialog.pathBox(), Qt::Key_Return);
+        });
         form.btnExecute->click();
         QVERIFY(driver.answered());
         QCOMPARE(form.resultTable().size(), std::size_t{1});
