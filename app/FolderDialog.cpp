@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "app/MessageText.h"
 #include "app/Prompts.h"
@@ -47,12 +48,22 @@ void addEntry(QListWidget* list, const QString& text, std::string_view path) {
     item->setData(Qt::UserRole, QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
+struct ListedName {
+    QString text;      // as shown
+    std::string name;  // as the file system holds it
+};
+
 // Names in the order a reader expects: case aside, then by their bytes.
-void sortForDisplay(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int order = displayText(a).compare(displayText(b), Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
+std::vector<ListedName> sortedForDisplay(std::vector<std::string> names) {
+    std::vector<ListedName> listed;
+    listed.reserve(names.size());
+    for (std::string& name : names)
+        listed.push_back({displayText(name), std::move(name)});
+    std::sort(listed.begin(), listed.end(), [](const ListedName& a, const ListedName& b) {
+        const int order = a.text.compare(b.text, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.name < b.name;
     });
+    return listed;
 }
 
 }  // namespace
@@ -98,10 +109,8 @@ void FolderDialog::showFolders() {
         return;
     if (here_ != platform::parentFolder(here_))
         addEntry(folders_, kParentEntry, platform::parentFolder(here_));
-    std::vector<std::string> names = platform::subfolderNames(here_);
-    sortForDisplay(names);
-    for (const std::string& name : names)
-        addEntry(folders_, displayText(name), platform::joinPath(here_, name));
+    for (const ListedName& listed : sortedForDisplay(platform::subfolderNames(here_)))
+        addEntry(folders_, listed.text, platform::joinPath(here_, listed.name));
 }
 
 // Puts a path in the path box, selected, so that typing replaces it.
