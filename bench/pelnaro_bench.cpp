@@ -322,6 +322,7 @@ int pathCaseCommand(const std::string& shape, const std::string& step) {
 struct StepCost {
     double seconds = 0;
     double peakBytes = 0;
+    double reportBytes = 0;  // the report text's own size, for the report step
 };
 
 StepCost pathCase(const std::string& shape, const std::string& step) {
@@ -330,7 +331,8 @@ StepCost pathCase(const std::string& shape, const std::string& step) {
                 {QStringLiteral("pathcase"), QString::fromStdString(shape), QString::fromStdString(step)});
     child.waitForFinished(-1);
     StepCost cost;
-    std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &cost.seconds, &cost.peakBytes);
+    std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lf", &cost.seconds, &cost.peakBytes,
+                &cost.reportBytes);
     return cost;
 }
 
@@ -339,10 +341,15 @@ void printShapeRow(const char* label, const std::string& shape, std::size_t rows
     for (const char* step : {"report", "sort"}) {
         const StepCost cost = pathCase(shape, step);
         const StepCost shallow = pathCase(shape + "-shallow", step);
-        std::printf("| %s | %s | %zu | %.1f ms / %.1f MB | %.1f ms / %.1f MB | %.2f / %.2f |\n", label,
-                    std::strcmp(step, "report") == 0 ? "report text" : "name sort (click)", rows,
-                    cost.seconds * 1000, mb(cost.peakBytes), shallow.seconds * 1000, mb(shallow.peakBytes),
-                    cost.seconds / shallow.seconds, cost.peakBytes / std::max(shallow.peakBytes, 1.0));
+        const bool report = std::strcmp(step, "report") == 0;
+        std::printf("| %s | %s | %zu | %.1f ms / %.1f MB | %.1f ms / %.1f MB | %.2f / %.2f | %s |\n", label,
+                    report ? "report text" : "name sort (click)", rows, cost.seconds * 1000, mb(cost.peakBytes),
+                    shallow.seconds * 1000, mb(shallow.peakBytes), cost.seconds / shallow.seconds,
+                    cost.peakBytes / std::max(shallow.peakBytes, 1.0),
+                    report ? (std::to_string(static_cast<long long>(mb(cost.reportBytes) + 0.5)) + " MB / " +
+                              std::to_string(static_cast<long long>(mb(shallow.reportBytes) + 0.5)) + " MB")
+                                 .c_str()
+                           : "");
     }
 }
 
@@ -351,8 +358,9 @@ void printShapeRow(const char* label, const std::string& shape, std::size_t rows
 void pathsCommand() {
     std::printf("### Deep and long paths against as many shallow rows\n\n");
     std::printf("Each step in a fresh process; memory is the peak resident size above the start of the step.\n\n");
-    std::printf("| shape | step | rows | time / memory | same rows shallow | ratio time / memory |\n");
-    std::printf("|---|---|---:|---:|---:|---:|\n");
+    std::printf("| shape | step | rows | time / memory | same rows shallow | ratio time / memory | report size / "
+                "shallow |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|\n");
     printShapeRow("chain 30,000 deep", "deep", kChainDepth + 1);
     printShapeRow("10,000 beside a 102 KB path", "long", kBeside + kLongLinks + 1);
     std::printf("\n");

@@ -4,6 +4,7 @@
 
 #include "platform/Collation.h"
 #include "report/DisplayWidth.h"
+#include "scan/PathCursor.h"
 #include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
 
@@ -149,12 +150,10 @@ std::string reportRowLine(const QString& sizeText, const QString& shareText, std
 std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
     std::string text;
     text.reserve(rowLinesSize(table) + 1024);
-    std::string path;  // one whole path at a time
+    PathCursor path(table.paths());  // one whole path at a time
     for (std::uint32_t index : pathOrder(table)) {
         const ResultRow& row = table.row(index);
-        path.clear();
-        table.paths().appendPath(row.path, path);
-        appendRowLine(text, ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), path);
+        appendRowLine(text, ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), path.moveTo(row.path));
         text += kLineEnd;
     }
     text += std::string(kRuleLength, '-') + kLineEnd;

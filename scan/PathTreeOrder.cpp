@@ -130,12 +130,17 @@ private:
         for (Node node : group)
             addChildren(node);
 
+        // Every child's own key, then a block key for each child with rows below it.
         std::vector<PathKey> keys;
-        keys.reserve(children.size() * 2);
+        keys.reserve(children.size() + 1);
         for (Node child : children)
             keys.push_back({store_.name(child), false});
-        for (Node child : children) {
-            const std::string_view name = store_.name(child);
+        std::vector<std::uint32_t> blockKey(children.size(), kNone);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (!hasChildrenWithRows(children[i]))
+                continue;
+            const std::string_view name = store_.name(children[i]);
+            blockKey[i] = static_cast<std::uint32_t>(keys.size());
             // A top path that ends with "/" already is the beginning of the paths below it.
             keys.push_back({name, !(top && !name.empty() && name.back() == '/')});
         }
@@ -155,7 +160,7 @@ private:
             std::size_t runEnd = at + 1;
             while (runEnd < count && ranks[byName[runEnd]] == ranks[byName[at]])
                 ++runEnd;
-            addRun(frame, children, byName, ranks, at, runEnd);
+            addRun(frame, children, byName, ranks, blockKey, at, runEnd);
             at = runEnd;
         }
         std::sort(frame.items.begin(), frame.items.end(), [](const Item& a, const Item& b) {
@@ -171,7 +176,8 @@ private:
     // Children of equal names: their rows as one item, in their former order,
     // and one block of everything below any of them.
     void addRun(Frame& frame, const std::vector<Node>& children, const std::vector<std::uint32_t>& byName,
-                const std::vector<std::uint32_t>& ranks, std::size_t begin, std::size_t end) {
+                const std::vector<std::uint32_t>& ranks, const std::vector<std::uint32_t>& blockKey, std::size_t begin,
+                std::size_t end) {
         const std::size_t rowsBegin = frame.values.size();
         for (std::size_t i = begin; i < end; ++i) {
             auto [first, last] = rowsOf_.of(children[byName[i]]);
@@ -184,16 +190,19 @@ private:
         }
         const std::size_t nodesBegin = frame.values.size();
         std::uint32_t tie = kNone;
+        std::uint32_t rank = kNone;
         for (std::size_t i = begin; i < end; ++i) {
+            if (blockKey[byName[i]] == kNone)
+                continue;
             const Node child = children[byName[i]];
-            if (hasChildrenWithRows(child)) {
-                frame.values.push_back(child);
-                tie = std::min(tie, firstRow(child));
-            }
+            frame.values.push_back(child);
+            tie = std::min(tie, firstRow(child));
+            if (rank == kNone)
+                rank = ranks[blockKey[byName[i]]];
         }
         if (frame.values.size() > nodesBegin)
-            frame.items.push_back({ranks[children.size() + byName[begin]], true, tie,
-                                   static_cast<std::uint32_t>(nodesBegin), static_cast<std::uint32_t>(frame.values.size())});
+            frame.items.push_back({rank, true, tie, static_cast<std::uint32_t>(nodesBegin),
+                                   static_cast<std::uint32_t>(frame.values.size())});
     }
 
     const PathStore& store_;
