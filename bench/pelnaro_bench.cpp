@@ -342,14 +342,13 @@ void printShapeRow(const char* label, const std::string& shape, std::size_t rows
         const StepCost cost = pathCase(shape, step);
         const StepCost shallow = pathCase(shape + "-shallow", step);
         const bool report = std::strcmp(step, "report") == 0;
+        char size[64] = "";
+        if (report)
+            std::snprintf(size, sizeof size, "%.1f MB / %.1f MB", mb(cost.reportBytes), mb(shallow.reportBytes));
         std::printf("| %s | %s | %zu | %.1f ms / %.1f MB | %.1f ms / %.1f MB | %.2f / %.2f | %s |\n", label,
                     report ? "report text" : "name sort (click)", rows, cost.seconds * 1000, mb(cost.peakBytes),
                     shallow.seconds * 1000, mb(shallow.peakBytes), cost.seconds / shallow.seconds,
-                    cost.peakBytes / std::max(shallow.peakBytes, 1.0),
-                    report ? (std::to_string(static_cast<long long>(mb(cost.reportBytes) + 0.5)) + " MB / " +
-                              std::to_string(static_cast<long long>(mb(shallow.reportBytes) + 0.5)) + " MB")
-                                 .c_str()
-                           : "");
+                    cost.peakBytes / std::max(shallow.peakBytes, 1.0), size);
     }
 }
 
