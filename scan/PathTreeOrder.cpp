@@ -148,11 +148,25 @@ private:
         if (!keys.empty())
             rank_(keys, ranks);
 
+        // The children by their own key's rank (ranks run from 0 without
+        // gaps, so counting places them), equal names by their first row.
         std::vector<std::uint32_t> byName(children.size());
-        std::iota(byName.begin(), byName.end(), 0u);
-        std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return ranks[a] != ranks[b] ? ranks[a] < ranks[b] : firstRow(children[a]) < firstRow(children[b]);
-        });
+        std::vector<std::uint32_t> firstOfRank(keys.size() + 1, 0);
+        for (std::size_t i = 0; i < children.size(); ++i)
+            ++firstOfRank[ranks[i] + 1];
+        std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
+        for (std::uint32_t i = 0; i < children.size(); ++i)
+            byName[firstOfRank[ranks[i]]++] = i;
+        for (std::size_t at = 0; at < byName.size();) {
+            std::size_t runEnd = at + 1;
+            while (runEnd < byName.size() && ranks[byName[runEnd]] == ranks[byName[at]])
+                ++runEnd;
+            if (runEnd - at > 1)
+                std::sort(byName.begin() + static_cast<std::ptrdiff_t>(at),
+                          byName.begin() + static_cast<std::ptrdiff_t>(runEnd),
+                          [&](std::uint32_t a, std::uint32_t b) { return firstRow(children[a]) < firstRow(children[b]); });
+            at = runEnd;
+        }
 
         Frame frame;
         const std::size_t count = children.size();
@@ -163,13 +177,16 @@ private:
             addRun(frame, children, byName, ranks, blockKey, at, runEnd);
             at = runEnd;
         }
-        std::sort(frame.items.begin(), frame.items.end(), [](const Item& a, const Item& b) {
+        const auto before = [](const Item& a, const Item& b) {
             if (a.rank != b.rank)
                 return a.rank < b.rank;
             if (a.block != b.block)
                 return !a.block;
             return a.tie < b.tie;
-        });
+        };
+        // Without blocks (a folder of leaves) the items are in order already.
+        if (!std::is_sorted(frame.items.begin(), frame.items.end(), before))
+            std::sort(frame.items.begin(), frame.items.end(), before);
         return frame;
     }
 
