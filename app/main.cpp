@@ -5,6 +5,7 @@
 #include "app/TquorlForm.h"
 #include "platform/LocaleSeparators.h"
 #include "platform/OpenFileLimit.h"
+#include "platform/SafeFileWrite.h"
 #include "scan/NumberText.h"
 
 int main(int argc, char* argv[]) {
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     setNumberSeparators(platform::userNumberSeparators());
     platform::raiseOpenFileLimit();
+    platform::ignoreFileSizeSignal();
 
     TquorlForm quorlForm;
     // Placed at the centre of the screen.

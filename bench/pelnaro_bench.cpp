@@ -6,15 +6,18 @@
 //   pelnaro-bench compare [N]     walker against the reference walk, N rounds
 //   pelnaro-bench runscan [PATH]  a whole run in the real window, pacing on
 //   pelnaro-bench table [ROWS]    sorting, finishing and the report on a big table
+//   pelnaro-bench paths           the report and the name sort on deep and long paths
 //   pelnaro-bench all             everything above, as a Markdown section
 
 #include <QApplication>
+#include <QProcess>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SyntheticTree.h"
@@ -232,6 +235,136 @@ void tableCommand(std::size_t rows) {
     std::printf("| writing the report to a file | %.1f ms | | |\n\n", report * 1000);
 }
 
+// Peak resident memory since the last reset, in bytes; the reset needs Linux's
+// clear_refs, without it the peak is the process's whole-life one.
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+constexpr std::size_t kChainDepth = 30000;
+constexpr std::size_t kBeside = 10000;
+constexpr std::size_t kLongLinks = 400;  // of 255-byte names: a path of about 102 KB
+
+void addShallowRows(ResultTable& table, PathStore::Node root, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        table.appendRow(table.addPath(root, "folder_" + std::to_string(i)), 1);
+}
+
+void addChain(ResultTable& table, PathStore::Node at, std::size_t depth, const std::string& name) {
+    for (std::size_t level = 1; level <= depth; ++level) {
+        at = table.addPath(at, name + static_cast<char>('a' + level % 26));
+        table.appendRow(at, static_cast<std::int32_t>(level));
+    }
+}
+
+// Rows below the root `/data/paths` in one of the shapes: "deep" (a chain),
+// "long" (shallow rows beside a long path) or either with "-shallow" (as many
+// rows, all directly below the root).
+bool addShape(ResultTable& table, const std::string& shape) {
+    const PathStore::Node root = table.addPath(PathStore::kNoNode, "/data/paths");
+    table.appendRow(root, 0);
+    if (shape == "deep")
+        addChain(table, root, kChainDepth, "");
+    else if (shape == "deep-shallow")
+        addShallowRows(table, root, kChainDepth);
+    else if (shape == "long") {
+        addShallowRows(table, root, kBeside);
+        addChain(table, root, kLongLinks, std::string(254, 'n'));
+    } else if (shape == "long-shallow")
+        addShallowRows(table, root, kBeside + kLongLinks);
+    else
+        return false;
+    return true;
+}
+
+// One step on one shape, in a process of its own so that the peak is this
+// step's alone: prints its seconds and its peak resident memory above the start.
+int pathCaseCommand(const std::string& shape, const std::string& step) {
+    TquorlForm form;
+    ResultTable& table = form.resultTable();
+    table.clear();
+    if (!addShape(table, shape))
+        return 2;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table.completeRow(i, static_cast<std::int64_t>(i % 977));
+    finishRows(table, 1e9);
+    table.publish();
+    runState.Running = false;
+    runState.SortSign.fill(-1);  // the click turns it to ascending
+    const ReportTrailer trailer{"/data/paths", QStringLiteral("info"), QStringLiteral("disk"), QStringLiteral("alloc")};
+    std::size_t bytes = 0;
+    resetPeakMemory();
+    const double before = residentBytes();
+    const Clock::time_point start = Clock::now();
+    if (step == "report")
+        bytes = reportText(table, trailer).size();
+    else
+        form.ListView1ColumnClick(NameColumn);
+    const double seconds = secondsSince(start);
+    std::printf("%.6f %.0f %zu\n", seconds, std::max(0.0, peakResidentBytes() - before), bytes);
+    return 0;
+}
+
+struct StepCost {
+    double seconds = 0;
+    double peakBytes = 0;
+    double reportBytes = 0;  // the report text's own size, for the report step
+};
+
+StepCost pathCase(const std::string& shape, const std::string& step) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("pathcase"), QString::fromStdString(shape), QString::fromStdString(step)});
+    child.waitForFinished(-1);
+    StepCost cost;
+    std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lf", &cost.seconds, &cost.peakBytes,
+                &cost.reportBytes);
+    return cost;
+}
+
+void printShapeRow(const char* label, const std::string& shape, std::size_t rows) {
+    const auto mb = [](double bytes) { return bytes / (1024.0 * 1024.0); };
+    for (const char* step : {"report", "sort"}) {
+        const StepCost cost = pathCase(shape, step);
+        const StepCost shallow = pathCase(shape + "-shallow", step);
+        const bool report = std::strcmp(step, "report") == 0;
+        char size[64] = "";
+        if (report)
+            std::snprintf(size, sizeof size, "%.1f MB / %.1f MB", mb(cost.reportBytes), mb(shallow.reportBytes));
+        std::printf("| %s | %s | %zu | %.1f ms / %.1f MB | %.1f ms / %.1f MB | %.2f / %.2f | %s |\n", label,
+                    report ? "report text" : "name sort (click)", rows, cost.seconds * 1000, mb(cost.peakBytes),
+                    shallow.seconds * 1000, mb(shallow.peakBytes), cost.seconds / shallow.seconds,
+                    cost.peakBytes / std::max(shallow.peakBytes, 1.0), size);
+    }
+}
+
+// The report and the name sort on a chain 30,000 folders deep and on 10,000
+// folders beside one path of about 100 KB, each against as many shallow rows.
+void pathsCommand() {
+    std::printf("### Deep and long paths against as many shallow rows\n\n");
+    std::printf("Each step in a fresh process; memory is the peak resident size above the start of the step.\n\n");
+    std::printf("| shape | step | rows | time / memory | same rows shallow | ratio time / memory | report size / "
+                "shallow |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+    printShapeRow("chain 30,000 deep", "deep", kChainDepth + 1);
+    printShapeRow("10,000 beside a 102 KB path", "long", kBeside + kLongLinks + 1);
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -262,12 +395,19 @@ int main(int argc, char* argv[]) {
         tableCommand(argc > 2 ? static_cast<std::size_t>(std::atol(argv[2])) : 1000000);
         return 0;
     }
+    if (command == "pathcase" && argc == 4)
+        return pathCaseCommand(argv[2], argv[3]);
+    if (command == "paths") {
+        pathsCommand();
+        return 0;
+    }
     if (command == "all") {
         compareCommand(7);
         runScanCommand(syntheticTree("mixed", benchFolder()).root);
         tableCommand(1000000);
+        pathsCommand();
         return 0;
     }
-    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | all\n");
+    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | all\n");
     return 2;
 }

@@ -4,8 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/SafeFileWrite.h"
+
 enum class FileWriteResult { Written, CannotCreate, WriteFailed };
 
-// Creates (or replaces) the file `path` (raw bytes) and writes `text` to it.
-// A file that was created but not written in full stays with what was written.
-FileWriteResult writeTextFile(const std::string& path, std::string_view text);
+// Replaces (or creates) the regular file `path` (raw bytes) with `text`. The
+// text goes to a new file beside the target, renamed over it once complete:
+// a failed write leaves the old file whole and no partial one. Anything but a
+// regular file or a free name at `path` (a FIFO, a device, a folder) is not
+// written. With TargetLinks::Follow, as for a name the user chose, a link at
+// `path` leads to the file replaced; TargetLinks::Refuse is for a fixed name
+// in a folder others may control, where a link is refused.
+FileWriteResult writeTextFile(const std::string& path, std::string_view text,
+                              platform::TargetLinks links = platform::TargetLinks::Follow);

@@ -4,6 +4,8 @@
 
 #include "platform/Collation.h"
 #include "report/DisplayWidth.h"
+#include "scan/PathCursor.h"
+#include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
 
 namespace {
@@ -20,31 +22,70 @@ void appendLine(std::string& text, const QString& line) {
     text += kLineEnd;
 }
 
-// Blanks and control characters (every byte up to the blank) at both ends go.
+// Blanks at both ends go.
 std::string_view trimmed(std::string_view path) {
-    while (!path.empty() && static_cast<unsigned char>(path.front()) <= ' ')
+    while (!path.empty() && path.front() == ' ')
         path.remove_prefix(1);
-    while (!path.empty() && static_cast<unsigned char>(path.back()) <= ' ')
+    while (!path.empty() && path.back() == ' ')
         path.remove_suffix(1);
     return path;
 }
 
-QString decoded(std::string_view path) {
-    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+// `path` with every control character (0x00 to 0x1F, 0x7F) written as a
+// visible escape, "\n", "\r", "\t" or "\xHH", so that no name can end a line
+// of the report or send a terminal sequence; every other byte as it is.
+void appendEscaped(std::string& out, std::string_view path) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::size_t plain = 0;  // bytes up to here are appended already
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        if (byte >= 0x20 && byte != 0x7F)
+            continue;
+        out.append(path.substr(plain, i - plain));
+        plain = i + 1;
+        out += '\\';
+        if (byte == '\n')
+            out += 'n';
+        else if (byte == '\r')
+            out += 'r';
+        else if (byte == '\t')
+            out += 't';
+        else {
+            out += 'x';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    out.append(path.substr(plain));
 }
 
-// The order of the lines: by their name fields, every path padded with blanks
-// to the length of the longest, so that a folder goes before the folders below it.
-std::vector<std::size_t> pathOrder(const CaptionList& paths) {
-    qsizetype longest = 0;
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        longest = std::max(longest, decoded(paths.at(i)).size());
-    return platform::collationOrder(paths.size(), [&](std::size_t i) {
-        QString field = decoded(paths.at(i));
-        field.reserve(longest);
-        field.append(QString(longest - field.size(), QLatin1Char(' ')));
-        return field;
-    });
+// Ranks names by the user locale's collation with case ignored.
+void rankCollated(const platform::CollationKeys& collation, const std::vector<PathKey>& keys,
+                  std::vector<std::uint32_t>& ranks) {
+    std::vector<QCollatorSortKey> sortKeys;
+    sortKeys.reserve(keys.size());
+    for (const PathKey& key : keys) {
+        QString text = QString::fromUtf8(key.name.data(), static_cast<qsizetype>(key.name.size()));
+        if (key.slash)
+            text += QLatin1Char('/');
+        sortKeys.push_back(collation.key(text));
+    }
+    rankBy(keys.size(), [&](std::uint32_t a, std::uint32_t b) { return sortKeys[a].compare(sortKeys[b]); }, ranks);
+}
+
+// The order of the lines: by path in the user locale's collation, case
+// ignored; "/" sorts after a blank, so a folder goes before the folders below
+// it, as a path padded with blanks would sort.
+std::vector<std::uint32_t> pathOrder(const ResultTable& table) {
+    std::vector<PathStore::Node> paths(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        paths[i] = table.row(i).path;
+    const platform::CollationKeys collation;
+    return pathTreeOrder(table.paths(), paths,
+                         [&](const std::vector<PathKey>& keys, std::vector<std::uint32_t>& ranks) {
+                             rankCollated(collation, keys, ranks);
+                         })
+        .rows;
 }
 
 bool isAscii(const QString& text) {
@@ -80,7 +121,22 @@ void appendRowLine(std::string& out, const QString& sizeText, const QString& sha
     out += ' ';
     appendField(out, sizeText, kSizeColumns, false);
     appendField(out, shareText, kShareColumns, true);
-    out.append(trimmed(path));
+    appendEscaped(out, trimmed(path));
+}
+
+// About the size of the report's row lines, so the text is made in one piece:
+// the length of every row's path, from its parent's, plus the fields.
+std::size_t rowLinesSize(const ResultTable& table) {
+    const PathStore& store = table.paths();
+    std::vector<std::size_t> lengths(store.nodeCount());
+    for (PathStore::Node node = 0; node < lengths.size(); ++node) {
+        const PathStore::Node parent = store.parent(node);
+        lengths[node] = store.name(node).size() + (parent == PathStore::kNoNode ? 0 : lengths[parent] + 1);
+    }
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        size += (table.row(i).path < lengths.size() ? lengths[table.row(i).path] : 0) + 32;
+    return size;
 }
 
 }  // namespace
@@ -92,16 +148,17 @@ std::string reportRowLine(const QString& sizeText, const QString& shareText, std
 }
 
 std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
-    const CaptionList paths = table.captions();
     std::string text;
-    text.reserve(paths.bytes.size() + paths.size() * 32 + 1024);
-    for (std::size_t index : pathOrder(paths)) {
+    text.reserve(rowLinesSize(table) + 1024);
+    PathCursor path(table.paths());  // one whole path at a time
+    for (std::uint32_t index : pathOrder(table)) {
         const ResultRow& row = table.row(index);
-        appendRowLine(text, ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), paths.at(index));
+        appendRowLine(text, ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), path.moveTo(row.path));
         text += kLineEnd;
     }
     text += std::string(kRuleLength, '-') + kLineEnd;
-    text += trailer.folder + kLineEnd;
+    appendEscaped(text, trailer.folder);
+    text += kLineEnd;
     appendLine(text, cutToWidth(padLeftToWidth(trailer.information, kSummaryColumns), kSummaryColumns));
     appendLine(text, cutToWidth(padLeftToWidth(trailer.diskSize, kSummaryColumns), kSummaryColumns));
     appendLine(text, trailer.allocation);

@@ -16,9 +16,12 @@ struct ReportTrailer {
 
 // One row line: a blank, the size text right-justified to 16 columns (cut at
 // 16), the share text right-justified to 8 and a blank (cut at 9), and the path
-// without leading or trailing blanks and control characters.
+// without leading or trailing blanks, its control characters (0x00 to 0x1F and
+// 0x7F) written as "\n", "\r", "\t" or "\xHH" (two upper-case hex digits);
+// a backslash stays as it is.
 std::string reportRowLine(const QString& sizeText, const QString& shareText, std::string_view path);
 
 // The whole report, UTF-8, every line ending with CR LF: the row lines in the
-// user locale's case-insensitive order of their paths, then the trailer.
+// user locale's case-insensitive order of their paths, then the trailer (its
+// folder line escaped as the paths are).
 std::string reportText(const ResultTable& table, const ReportTrailer& trailer);

@@ -28,7 +28,7 @@ QString shownPath(const std::string& path) {
 
 }  // namespace
 
-bool TquorlForm::WriteReport(const std::string& target, bool toFile) {
+bool TquorlForm::WriteReport(const std::string& target, bool toFile, bool followLinks) {
     const ReportTrailer trailer{lastFolder_, lblInfo->text(), lblFol->text(), statusPanelText(0)};
     const std::string text = reportText(*table_, trailer);
     if (!toFile) {
@@ -36,7 +36,7 @@ bool TquorlForm::WriteReport(const std::string& target, bool toFile) {
             clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         return true;
     }
-    switch (writeTextFile(target, text)) {
+    switch (writeTextFile(target, text, followLinks ? platform::TargetLinks::Follow : platform::TargetLinks::Refuse)) {
     case FileWriteResult::Written:
         return true;
     case FileWriteResult::CannotCreate:
@@ -68,8 +68,10 @@ void TquorlForm::writeChosenOutput(std::string_view path) {
         return;
     }
     case FileInScannedFolder: {
+        // The scanned folder may belong to anyone: a link planted at the
+        // name must not lead the report elsewhere.
         const std::string target = platform::joinPath(path, kResultFileName);
-        if (WriteReport(target, true))
+        if (WriteReport(target, true, false))
             showMessage(savedToFileText(shownPath(target)));
         return;
     }

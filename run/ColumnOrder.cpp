@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
 
 void DigitsOnly(const QString& text, QString& digits) {
@@ -18,18 +19,25 @@ unsigned char folded(char c) {
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
 }
 
-// A row in the sort: only the key its column needs, to keep entries small.
-struct NameEntry {
-    std::string_view foldedCaption;
-    std::uint32_t index;
-    RowSortKey key() const { return {foldedCaption, 0}; }
-};
-
 struct SizeEntry {
     std::int64_t size;
     std::uint32_t index;
     RowSortKey key() const { return {{}, size}; }
 };
+
+// Ranks names as the name column compares whole paths: bytes with a to z
+// folded, a text that begins another first.
+void rankFoldedNames(const std::vector<PathKey>& keys, std::vector<std::uint32_t>& ranks) {
+    std::vector<std::string> folded;
+    folded.reserve(keys.size());
+    for (const PathKey& key : keys) {
+        folded.emplace_back(key.name);
+        foldCase(folded.back());
+        if (key.slash)
+            folded.back() += '/';
+    }
+    rankBy(keys.size(), [&](std::uint32_t a, std::uint32_t b) { return folded[a].compare(folded[b]); }, ranks);
+}
 
 // Sorts the entries by the column's comparison; the former position breaks
 // ties, so equal rows keep their order.
@@ -68,14 +76,13 @@ int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign) 
 
 std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign) {
     const std::size_t count = table.size();
-    // Each key is made once: the captions into one buffer, the sizes from the rows.
     if (column == NameColumn) {
-        CaptionList captions = table.captions();
-        foldCase(captions.bytes);
-        std::vector<NameEntry> entries(count);
+        // Through the path tree: whole paths are never built.
+        std::vector<PathStore::Node> paths(count);
         for (std::size_t i = 0; i < count; ++i)
-            entries[i] = {captions.at(i), static_cast<std::uint32_t>(i)};
-        return orderOf(entries, column, sign);
+            paths[i] = table.row(i).path;
+        const PathOrder order = pathTreeOrder(table.paths(), paths, rankFoldedNames);
+        return sign > 0 ? order.rows : descendingRows(order);
     }
     std::vector<SizeEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i)

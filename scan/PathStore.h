@@ -22,6 +22,13 @@ public:
 
     void clear();
 
+    // The tree itself, for walking it without building whole paths. A node's
+    // parent was always added before it (a smaller node number).
+    std::size_t nodeCount() const { return entries_.size(); }
+    Node parent(Node node) const { return entries_[node].parent; }
+    // The node's name; for a node without a parent, its whole path.
+    std::string_view name(Node node) const { return {entries_[node].name, entries_[node].length}; }
+
 private:
     struct Entry {
         const char* name;

@@ -38,16 +38,6 @@ std::size_t ResultTable::appendRow(PathStore::Node path, std::int32_t depth) {
     return rows_.size() - 1;
 }
 
-CaptionList ResultTable::captions() const {
-    CaptionList list;
-    list.ends.reserve(rows_.size());
-    for (const ResultRow& row : rows_) {
-        paths_.appendPath(row.path, list.bytes);
-        list.ends.push_back(list.bytes.size());
-    }
-    return list;
-}
-
 void ResultTable::reorder(const std::vector<std::uint32_t>& order) {
     beginResetModel();
     std::vector<ResultRow> reordered;

@@ -27,18 +27,6 @@ struct ResultRow {
     RowPhase phase = RowPhase::Entered;
 };
 
-// Every caption of a table in one buffer, in row order.
-struct CaptionList {
-    std::string bytes;
-    std::vector<std::size_t> ends;  // where each caption ends in `bytes`
-
-    std::size_t size() const { return ends.size(); }
-    std::string_view at(std::size_t i) const {
-        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-        return std::string_view(bytes).substr(begin, ends[i] - begin);
-    }
-};
-
 enum ResultColumn { NameColumn = 0, SizeColumn = 1, BarColumn = 2, ShareColumn = 3, ColumnCount = 4 };
 
 class ResultTable : public QAbstractTableModel {
@@ -61,8 +49,8 @@ public:
     const ResultRow& row(std::size_t index) const { return rows_[index]; }
     // The row's folder path, raw bytes.
     std::string caption(std::size_t index) const { return paths_.path(rows_[index].path); }
-    // All captions at once, for work on every row (sorting, the report).
-    CaptionList captions() const;
+    // The paths of the rows, as a tree (sorting and the report walk it).
+    const PathStore& paths() const { return paths_; }
     // Sub-item `item` (0 to 2) of a row as the list shows it.
     QString subItem(std::size_t index, int item) const;
     static QString subItemText(const ResultRow& row, int item);

@@ -312,6 +312,77 @@ private slots:
         QCOMPARE(order(0, -1), all);
     }
 
+    // The name column's order comes from the path tree without whole paths;
+    // it must be exactly the order of the whole paths under compareRows, ties
+    // in their former order. Random trees with names that stress the byte
+    // order ("a", "a b", "a-b", "a0" around "a/"), case variants that tie,
+    // raw bytes above 0x7F, rows missing for some folders (a depth limit),
+    // top paths with and without a trailing "/", and rows re-ordered first.
+    void nameOrderThroughTheTreeMatchesWholePaths_data() {
+        QTest::addColumn<QByteArray>("top");
+        QTest::newRow("top path") << QByteArray("/r");
+        QTest::newRow("top path with a trailing separator") << QByteArray("/base/");
+        QTest::newRow("file system root") << QByteArray("/");
+    }
+    void nameOrderThroughTheTreeMatchesWholePaths() {
+        QFETCH(QByteArray, top);
+        const std::vector<std::string> names = {"a", "A", "a b", "a-b", "a0", "a.", "b", "B", "ab", "Ab", "z",
+                                                "\xc3\xa9", "\xff", "_", "~x", "a/"};
+        std::uint64_t seed = 88172645463325252ULL;
+        const auto next = [&seed](std::size_t below) {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            return static_cast<std::size_t>(seed % below);
+        };
+        for (int round = 0; round < 60; ++round) {
+            ResultTable table;
+            std::vector<PathStore::Node> folders{table.addPath(PathStore::kNoNode, top.toStdString())};
+            std::vector<bool> listed{true};
+            table.appendRow(folders[0], 0);
+            const std::size_t count = 20 + next(80);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t parent = next(folders.size());
+                std::string name = names[next(names.size())];
+                if (name == "a/")
+                    name = "a";  // a name never holds the separator
+                folders.push_back(table.addPath(folders[parent], name));
+                // A folder below one without a row has none either.
+                listed.push_back(listed[parent] && next(5) != 0);
+                if (listed.back())
+                    table.appendRow(folders.back(), 1);
+            }
+            std::vector<std::uint32_t> shuffled(table.size());
+            for (std::uint32_t i = 0; i < shuffled.size(); ++i)
+                shuffled[i] = i;
+            for (std::size_t i = shuffled.size(); i > 1; --i)
+                std::swap(shuffled[i - 1], shuffled[next(i)]);
+            table.reorder(shuffled);
+
+            for (int sign : {1, -1}) {
+                std::vector<std::string> folded;
+                for (std::size_t i = 0; i < table.size(); ++i) {
+                    folded.push_back(table.caption(i));
+                    foldCase(folded.back());
+                }
+                std::vector<std::uint32_t> expected(table.size());
+                for (std::uint32_t i = 0; i < expected.size(); ++i)
+                    expected[i] = i;
+                std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+                    return ::compareRows({folded[a], 0}, {folded[b], 0}, NameColumn, sign) < 0;
+                });
+                const std::vector<std::uint32_t> made = sortedOrder(table, NameColumn, sign);
+                if (made != expected) {
+                    QStringList lines;
+                    for (std::size_t i = 0; i < made.size(); ++i)
+                        lines << QString::fromStdString(table.caption(made[i]) + "   |   " + table.caption(expected[i]));
+                    QFAIL(qPrintable(QStringLiteral("round %1, sign %2: made | expected\n").arg(round).arg(sign) +
+                                     lines.join(QLatin1Char('\n'))));
+                }
+            }
+        }
+    }
+
     // ---- the window's column click -----------------------------------------
 
     // Each column: the first click after a run descends, the second ascends.

@@ -1,9 +1,9 @@
 // Faults on the way out: a report file that cannot be created (missing folder,
-// name or path too long, a folder in the way) or not written in full (disk
-// full, file size limit), and clipboard output on a platform plugin without a
-// clipboard of its own. Each fault shows its error box and loses nothing else:
-// the finished run stays on display, the window is idle, and the next run and
-// its report work.
+// name or path too long, a folder, FIFO, device or planted link in the way) or
+// not written in full (file size limit), and clipboard output on a platform
+// plugin without a clipboard of its own. Each fault shows its error box and
+// loses nothing else: the finished run stays on display, the window is idle,
+// an earlier report file stays whole, and the next run and its report work.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
+#include <algorithm>
 #include <string>
 
 #include "FakePrompts.h"
@@ -46,12 +48,33 @@ constexpr std::size_t kPathMax = 4096;
 const char kChildTask[] = "PELNARO_OUTPUT_FAULT_CHILD";
 const char kChildTree[] = "PELNARO_OUTPUT_FAULT_TREE";
 const char kChildTarget[] = "PELNARO_OUTPUT_FAULT_TARGET";
+const char kChildOutput[] = "PELNARO_OUTPUT_FAULT_OUTPUT";
+const char kChildSaved[] = "PELNARO_OUTPUT_FAULT_SAVED";
 
 
 
 bool isRegularFile(const std::string& path) {
     std::error_code failed;  // a path beyond the limit is no file either
     return fs::is_regular_file(fs::path(path), failed);
+}
+
+// The names in `folder`, sorted.
+std::vector<fs::path> entriesOf(const fs::path& folder) {
+    std::vector<fs::path> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool makeFifo(const std::string& path) {
+    return QProcess::execute(QStringLiteral("mkfifo"), {QStringLiteral("--"), QString::fromStdString(path)}) == 0;
+}
+
+bool makeLink(const std::string& path, const std::string& target) {
+    std::error_code failed;
+    fs::create_symlink(fs::path(target), fs::path(path), failed);
+    return !failed;
 }
 
 QByteArray bytes(const std::string& text) {
@@ -86,8 +109,9 @@ void verifyWholeReport(const std::string& report, const std::string& scanned) {
 // Starts this test program again with one test function, in a child process
 // with its task in the environment; returns its exit code, its output in
 // `output`. `prefix` comes before the program on the command line.
+// A child that has not ended after `waitMs` is killed and counts as failed.
 int runChild(const QString& function, const QString& task, const QStringList& prefix, const QStringList& arguments,
-             const QProcessEnvironment& extra, QByteArray& output) {
+             const QProcessEnvironment& extra, QByteArray& output, int waitMs = -1) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildTask), task);
     for (const QString& key : extra.keys())
@@ -98,9 +122,15 @@ int runChild(const QString& function, const QString& task, const QStringList& pr
     QStringList command = prefix;
     command << QCoreApplication::applicationFilePath() << arguments << function;
     child.start(command.takeFirst(), command);
-    if (!child.waitForStarted() || !child.waitForFinished(-1)) {
+    if (!child.waitForStarted()) {
         output = "the child did not run: " + child.errorString().toUtf8();
         return -1;
+    }
+    if (!child.waitForFinished(waitMs)) {
+        child.kill();
+        child.waitForFinished(-1);
+        output = "the child hung and was killed; its output: " + child.readAll();
+        return -3;
     }
     output = child.readAll();
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
@@ -135,7 +165,7 @@ private slots:
         const QByteArray kana86 = QString(86, QChar(0x30A2)).toUtf8();  // 258 bytes
         QTest::newRow("chosen file in a missing folder") << 0 << false << QByteArray("missing/out.txt") << 1;
         QTest::newRow("chosen path runs through a file") << 0 << false << QByteArray("plain/out.txt") << 1;
-        QTest::newRow("chosen file is /dev/full") << 0 << false << QByteArray("/dev/full") << 2;
+        QTest::newRow("chosen file is /dev/full, no regular file") << 0 << false << QByteArray("/dev/full") << 1;
         QTest::newRow("chosen name of 255 bytes") << 0 << false << longest << 0;
         QTest::newRow("chosen name of 256 bytes") << 0 << false << longest + 'n' << 1;
         QTest::newRow("chosen name of 85 kana, 255 bytes") << 0 << false << kana85 << 0;
@@ -275,11 +305,18 @@ private slots:
         QCOMPARE(prompts.errors, QStringList());
     }
 
-    // A report cut short by the file size limit (RLIMIT_FSIZE, the signal it
-    // raises ignored): the stream error, and the file keeps exactly what was
-    // written, the beginning of the report. Runs in a child process started
-    // through prlimit, which writes the report; this process checks the file.
-    void reportCutShortStaysOnDisk() {
+    // A report that does not fit below the file size limit (RLIMIT_FSIZE):
+    // the stream error, and the earlier report file stays whole, with no
+    // partial file beside it. The child is started through prlimit with the
+    // signal of the limit at its default action, so a program that does not
+    // ignore it dies; it writes the report, this process checks the files.
+    void reportBeyondTheFileSizeLimitKeepsTheOldFile_data() {
+        QTest::addColumn<int>("output");
+        QTest::newRow("file chosen in the save dialog") << 0;
+        QTest::newRow("result file in the scanned folder") << 1;
+    }
+    void reportBeyondTheFileSizeLimitKeepsTheOldFile() {
+        QFETCH(int, output);
         if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
             QSKIP("prlimit is not installed: no way to start a child with a file size limit");
         constexpr int kLimit = 4096;
@@ -288,36 +325,26 @@ private slots:
             tree.file("folder-with-a-longer-name-" + std::to_string(100 + i) + "/f",
                       static_cast<std::uint64_t>(1000 + i));
         FixtureTree elsewhere;
-        const std::string whole = elsewhere.path("whole.txt");
-        const std::string cut = elsewhere.path("cut.txt");
-        {
-            // The whole report of the same tree, for comparison.
-            const CurrentFolderGuard restoreCurrentFolder;
-            FakePrompts prompts;
-            prompts.saveFileName = QString::fromStdString(whole);
-            TquorlForm form;
-            form.setPrompts(&prompts);
-            chooseOutput(form, 0);
-            form.RunScan(tree.root());
-            QCOMPARE(prompts.errors, QStringList());
-        }
-        const std::string report = readFile(whole);
-        QVERIFY(report.size() > std::size_t(kLimit) * 2);
+        const std::string target = output == 0 ? elsewhere.path("old.txt") : tree.path("quorl_result.txt");
+        std::string old;
+        for (int i = 0; old.size() < 21000; ++i)
+            old += "an earlier report, line " + std::to_string(i) + "\r\n";
+        writeFile(target, old);
+        const fs::path folder = fs::path(target).parent_path();
+        const std::vector<fs::path> before = entriesOf(folder);
 
         QProcessEnvironment extra;
         extra.insert(QString::fromLatin1(kChildTree), QString::fromStdString(tree.root()));
-        extra.insert(QString::fromLatin1(kChildTarget), QString::fromStdString(cut));
-        QByteArray output;
+        extra.insert(QString::fromLatin1(kChildTarget), QString::fromStdString(target));
+        extra.insert(QString::fromLatin1(kChildOutput), QString::number(output));
+        QByteArray output_;
         const int code = runChild(QStringLiteral("childReportBeyondTheFileSizeLimit"), QStringLiteral("fsize"),
-                                  {QStringLiteral("sh"), QStringLiteral("-c"),
-                                   QStringLiteral("trap '' XFSZ; exec prlimit --fsize=%1 \"$@\"").arg(kLimit),
-                                   QStringLiteral("sh")},
-                                  {}, extra, output);
-        QVERIFY2(code == 0, output.constData());
-        QVERIFY2(output.contains("PASS   : TestOutputFaults::childReportBeyondTheFileSizeLimit()"), output.constData());
-        const std::string written = readFile(cut);
-        QCOMPARE(written.size(), std::size_t(kLimit));
-        QCOMPARE(bytes(written), bytes(report.substr(0, kLimit)));
+                                  {QStringLiteral("prlimit"), QStringLiteral("--fsize=%1").arg(kLimit)}, {}, extra,
+                                  output_);
+        QVERIFY2(code == 0, output_.constData());
+        QVERIFY2(output_.contains("PASS   : TestOutputFaults::childReportBeyondTheFileSizeLimit()"), output_.constData());
+        QCOMPARE(bytes(readFile(target)), bytes(old));
+        QCOMPARE(entriesOf(folder), before);
     }
 
     // The child's half of the test above: inside the limit, the report does
@@ -325,7 +352,7 @@ private slots:
     // idle, and a report to the clipboard then works.
     void childReportBeyondTheFileSizeLimit() {
         if (!isChildTask("fsize"))
-            QSKIP("a child process's task: reportCutShortStaysOnDisk starts it");
+            QSKIP("a child process's task: reportBeyondTheFileSizeLimitKeepsTheOldFile starts it");
         const std::string root = qEnvironmentVariable(kChildTree).toStdString();
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(root), false};
@@ -334,7 +361,7 @@ private slots:
         form.setPrompts(&prompts);
         form.btnExecute->click();
         const QStringList shown = display(form);
-        chooseOutput(form, 0);
+        chooseOutput(form, qEnvironmentVariableIntValue(kChildOutput));
         form.btnReRun->click();
         QCOMPARE(prompts.errors, QStringList{kStreamWriteError});
         QCOMPARE(prompts.messages, QStringList());
@@ -345,6 +372,149 @@ private slots:
         QCOMPARE(prompts.messages, QStringList{kSavedToClipboard});
         QCOMPARE(prompts.errors.size(), 1);
         verifyIdle(form, StartedFrom::ToolBar);
+    }
+
+    // Something other than a regular file at the report's name: a link in the
+    // scanned folder (which may belong to anyone) is never followed, a link
+    // chosen in the save dialog is followed to a regular file only, and a
+    // FIFO is refused without waiting for a reader. The output step runs in a
+    // child process with a time bound, so an open that blocks fails the test
+    // instead of hanging it. What the link points to stays as it was.
+    void specialTargets_data() {
+        QTest::addColumn<int>("output");
+        QTest::addColumn<QByteArray>("thing");  // what is made at the report's name
+        QTest::addColumn<bool>("saved");        // the report is written (through the link)
+        QTest::newRow("planted link to a file") << 1 << QByteArray("link to file") << false;
+        QTest::newRow("planted dangling link") << 1 << QByteArray("dangling link") << false;
+        QTest::newRow("planted link to /dev/null") << 1 << QByteArray("link to /dev/null") << false;
+        QTest::newRow("planted FIFO") << 1 << QByteArray("fifo") << false;
+        QTest::newRow("planted link to a FIFO") << 1 << QByteArray("link to fifo") << false;
+        QTest::newRow("chosen FIFO") << 0 << QByteArray("fifo") << false;
+        QTest::newRow("chosen link to a FIFO") << 0 << QByteArray("link to fifo") << false;
+        QTest::newRow("chosen link to a file") << 0 << QByteArray("link to file") << true;
+        QTest::newRow("chosen link to a link to a file") << 0 << QByteArray("link to link to file") << true;
+        QTest::newRow("chosen dangling link, file made where it points") << 0 << QByteArray("dangling link") << true;
+    }
+    void specialTargets() {
+        QFETCH(int, output);
+        QFETCH(QByteArray, thing);
+        QFETCH(bool, saved);
+        FixtureTree tree;
+        buildTree(tree);
+        FixtureTree elsewhere;
+        const std::string protectedFile = elsewhere.path("protected.txt");
+        const std::string protectedText = "kept as it was\n";
+        writeFile(protectedFile, protectedText);
+        fs::permissions(fs::path(protectedFile), fs::perms::owner_read | fs::perms::owner_write);
+        const std::string fifo = elsewhere.path("fifo");
+        const std::string target = output == 1 ? tree.path("quorl_result.txt") : elsewhere.path("chosen.txt");
+        if (thing == "fifo")
+            QVERIFY(makeFifo(target));
+        else if (thing == "link to fifo")
+            QVERIFY(makeFifo(fifo) && makeLink(target, fifo));
+        else if (thing == "link to file")
+            QVERIFY(makeLink(target, protectedFile));
+        else if (thing == "link to link to file")
+            QVERIFY(makeLink(elsewhere.path("middle"), "protected.txt") && makeLink(target, "middle"));
+        else if (thing == "dangling link")
+            QVERIFY(makeLink(target, elsewhere.path("made.txt")));
+        else if (thing == "link to /dev/null")
+            QVERIFY(makeLink(target, "/dev/null"));
+        const fs::file_status shape = fs::symlink_status(fs::path(target));
+
+        QProcessEnvironment extra;
+        extra.insert(QString::fromLatin1(kChildTree), QString::fromStdString(tree.root()));
+        extra.insert(QString::fromLatin1(kChildTarget), QString::fromStdString(target));
+        extra.insert(QString::fromLatin1(kChildOutput), QString::number(output));
+        extra.insert(QString::fromLatin1(kChildSaved), saved ? QStringLiteral("1") : QStringLiteral("0"));
+        QByteArray childOutput;
+        const int code = runChild(QStringLiteral("childOutputToSpecialTarget"), QStringLiteral("special"), {}, {},
+                                  extra, childOutput, 60000);
+        QVERIFY2(code == 0, childOutput.constData());
+        QVERIFY2(childOutput.contains("PASS   : TestOutputFaults::childOutputToSpecialTarget()"),
+                 childOutput.constData());
+
+        // The name keeps what it was: a link stays a link, a FIFO a FIFO.
+        QCOMPARE(fs::symlink_status(fs::path(target)).type(), shape.type());
+        const std::string reached = thing == "dangling link" ? elsewhere.path("made.txt") : protectedFile;
+        if (saved) {
+            verifyWholeReport(readFile(reached), tree.root());
+        } else {
+            QCOMPARE(readFile(protectedFile), protectedText);
+            QVERIFY(!fs::exists(fs::path(elsewhere.path("made.txt"))));
+        }
+        // No file left beside the target but what the test made.
+        for (const fs::path& entry : entriesOf(fs::path(target).parent_path()))
+            QVERIFY2(!entry.filename().string().starts_with("."), entry.c_str());
+    }
+
+    // The child's half of the test above.
+    void childOutputToSpecialTarget() {
+        if (!isChildTask("special"))
+            QSKIP("a child process's task: specialTargets starts it");
+        const QString target = qEnvironmentVariable(kChildTarget);
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{qEnvironmentVariable(kChildTree), false};
+        prompts.saveFileName = target;
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        chooseOutput(form, qEnvironmentVariableIntValue(kChildOutput));
+        form.btnExecute->click();
+        if (qEnvironmentVariableIntValue(kChildSaved) == 1) {
+            QCOMPARE(prompts.errors, QStringList());
+            QCOMPARE(prompts.messages, QStringList{kSavedToFile + target});
+        } else {
+            QCOMPARE(prompts.errors, QStringList{cannotCreateText(target.toStdString())});
+            QCOMPARE(prompts.messages, QStringList());
+        }
+        verifyIdle(form, StartedFrom::ToolBar);
+    }
+
+    // Replacing an existing report keeps its permission bits and leaves no
+    // other file; a new one gets the usual mode of a created file. A second
+    // name of the old file (a hard link, perhaps planted) keeps the old text:
+    // the report is a new file, never written into the old one.
+    void replacingKeepsTheRights_data() {
+        QTest::addColumn<int>("output");
+        QTest::addColumn<int>("rights");  // of the existing file; 0: none there
+        QTest::newRow("chosen file, 0640") << 0 << 0640;
+        QTest::newRow("result file, 0600") << 1 << 0600;
+        QTest::newRow("result file, 0664") << 1 << 0664;
+        QTest::newRow("new chosen file") << 0 << 0;
+    }
+    void replacingKeepsTheRights() {
+        QFETCH(int, output);
+        QFETCH(int, rights);
+        FixtureTree tree;
+        buildTree(tree);
+        FixtureTree elsewhere;
+        const std::string target = output == 1 ? tree.path("quorl_result.txt") : elsewhere.path("chosen.txt");
+        const std::string oldText(21000, 'o');
+        const std::string secondName = elsewhere.path("second-name");
+        if (rights != 0) {
+            writeFile(target, oldText);
+            fs::permissions(fs::path(target), fs::perms(rights));
+            fs::create_hard_link(fs::path(target), fs::path(secondName));
+        }
+        const std::string reference = elsewhere.path("reference.txt");  // made the usual way, for its mode
+        writeFile(reference, "x");
+        const std::vector<fs::path> before = entriesOf(fs::path(target).parent_path());
+        const CurrentFolderGuard restoreCurrentFolder;
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
+        prompts.saveFileName = QString::fromStdString(target);
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        chooseOutput(form, output);
+        form.btnExecute->click();
+        QCOMPARE(prompts.errors, QStringList());
+        verifyWholeReport(readFile(target), tree.root());
+        const fs::perms expected = rights != 0 ? fs::perms(rights) : fs::status(fs::path(reference)).permissions();
+        QCOMPARE(int(fs::status(fs::path(target)).permissions()), int(expected));
+        if (rights != 0) {
+            QCOMPARE(entriesOf(fs::path(target).parent_path()), before);
+            QCOMPARE(bytes(readFile(secondName)), bytes(oldText));
+        }
     }
 
     // Clipboard output in a child process on the "minimal" platform plugin,

@@ -254,11 +254,23 @@ private slots:
                                                     << QByteArray(" " "1,234,567,890 KB" "   5.00%" " " "/r");
         QTest::newRow("size of 17 columns is cut") << "12,345,678,901 KB" << "5.00%" << QByteArray("/r")
                                                    << QByteArray(" " "12,345,678,901 K" "   5.00%" " " "/r");
-        QTest::newRow("blanks and controls trimmed")
-            << "1 KB" << "5.00%" << QByteArray("  \t/a b \r\n\x01")
-            << QByteArray(" " "            1 KB" "   5.00%" " " "/a b");
-        QTest::newRow("NUL and unit separator trimmed")
-            << "1 KB" << "5.00%" << QByteArray("\x1f/x\0", 4) << QByteArray(" " "            1 KB" "   5.00%" " " "/x");
+        QTest::newRow("blanks at both ends trimmed")
+            << "1 KB" << "5.00%" << QByteArray("  /a b  ") << QByteArray(" " "            1 KB" "   5.00%" " " "/a b");
+        // Control characters are escaped, at the ends too: dropped, "/x\n"
+        // would read as "/x", and a name of control characters would vanish.
+        QTest::newRow("controls at the ends escaped, blanks outside them trimmed")
+            << "1 KB" << "5.00%" << QByteArray("  \t/a b \r\n\x01 ")
+            << QByteArray(" " "            1 KB" "   5.00%" " " "\\t/a b \\r\\n\\x01");
+        QTest::newRow("NUL and unit separator escaped")
+            << "1 KB" << "5.00%" << QByteArray("\x1f/x\0", 4)
+            << QByteArray(" " "            1 KB" "   5.00%" " " "\\x1F/x\\x00");
+        QTest::newRow("line feed inside a name cannot make a row")
+            << "1 KB" << "5.00%" << QByteArray("/r/x\n        999,999 KB  99.99% /etc/forged")
+            << QByteArray(" " "            1 KB" "   5.00%" " " "/r/x\\n        999,999 KB  99.99% /etc/forged");
+        QTest::newRow("ESC sequence and DEL escaped")
+            << "1 KB" << "5.00%" << QByteArray("/r/\x1b[2Jx\x7f") << QByteArray(" " "            1 KB" "   5.00%" " " "/r/\\x1B[2Jx\\x7F");
+        QTest::newRow("backslash stays itself")
+            << "1 KB" << "5.00%" << QByteArray("/r/a\\nb\\") << QByteArray(" " "            1 KB" "   5.00%" " " "/r/a\\nb\\");
         // Bytes from 0x80 up are part of a name, never trimmed.
         QTest::newRow("Japanese name kept whole")
             << "1 KB" << "5.00%" << QByteArray("/r/日本語") << QByteArray(" " "            1 KB" "   5.00%" " " "/r/日本語");
@@ -363,7 +375,8 @@ private slots:
         QTest::newRow("name taken by a folder") << QByteArray("out.txt") << QByteArray("<folder>")
                                                 << int(FileWriteResult::CannotCreate);
         QTest::newRow("empty name") << QByteArray("") << QByteArray() << int(FileWriteResult::CannotCreate);
-        QTest::newRow("disk full") << QByteArray("/dev/full") << QByteArray() << int(FileWriteResult::WriteFailed);
+        QTest::newRow("device, no regular file") << QByteArray("/dev/full") << QByteArray()
+                                                 << int(FileWriteResult::CannotCreate);
     }
     void writeTextFile() {
         QFETCH(QByteArray, name);
@@ -479,6 +492,39 @@ private slots:
         QVERIFY2(isOneOf(first, expected), reportMismatch(first, expected).constData());
     }
 
+    // Folder names with control characters, the scanned folder's own too:
+    // each stays on its own line, escaped, in the file and on the clipboard;
+    // a planted line feed adds no row.
+    void controlCharactersInNames() {
+        FixtureTree tree;
+        const std::string scannedName = "scan\rroot";
+        const std::string forged = "x\n        999,999 KB  99.99% forged";  // one name
+        const std::string coloured = "c\x1b[31m";
+        tree.file(scannedName + "/" + forged + "/f", 64 * KiB);
+        tree.file(scannedName + "/" + coloured + "/f", 64 * KiB);
+        const std::string scanned = tree.path(scannedName);
+        const std::string escapedRoot = tree.root() + "/scan\\rroot";
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 2);
+        runFromToolbar(form, fake, scanned);
+        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        chooseOutput(form, 1);
+        form.btnReRunClick();
+        QCOMPARE(fake.errors, QStringList());
+        const std::string report = readFile(scanned + "/quorl_result.txt");
+        QCOMPARE(bytes(copied), bytes(report));
+        const std::vector<std::string> lines = reportLines(report);
+        QVERIFY2(lines.size() == 3 + 6, report.c_str());
+        QCOMPARE(bytes(lines[0].substr(26)), bytes(escapedRoot));
+        QCOMPARE(bytes(lines[1].substr(26)), bytes(escapedRoot + "/c\\x1B[31m"));
+        QCOMPARE(bytes(lines[2].substr(26)), bytes(escapedRoot + "/x\\n        999,999 KB  99.99% forged"));
+        QCOMPARE(bytes(lines[4]), bytes(escapedRoot));
+        for (const std::string& line : lines)
+            QVERIFY2(line.find_first_of("\r\n\x1b") == std::string::npos, line.c_str());
+    }
+
     // The report does not follow the list's order: sorted by size on screen,
     // it still comes out in path order.
     void reportOrderWhileSortedBySize() {
@@ -509,7 +555,8 @@ private slots:
         QTest::addColumn<QByteArray>("chosen");  // the save dialog's answer; relative to the tree unless absolute
         QTest::addColumn<QByteArray>("target");  // the name the error names, relative to the tree; empty: none
         QTest::addColumn<bool>("streamError");
-        QTest::newRow("disk full") << 0 << QByteArray("/dev/full") << QByteArray() << true;
+        QTest::newRow("chosen device, no regular file") << 0 << QByteArray("/dev/full") << QByteArray("/dev/full")
+                                                        << false;
         QTest::newRow("chosen file in a missing folder") << 0 << QByteArray("missing/out.txt")
                                                          << QByteArray("missing/out.txt") << false;
         QTest::newRow("result name taken by a folder") << 1 << QByteArray() << QByteArray("quorl_result.txt")
@@ -537,10 +584,10 @@ private slots:
         runFromToolbar(form, fake, tree.root());
 
         QCOMPARE(fake.messages, QStringList());
-        QCOMPARE(fake.errors,
-                 QStringList{streamError ? kStreamWriteError : cannotCreateText(tree.path(target.toStdString()))});
+        const std::string named = target.startsWith('/') ? target.toStdString() : tree.path(target.toStdString());
+        QCOMPARE(fake.errors, QStringList{streamError ? kStreamWriteError : cannotCreateText(named)});
         if (!streamError)
-            QVERIFY(!fs::is_regular_file(fs::path(tree.path(target.toStdString()))));
+            QVERIFY(!fs::is_regular_file(fs::path(named)));
         verifyIdle(form);
         QVERIFY(form.btnReRun->isEnabled());
         // The finished run stays on display.

@@ -175,7 +175,8 @@ private slots:
     // read-only file (0444): the error box naming the file, no confirmation,
     // nothing else lost, the window idle, an old file untouched; once the
     // rights are back, the same report is written. A writable file in a
-    // read-only folder is simply replaced.
+    // read-only folder is not written either: the report goes to a new file
+    // beside it first, which that folder does not allow.
     void reportWithoutWriteRights_data() {
         QTest::addColumn<int>("output");
         QTest::addColumn<int>("folderRights");
@@ -188,8 +189,8 @@ private slots:
             << 0 << int(kReadOnlyFolder) << QByteArray() << 0 << true;
         QTest::newRow("read-only result file in a writable folder")
             << 1 << int(kOpenFolder) << QByteArray("old report") << int(kListOnly) << true;
-        QTest::newRow("writable result file in a read-only folder is replaced")
-            << 1 << int(kReadOnlyFolder) << QByteArray("old report") << int(kReadWrite) << false;
+        QTest::newRow("writable result file in a read-only folder")
+            << 1 << int(kReadOnlyFolder) << QByteArray("old report") << int(kReadWrite) << true;
     }
     void reportWithoutWriteRights() {
         QFETCH(int, output);
