@@ -36,6 +36,7 @@ TquorlForm::TquorlForm(QWidget* parent) : QWidget(parent) {
     prompts_ = ownPrompts_.get();
     buildLayout();
     wireHandlers();
+    bindKeys();
     lastFolder_ = edtFolder->text().toStdString();
     FormCreate();
 }
@@ -126,6 +127,14 @@ void TquorlForm::btnExecuteClick() {
             restoreNormalCursor();
         RunScan(QFile::encodeName(choice->path).toStdString());
     }
+    endToolbarRun();
+}
+
+void TquorlForm::executeFolder(const std::string& folder) {
+    if (runState.Running || scanActive_)
+        return;
+    beginToolbarRun();
+    RunScan(folder);
     endToolbarRun();
 }
 
