@@ -6,6 +6,7 @@
 //   pelnaro-bench compare [N]     walker against the reference walk, N rounds
 //   pelnaro-bench runscan [PATH]  a whole run in the real window, pacing on
 //   pelnaro-bench table [ROWS]    sorting, finishing and the report on a big table
+//   pelnaro-bench du [N]          pelnaro --report against du -sb, N rounds
 //   pelnaro-bench all             everything above, as a Markdown section
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DuComparison.h"
 #include "SyntheticTree.h"
 #include "app/TquorlForm.h"
 #include "platform/OpenFileLimit.h"
@@ -262,12 +264,17 @@ int main(int argc, char* argv[]) {
         tableCommand(argc > 2 ? static_cast<std::size_t>(std::atol(argv[2])) : 1000000);
         return 0;
     }
+    if (command == "du") {
+        duComparisonCommand(argc > 2 ? std::atoi(argv[2]) : 7);
+        return 0;
+    }
     if (command == "all") {
         compareCommand(7);
+        duComparisonCommand(7);
         runScanCommand(syntheticTree("mixed", benchFolder()).root);
         tableCommand(1000000);
         return 0;
     }
-    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | all\n");
+    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | du [ROUNDS] | all\n");
     return 2;
 }

@@ -11,8 +11,8 @@ namespace platform {
 struct ChildRun {
     bool started = false;
     int status = -1;                      // exit status; 128 + signal when killed by one
-    double seconds = 0;                   // wall time from start to end
-    std::int64_t peakResidentBytes = 0;   // the child's own peak resident memory
+    double seconds = 0;     // wall time from start to end
+    double cpuSeconds = 0;  // user and system time of the child
 };
 
 // Runs `arguments[0]` (looked up in PATH) with `arguments`, standard input,
