@@ -104,8 +104,13 @@ int reportCommand(const CommandLine& command) {
     options.progress = [&](std::int32_t folders, std::int32_t files) { progress.show(folders, files); };
     const std::optional<std::string> text = headlessReport(folder, options);
     progress.clear();
-    if (!text || platform::interrupted())
-        return platform::kInterruptedStatus;  // an aborted run is never written
+    // An aborted run is never written.
+    if (platform::interrupted())
+        return platform::kInterruptedStatus;
+    if (!text) {  // the walker ended the run itself
+        say(command.folder + ": the scan ended before the whole tree was read");
+        return kExitFailure;
+    }
     return writeReport(command, *text);
 }
 

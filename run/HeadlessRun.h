@@ -17,5 +17,6 @@ struct HeadlessRunOptions {
 };
 
 // The report of a complete run over `folder` (raw bytes), byte for byte what
-// the window writes for the same tree; nothing when the run was stopped.
+// the window writes for the same tree; nothing when the run was stopped or
+// the walker ended it as aborted.
 std::optional<std::string> headlessReport(const std::string& folder, const HeadlessRunOptions& options);

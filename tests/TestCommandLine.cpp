@@ -21,6 +21,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/CurrentFolder.h"
 #include "platform/LocaleSeparators.h"
+#include "run/HeadlessRun.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunState.h"
@@ -298,6 +299,30 @@ private slots:
         QCOMPARE(process.state(), QProcess::Running);  // the window stays
         process.kill();
         process.waitForFinished();
+    }
+
+    // A stop asked for during the walk gives no report; progress comes at
+    // the walker's refresh points with growing counts.
+    void stoppedRunGivesNoReport() {
+        FixtureTree tree;
+        for (int i = 0; i < 25; ++i)
+            tree.files("d" + std::to_string(i), 3, 1);
+        HeadlessRunOptions options;
+        std::int32_t lastFolders = 0;
+        int reports = 0;
+        options.progress = [&](std::int32_t folders, std::int32_t) {
+            QVERIFY(folders >= lastFolders);
+            lastFolders = folders;
+            ++reports;
+        };
+        const std::optional<std::string> whole = headlessReport(tree.root(), options);
+        QVERIFY(whole.has_value());
+        QVERIFY(reports >= 2);  // every tenth finished folder
+        QVERIFY(lastFolders > 10 && lastFolders <= 26);
+
+        int asked = 0;
+        options.stopRequested = [&] { return ++asked > 5; };
+        QCOMPARE(headlessReport(tree.root(), options), std::optional<std::string>());
     }
 
     // ---- `pelnaro FOLDER` in the window ------------------------------------------
