@@ -74,14 +74,14 @@ int writeReport(const CommandLine& command, const std::string& text) {
         return kExitSuccess;
     }
     switch (writeTextFile(command.outputFile, text)) {
-    case FileWriteResult::Written:
-        return kExitSuccess;
-    case FileWriteResult::CannotCreate:
-        say("cannot create " + command.outputFile + ": " + platform::lastErrorText());
-        return kExitFailure;
-    case FileWriteResult::WriteFailed:
-        say("cannot write " + command.outputFile + ": " + platform::lastErrorText());
-        return kExitFailure;
+        case FileWriteResult::Written:
+            return kExitSuccess;
+        case FileWriteResult::CannotCreate:
+            say("cannot create " + command.outputFile + ": " + platform::lastErrorText());
+            return kExitFailure;
+        case FileWriteResult::WriteFailed:
+            say("cannot write " + command.outputFile + ": " + platform::lastErrorText());
+            return kExitFailure;
     }
     return kExitFailure;
 }
@@ -118,27 +118,28 @@ int reportCommand(const CommandLine& command) {
 
 int runWithoutWindow(const CommandLine& command) {
     switch (command.mode) {
-    case CommandMode::Help:
-        platform::ignoreBrokenPipe();
-        return platform::writeAll(StandardStream::Output, usageText().toStdString()).empty() ? kExitSuccess
-                                                                                            : kExitFailure;
-    case CommandMode::Version:
-        platform::ignoreBrokenPipe();
-        return platform::writeAll(StandardStream::Output, versionText().toStdString() + "\n").empty()
-                   ? kExitSuccess
-                   : kExitFailure;
-    case CommandMode::UsageError:
-        return usageError(command);
-    case CommandMode::Report:
-        return reportCommand(command);
-    case CommandMode::Window:
-        break;
+        case CommandMode::Help:
+            platform::ignoreBrokenPipe();
+            return platform::writeAll(StandardStream::Output, usageText().toStdString()).empty() ? kExitSuccess
+                                                                                                 : kExitFailure;
+        case CommandMode::Version:
+            platform::ignoreBrokenPipe();
+            return platform::writeAll(StandardStream::Output, versionText().toStdString() + "\n").empty()
+                       ? kExitSuccess
+                       : kExitFailure;
+        case CommandMode::UsageError:
+            return usageError(command);
+        case CommandMode::Report:
+            return reportCommand(command);
+        case CommandMode::Window:
+            break;
     }
     return kExitFailure;
 }
 
 int noDisplayForWindow() {
-    say(QStringLiteral("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+    say(
+        QStringLiteral("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
                        "use --report FOLDER to write the report without a window"));
     return kExitFailure;
 }

@@ -93,11 +93,13 @@ void duComparisonCommand(int rounds) {
     const double idle = peakResident({PELNARO_BINARY, "--version"});
     std::printf("### `pelnaro --report` against `du -sb` (processes, warm cache, median of %d alternating runs)\n\n",
                 rounds);
-    std::printf("Ratio: wall time; CPU ratio: user + system time. Memory per folder: (peak resident of the report "
-                "− %.1f MiB of a bare start − the report's size) / folders.\n\n",
-                idle / 1048576.0);
-    std::printf("| tree | folders | pelnaro --report | du -sb | ratio | CPU ratio | peak resident | report | "
-                "memory per folder |\n");
+    std::printf(
+        "Ratio: wall time; CPU ratio: user + system time. Memory per folder: (peak resident of the report "
+        "− %.1f MiB of a bare start − the report's size) / folders.\n\n",
+        idle / 1048576.0);
+    std::printf(
+        "| tree | folders | pelnaro --report | du -sb | ratio | CPU ratio | peak resident | report | "
+        "memory per folder |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     compareOn("mixed", syntheticTree("mixed", benchFolder()).root, rounds, idle);
     compareOn("/usr", "/usr", rounds, idle);

@@ -10,7 +10,7 @@ namespace platform {
 
 struct ChildRun {
     bool started = false;
-    int status = -1;                      // exit status; 128 + signal when killed by one
+    int status = -1;        // exit status; 128 + signal when killed by one
     double seconds = 0;     // wall time from start to end
     double cpuSeconds = 0;  // user and system time of the child
 };

@@ -1,7 +1,7 @@
 #include "platform/CurrentFolder.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/PathJoin.h"
 

@@ -1,7 +1,7 @@
 #include "platform/Interrupt.h"
 
-#include <csignal>
 #include <signal.h>
+#include <csignal>
 
 namespace platform {
 

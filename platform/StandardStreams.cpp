@@ -1,9 +1,9 @@
 #include "platform/StandardStreams.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace platform {
 

@@ -71,7 +71,8 @@ Outcome runShell(const QString& line, const QStringList& arguments, const QStrin
     process.setProcessEnvironment(withoutDisplay());
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
-    process.start(QStringLiteral("bash"), QStringList{QStringLiteral("-c"), line, QStringLiteral(PELNARO_BINARY)} + arguments);
+    process.start(QStringLiteral("bash"),
+                  QStringList{QStringLiteral("-c"), line, QStringLiteral(PELNARO_BINARY)} + arguments);
     return finish(process);
 }
 
@@ -182,19 +183,32 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("outContains");
         QTest::addColumn<QString>("errContains");
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "--report" << "";
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "pelnaro 1.2\n" << "";
-        QTest::newRow("unknown option") << QStringList{"--bogus", "@"} << 2 << "" << "bogus";
-        QTest::newRow("report without folder") << QStringList{"--report"} << 2 << "" << "FOLDER";
-        QTest::newRow("level not a number") << QStringList{"--report", "--level", "x", "@"} << 2 << "" << "x";
-        QTest::newRow("level not whole") << QStringList{"--report", "--level", "1.5", "@"} << 2 << "" << "1.5";
-        QTest::newRow("level without a value") << QStringList{"--report", "@", "--level"} << 2 << "" << "level";
-        QTest::newRow("level without --report") << QStringList{"--level", "1", "@"} << 2 << "" << "--report";
-        QTest::newRow("two folders") << QStringList{"--report", "@", "@"} << 2 << "" << "FOLDER";
-        QTest::newRow("missing folder") << QStringList{"--report", "@/missing"} << 1 << "" << "not a folder";
-        QTest::newRow("a file, not a folder") << QStringList{"--report", "@/own"} << 1 << "" << "not a folder";
-        QTest::newRow("window without a display") << QStringList{} << 1 << "" << "--report";
-        QTest::newRow("window with a folder, no display") << QStringList{"@"} << 1 << "" << "--report";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--report"
+                              << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "pelnaro 1.2\n"
+                                 << "";
+        QTest::newRow("unknown option") << QStringList{"--bogus", "@"} << 2 << ""
+                                        << "bogus";
+        QTest::newRow("report without folder") << QStringList{"--report"} << 2 << ""
+                                               << "FOLDER";
+        QTest::newRow("level not a number") << QStringList{"--report", "--level", "x", "@"} << 2 << ""
+                                            << "x";
+        QTest::newRow("level not whole") << QStringList{"--report", "--level", "1.5", "@"} << 2 << ""
+                                         << "1.5";
+        QTest::newRow("level without a value") << QStringList{"--report", "@", "--level"} << 2 << ""
+                                               << "level";
+        QTest::newRow("level without --report") << QStringList{"--level", "1", "@"} << 2 << ""
+                                                << "--report";
+        QTest::newRow("two folders") << QStringList{"--report", "@", "@"} << 2 << ""
+                                     << "FOLDER";
+        QTest::newRow("missing folder") << QStringList{"--report", "@/missing"} << 1 << ""
+                                        << "not a folder";
+        QTest::newRow("a file, not a folder") << QStringList{"--report", "@/own"} << 1 << ""
+                                              << "not a folder";
+        QTest::newRow("window without a display") << QStringList{} << 1 << ""
+                                                  << "--report";
+        QTest::newRow("window with a folder, no display") << QStringList{"@"} << 1 << ""
+                                                          << "--report";
     }
     void statusAndMessages() {
         QFETCH(QStringList, arguments);
@@ -224,10 +238,14 @@ private slots:
     void writeFailures_data() {
         QTest::addColumn<QString>("output");  // relative to the tree; empty: standard output to a closed pipe
         QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full") << "/dev/full" << "";
-        QTest::newRow("missing folder") << "missing/out.txt" << "";
-        QTest::newRow("output is a folder") << "t" << "";
-        QTest::newRow("closed pipe") << "" << "Broken pipe";
+        QTest::newRow("disk full") << "/dev/full"
+                                   << "";
+        QTest::newRow("missing folder") << "missing/out.txt"
+                                        << "";
+        QTest::newRow("output is a folder") << "t"
+                                            << "";
+        QTest::newRow("closed pipe") << ""
+                                     << "Broken pipe";
     }
     void writeFailures() {
         QFETCH(QString, output);
@@ -293,7 +311,8 @@ private slots:
         QVERIFY(process.waitForStarted());
         process.setReadChannel(QProcess::StandardError);
         QByteArray err;
-        while (!err.contains("not a folder") && process.state() == QProcess::Running && process.waitForReadyRead(30'000))
+        while (!err.contains("not a folder") && process.state() == QProcess::Running &&
+               process.waitForReadyRead(30'000))
             err += process.readAllStandardError();
         QVERIFY2(err.contains("missing: not a folder"), err.constData());
         QCOMPARE(process.state(), QProcess::Running);  // the window stays
@@ -378,10 +397,14 @@ private slots:
     void relativeFolderBecomesAbsolute_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("expected");  // "@" stands for the current folder
-        QTest::newRow("absolute") << "/usr/share" << "/usr/share";
-        QTest::newRow("relative") << "sub" << "@/sub";
-        QTest::newRow("dots") << "../x/./y/" << "@/../x/./y/";
-        QTest::newRow("dot") << "." << "@/.";
+        QTest::newRow("absolute") << "/usr/share"
+                                  << "/usr/share";
+        QTest::newRow("relative") << "sub"
+                                  << "@/sub";
+        QTest::newRow("dots") << "../x/./y/"
+                              << "@/../x/./y/";
+        QTest::newRow("dot") << "."
+                             << "@/.";
     }
     void relativeFolderBecomesAbsolute() {
         QFETCH(QString, given);

@@ -49,18 +49,25 @@ private slots:
     void toolTipsNameTheKeys_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("実行") << "btnExecute" << "quorlコマンドの実行 (Ctrl+O)";
-        QTest::newRow("再実行") << "btnReRun" << "現在のフォルダを再実行 (F5)";
-        QTest::newRow("abort") << "btnAbort" << "処理を強制中断 (Esc)";
-        QTest::newRow("exit") << "btnExit" << "アプリケーションの終了 (Ctrl+Q)";
-        QTest::newRow("追加設定 has no key") << "btnOption" << "追加設定欄を表示";
+        QTest::newRow("実行") << "btnExecute"
+                              << "quorlコマンドの実行 (Ctrl+O)";
+        QTest::newRow("再実行") << "btnReRun"
+                                << "現在のフォルダを再実行 (F5)";
+        QTest::newRow("abort") << "btnAbort"
+                               << "処理を強制中断 (Esc)";
+        QTest::newRow("exit") << "btnExit"
+                              << "アプリケーションの終了 (Ctrl+Q)";
+        QTest::newRow("追加設定 has no key") << "btnOption"
+                                             << "追加設定欄を表示";
     }
     void toolTipsNameTheKeys() {
         QFETCH(QString, button);
         QFETCH(QString, tip);
         TquorlForm form;
-        const std::map<QString, QToolButton*> buttons{{"btnExecute", form.btnExecute}, {"btnReRun", form.btnReRun},
-                                                      {"btnAbort", form.btnAbort},     {"btnExit", form.btnExit},
+        const std::map<QString, QToolButton*> buttons{{"btnExecute", form.btnExecute},
+                                                      {"btnReRun", form.btnReRun},
+                                                      {"btnAbort", form.btnAbort},
+                                                      {"btnExit", form.btnExit},
                                                       {"btnOption", form.btnOption}};
         QCOMPARE(buttons.at(button)->toolTip(), tip);
     }
