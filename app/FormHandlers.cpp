@@ -35,6 +35,7 @@ TquorlForm::TquorlForm(QWidget* parent) : QWidget(parent) {
     prompts_ = ownPrompts_.get();
     buildLayout();
     wireHandlers();
+    bindKeys();
     lastFolder_ = edtFolder->text().toStdString();
     FormCreate();
 }
@@ -125,6 +126,14 @@ void TquorlForm::btnExecuteClick() {
             restoreNormalCursor();
         RunScan(choice->path);
     }
+    endToolbarRun();
+}
+
+void TquorlForm::executeFolder(const std::string& folder) {
+    if (runState.Running || scanActive_)
+        return;
+    beginToolbarRun();
+    RunScan(folder);
     endToolbarRun();
 }
 

@@ -87,6 +87,8 @@ public:
     void ListView1ColumnClick(int column);
     void PopupMenu1Popup();
     void popM3Click();
+    // 実行 with `folder` in place of the dialog's answer (the command line).
+    void executeFolder(const std::string& folder);
 
     // The work.
     void RunScan(std::string_view path);
@@ -110,6 +112,7 @@ private:
     void sleepMs(int milliseconds) override;
 
     void buildLayout();
+    void bindKeys();
     void publishRows(bool now);
     void wireHandlers();
     void setStatusPanelText(int panel, const QString& text);
@@ -127,6 +130,7 @@ private:
     Prompts* prompts_ = nullptr;
     std::function<void()> eventPumpHook_;
     std::string lastFolder_;  // raw bytes of the folder edtFolder shows
+    std::int32_t lastCluster_ = 0;  // the allocation unit of the last run
     QString lastSaveName_;    // the file chosen last in the save dialog
     QLabel* statusPanels_[3] = {};
     PacingMeter pacing_;

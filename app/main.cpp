@@ -1,14 +1,28 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
+#include <QTimer>
 
+#include "app/CommandLine.h"
 #include "app/MessageText.h"
+#include "app/ReportCommand.h"
 #include "app/TquorlForm.h"
+#include "platform/CurrentFolder.h"
+#include "platform/FolderListing.h"
 #include "platform/LocaleSeparators.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/SafeFileWrite.h"
 #include "scan/NumberText.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// Without any of these the window has nowhere to go; Qt would abort.
+bool displayAvailable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int runWindow(int argc, char* argv[], const CommandLine& command) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle());
     // The window ends the program itself: closing it during a run lets the run finish first.
@@ -22,5 +36,26 @@ int main(int argc, char* argv[]) {
     if (const QScreen* screen = QApplication::primaryScreen())
         quorlForm.move(screen->availableGeometry().center() - quorlForm.rect().center());
     quorlForm.show();
+    if (command.hasFolder) {
+        // A folder given to the window is scanned as soon as the event loop runs.
+        const std::string folder = platform::absoluteFromCurrent(command.folder);
+        if (!platform::folderExists(folder))
+            warnNotAFolder(command.folder);
+        QTimer::singleShot(0, &quorlForm, [&quorlForm, folder] { quorlForm.executeFolder(folder); });
+    }
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const CommandLine command = parseCommandLine(argc, argv);
+    if (command.mode != CommandMode::Window) {
+        // No platform plugin is loaded on this path: it works without a display.
+        QCoreApplication application(argc, argv);
+        return runWithoutWindow(command);
+    }
+    if (!displayAvailable())
+        return noDisplayForWindow();
+    return runWindow(argc, argv, command);
 }

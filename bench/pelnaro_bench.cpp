@@ -7,6 +7,7 @@
 //   pelnaro-bench runscan [PATH]  a whole run in the real window, pacing on
 //   pelnaro-bench table [ROWS]    sorting, finishing and the report on a big table
 //   pelnaro-bench paths           the report and the name sort on deep and long paths
+//   pelnaro-bench du [N]          pelnaro --report against du -sb, N rounds
 //   pelnaro-bench all             everything above, as a Markdown section
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "DuComparison.h"
 #include "SyntheticTree.h"
 #include "app/TquorlForm.h"
 #include "platform/OpenFileLimit.h"
@@ -401,13 +403,18 @@ int main(int argc, char* argv[]) {
         pathsCommand();
         return 0;
     }
+    if (command == "du") {
+        duComparisonCommand(argc > 2 ? std::atoi(argv[2]) : 7);
+        return 0;
+    }
     if (command == "all") {
         compareCommand(7);
+        duComparisonCommand(7);
         runScanCommand(syntheticTree("mixed", benchFolder()).root);
         tableCommand(1000000);
         pathsCommand();
         return 0;
     }
-    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | all\n");
+    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | du [ROUNDS] | all\n");
     return 2;
 }

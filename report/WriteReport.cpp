@@ -15,6 +15,8 @@
 #include "platform/PathJoin.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
+#include "run/RunTrailer.h"
+#include "scan/RunState.h"
 
 namespace {
 
@@ -29,8 +31,8 @@ QString shownPath(const std::string& path) {
 }  // namespace
 
 bool TquorlForm::WriteReport(const std::string& target, bool toFile, bool followLinks) {
-    const ReportTrailer trailer{lastFolder_, lblInfo->text(), lblFol->text(), statusPanelText(0)};
-    const std::string text = reportText(*table_, trailer);
+    // The same texts the labels show, made the way a run without a window makes them.
+    const std::string text = reportText(*table_, completeRunTrailer(lastFolder_, runState, lastCluster_));
     if (!toFile) {
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

@@ -44,6 +44,7 @@ void TquorlForm::RunScan(std::string_view path) {
     pacing_.reset();
 
     const std::int32_t cluster = GetClusterSize(folder);
+    lastCluster_ = cluster;
     setStatusPanelText(0, allocationLine(cluster));
     const int level = spnLevel->levelValue();
     ScanFolder(folder, 0, level, cluster, runState.TotalBytes, runState.TotalAlloc);

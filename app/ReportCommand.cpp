@@ -1,0 +1,149 @@
+#include "app/ReportCommand.h"
+
+#include <chrono>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/CurrentFolder.h"
+#include "platform/FolderListing.h"
+#include "platform/Interrupt.h"
+#include "platform/LocaleSeparators.h"
+#include "platform/OpenFileLimit.h"
+#include "platform/StandardStreams.h"
+#include "report/ReportFile.h"
+#include "run/HeadlessRun.h"
+#include "scan/NumberText.h"
+
+namespace {
+
+using platform::StandardStream;
+
+void say(const std::string& line) {
+    platform::writeAll(StandardStream::Error, "pelnaro: " + line + "\n");
+}
+
+void say(const QString& line) {
+    say(line.toStdString());
+}
+
+// Folders and files counted so far, on one line of the terminal that is
+// rewritten at most a few times a second.
+class ProgressLine {
+public:
+    explicit ProgressLine(bool shown) : shown_(shown) {}
+
+    void show(std::int32_t folders, std::int32_t files) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!shown_ || (written_ && now - last_ < std::chrono::milliseconds(250)))
+            return;
+        last_ = now;
+        written_ = true;
+        platform::writeAll(StandardStream::Error, "\rpelnaro: " + std::to_string(folders) + " folders, " +
+                                                      std::to_string(files) + " files\x1b[K");
+    }
+
+    void clear() {
+        if (written_)
+            platform::writeAll(StandardStream::Error, "\r\x1b[K");
+        written_ = false;
+    }
+
+private:
+    bool shown_;
+    bool written_ = false;
+    std::chrono::steady_clock::time_point last_{};
+};
+
+int usageError(const CommandLine& command) {
+    say(command.error);
+    const QString usage = usageText();
+    platform::writeAll(StandardStream::Error, usage.left(usage.indexOf(QLatin1Char('\n')) + 1).toStdString() +
+                                                  "Run 'pelnaro --help' for the options.\n");
+    return kExitUsage;
+}
+
+int writeReport(const CommandLine& command, const std::string& text) {
+    if (!command.toFile) {
+        const std::string failure = platform::writeAll(StandardStream::Output, text, platform::interrupted);
+        if (platform::interrupted())
+            return platform::kInterruptedStatus;
+        if (!failure.empty()) {
+            say("cannot write the report to standard output: " + failure);
+            return kExitFailure;
+        }
+        return kExitSuccess;
+    }
+    switch (writeTextFile(command.outputFile, text)) {
+        case FileWriteResult::Written:
+            return kExitSuccess;
+        case FileWriteResult::CannotCreate:
+            say("cannot create " + command.outputFile + ": " + platform::lastErrorText());
+            return kExitFailure;
+        case FileWriteResult::WriteFailed:
+            say("cannot write " + command.outputFile + ": " + platform::lastErrorText());
+            return kExitFailure;
+    }
+    return kExitFailure;
+}
+
+int reportCommand(const CommandLine& command) {
+    platform::ignoreBrokenPipe();
+    platform::catchInterrupt();
+    setNumberSeparators(platform::userNumberSeparators());
+    platform::raiseOpenFileLimit();
+    const std::string folder = platform::absoluteFromCurrent(command.folder);
+    if (!platform::folderExists(folder)) {
+        say(command.folder + ": not a folder");
+        return kExitFailure;
+    }
+    ProgressLine progress(platform::isTerminal(StandardStream::Error));
+    HeadlessRunOptions options;
+    options.depthLimit = command.depthLimit;
+    options.level = command.level;
+    options.stopRequested = platform::interrupted;
+    options.progress = [&](std::int32_t folders, std::int32_t files) { progress.show(folders, files); };
+    const std::optional<std::string> text = headlessReport(folder, options);
+    progress.clear();
+    // An aborted run is never written.
+    if (platform::interrupted())
+        return platform::kInterruptedStatus;
+    if (!text) {  // the walker ended the run itself
+        say(command.folder + ": the scan ended before the whole tree was read");
+        return kExitFailure;
+    }
+    return writeReport(command, *text);
+}
+
+}  // namespace
+
+int runWithoutWindow(const CommandLine& command) {
+    switch (command.mode) {
+        case CommandMode::Help:
+            platform::ignoreBrokenPipe();
+            return platform::writeAll(StandardStream::Output, usageText().toStdString()).empty() ? kExitSuccess
+                                                                                                 : kExitFailure;
+        case CommandMode::Version:
+            platform::ignoreBrokenPipe();
+            return platform::writeAll(StandardStream::Output, versionText().toStdString() + "\n").empty()
+                       ? kExitSuccess
+                       : kExitFailure;
+        case CommandMode::UsageError:
+            return usageError(command);
+        case CommandMode::Report:
+            return reportCommand(command);
+        case CommandMode::Window:
+            break;
+    }
+    return kExitFailure;
+}
+
+int noDisplayForWindow() {
+    say(
+        QStringLiteral("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                       "use --report FOLDER to write the report without a window"));
+    return kExitFailure;
+}
+
+void warnNotAFolder(const std::string& folder) {
+    say(folder + ": not a folder");
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The commands that need no window: --report, --help, --version and the
+// message for a bad command line. Each returns the program's exit status.
+
+#include <string>
+
+struct CommandLine;
+
+// Exit statuses of the commands without a window.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int runWithoutWindow(const CommandLine& command);
+
+// Said on standard error when there is no display for the window; status 1.
+int noDisplayForWindow();
+
+// Said on standard error when FOLDER given to the window is not a folder.
+void warnNotAFolder(const std::string& folder);

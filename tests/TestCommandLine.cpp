@@ -1,0 +1,426 @@
+// The program's command line, run as users run it: the built program as a
+// process, with and without a display. Also `pelnaro FOLDER` inside the
+// window (the folder is scanned as if 実行 had chosen it).
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProcess>
+#include <QToolButton>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "FakePrompts.h"
+#include "FixtureTree.h"
+#include "WindowChecks.h"
+#include "app/LevelSpinBox.h"
+#include "app/TquorlForm.h"
+#include "platform/ChildProcess.h"
+#include "platform/CurrentFolder.h"
+#include "platform/LocaleSeparators.h"
+#include "run/HeadlessRun.h"
+#include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+#include "scan/RunState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t KiB = 1024;
+
+struct Outcome {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The environment of a user with no display at all.
+QProcessEnvironment withoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+Outcome finish(QProcess& process) {
+    if (!process.waitForFinished(300'000))
+        qFatal("the program did not end");
+    Outcome outcome;
+    outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -process.exitCode() - 1000;
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+Outcome runProgram(const QStringList& arguments, const QString& workingFolder = QString()) {
+    QProcess process;
+    process.setProcessEnvironment(withoutDisplay());
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(QStringLiteral(PELNARO_BINARY), arguments);
+    return finish(process);
+}
+
+// A shell line, with the program as $0 and `arguments` as $1...
+Outcome runShell(const QString& line, const QStringList& arguments, const QString& workingFolder = QString()) {
+    QProcess process;
+    process.setProcessEnvironment(withoutDisplay());
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(QStringLiteral("bash"),
+                  QStringList{QStringLiteral("-c"), line, QStringLiteral(PELNARO_BINARY)} + arguments);
+    return finish(process);
+}
+
+QString q(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+QByteArray bytes(const std::string& text) {
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// A tree with sizes large enough for thousands separators, a Japanese name,
+// a blank, and a name that is not UTF-8.
+void buildTree(FixtureTree& tree, const std::string& top) {
+    tree.file(top + "/own", 3 * KiB + 1);
+    tree.file(top + "/sub/big", 5'000 * KiB);
+    tree.file(top + "/sub/deep/deeper/x", 70 * KiB);
+    tree.file(top + "/日本語 フォルダ/y", 130 * KiB + 7);
+    tree.file(top + "/Tmp/z", 1);
+    tree.folder(top + "/sub/empty");
+    tree.file(top + "/bad\xff\xfe name/w", 12 * KiB);
+}
+
+// What the window writes for `folder` with output 0, to `target`.
+std::string windowReport(const std::string& folder, const std::string& target, std::optional<int> level) {
+    FakePrompts fake;
+    fake.saveFileName = q(target);
+    TquorlForm form;
+    form.setPrompts(&fake);
+    chooseOutput(form, 0);
+    if (level) {
+        form.chkLimit->setChecked(true);
+        form.chkLimitClick();
+        form.spnLevel->setLevelValue(*level);
+    }
+    const fs::path saved = fs::current_path();  // the save dialog moves the current folder
+    form.RunScan(folder);
+    fs::current_path(saved);
+    if (fake.errors.size() != 0 || fake.messages.size() != 1)
+        qFatal("the window did not write its report");
+    return readFile(target);
+}
+
+bool interruptHandlerInstalled(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) & 0x2) != 0;  // bit of signal 2, SIGINT
+    return false;
+}
+
+}  // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setNumberSeparators(platform::userNumberSeparators()); }
+
+    // --report writes byte for byte what the window's output writes for the
+    // same tree, with and without the depth limit, to standard output and to
+    // a file; the folder is given relative, by bytes that are not UTF-8.
+    void reportIsTheWindowsReport_data() {
+        QTest::addColumn<int>("level");  // -2: no depth limit
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("whole tree, standard output") << -2 << false;
+        QTest::newRow("whole tree, file") << -2 << true;
+        QTest::newRow("level 1") << 1 << false;
+        QTest::newRow("level 2, file") << 2 << true;
+        QTest::newRow("level 0") << 0 << false;
+        QTest::newRow("level -1: no row") << -1 << false;
+    }
+    void reportIsTheWindowsReport() {
+        QFETCH(int, level);
+        QFETCH(bool, toFile);
+        FixtureTree tree;
+        const std::string top = "r\xff\xe6\x97\xa5";
+        buildTree(tree, top);
+        FixtureTree elsewhere;
+        const std::string root = fs::canonical(fs::path(tree.root())).string();
+        const std::optional<int> limit = level == -2 ? std::nullopt : std::optional<int>(level);
+        const std::string expected = windowReport(root + "/" + top, elsewhere.path("window.txt"), limit);
+        QVERIFY(expected.find(top) != std::string::npos);
+        QCOMPARE(expected.starts_with(' '), level != -1);  // a negative level lists no row
+
+        QStringList arguments{QStringLiteral("--report")};
+        if (limit)
+            arguments << QStringLiteral("--level=") + QString::number(*limit);
+        const std::string target = elsewhere.path("cli.txt");
+        if (toFile)
+            arguments << QStringLiteral("--output") << q(target);
+        // The folder's name is made by the shell: its bytes reach the program as they are.
+        const Outcome outcome =
+            runShell(QStringLiteral("exec \"$0\" \"$@\" \"$(printf 'r\\377\\346\\227\\245')\""), arguments, q(root));
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.err, QByteArray());  // standard error is no terminal: no progress
+        if (toFile) {
+            QCOMPARE(outcome.out, QByteArray());
+            QCOMPARE(bytes(readFile(target)), bytes(expected));
+        } else {
+            QCOMPARE(outcome.out, bytes(expected));
+        }
+    }
+
+    // Exit statuses and messages; none of these needs a display.
+    void statusAndMessages_data() {
+        QTest::addColumn<QStringList>("arguments");  // "@" stands for the tree's root
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("outContains");
+        QTest::addColumn<QString>("errContains");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--report"
+                              << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "pelnaro 1.2\n"
+                                 << "";
+        QTest::newRow("unknown option") << QStringList{"--bogus", "@"} << 2 << ""
+                                        << "bogus";
+        QTest::newRow("report without folder") << QStringList{"--report"} << 2 << ""
+                                               << "FOLDER";
+        QTest::newRow("level not a number") << QStringList{"--report", "--level", "x", "@"} << 2 << ""
+                                            << "x";
+        QTest::newRow("level not whole") << QStringList{"--report", "--level", "1.5", "@"} << 2 << ""
+                                         << "1.5";
+        QTest::newRow("level without a value") << QStringList{"--report", "@", "--level"} << 2 << ""
+                                               << "level";
+        QTest::newRow("level without --report") << QStringList{"--level", "1", "@"} << 2 << ""
+                                                << "--report";
+        QTest::newRow("two folders") << QStringList{"--report", "@", "@"} << 2 << ""
+                                     << "FOLDER";
+        QTest::newRow("missing folder") << QStringList{"--report", "@/missing"} << 1 << ""
+                                        << "not a folder";
+        QTest::newRow("a file, not a folder") << QStringList{"--report", "@/own"} << 1 << ""
+                                              << "not a folder";
+        QTest::newRow("window without a display") << QStringList{} << 1 << ""
+                                                  << "--report";
+        QTest::newRow("window with a folder, no display") << QStringList{"@"} << 1 << ""
+                                                          << "--report";
+    }
+    void statusAndMessages() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, outContains);
+        QFETCH(QString, errContains);
+        FixtureTree tree;
+        tree.file("own", 10);
+        for (QString& argument : arguments)
+            argument.replace(QLatin1Char('@'), q(tree.root()));
+        const Outcome outcome = runProgram(arguments);
+        QCOMPARE(outcome.status, status);
+        QVERIFY2(outcome.out.contains(outContains.toUtf8()), outcome.out.constData());
+        QVERIFY2(outcome.err.contains(errContains.toUtf8()), outcome.err.constData());
+        if (status == 0)
+            QCOMPARE(outcome.err, QByteArray());
+        else
+            QCOMPARE(outcome.out, QByteArray());
+        if (status == 1)
+            QCOMPARE(outcome.err.count('\n'), 1);  // one line, with the reason
+        if (status == 2)
+            QVERIFY(outcome.err.contains("Usage: pelnaro"));
+    }
+
+    // A report that cannot be written ends with status 1 and the reason; a
+    // failed file leaves nothing behind.
+    void writeFailures_data() {
+        QTest::addColumn<QString>("output");  // relative to the tree; empty: standard output to a closed pipe
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << "/dev/full"
+                                   << "";
+        QTest::newRow("missing folder") << "missing/out.txt"
+                                        << "";
+        QTest::newRow("output is a folder") << "t"
+                                            << "";
+        QTest::newRow("closed pipe") << ""
+                                     << "Broken pipe";
+    }
+    void writeFailures() {
+        QFETCH(QString, output);
+        QFETCH(QString, reason);
+        FixtureTree tree;
+        // More than a pipe holds, so that a reader that never reads makes the
+        // program's write fail, whatever the timing.
+        for (int i = 0; i < 300; ++i)
+            tree.folder("t/" + std::to_string(i) + std::string(200, 'n'));
+        Outcome outcome;
+        if (output.isEmpty()) {
+            outcome = runShell(QStringLiteral("\"$0\" --report \"$1\" | true; exit \"${PIPESTATUS[0]}\""),
+                               {q(tree.path("t"))});
+        } else {
+            const QString target = output.startsWith('/') ? output : q(tree.path(output.toStdString()));
+            outcome = runProgram({QStringLiteral("--report"), QStringLiteral("--output"), target, q(tree.path("t"))});
+            if (output == "missing/out.txt")
+                QVERIFY(!fs::exists(fs::path(tree.path("missing"))));
+        }
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.out, QByteArray());
+        QVERIFY2(outcome.err.count('\n') == 1 && outcome.err.contains(reason.toUtf8()), outcome.err.constData());
+    }
+
+    // Ctrl+C during the walk: nothing written, status 130. The program is
+    // held still the moment its handler shows, and interrupted there.
+    void interruptWritesNothing() {
+        FixtureTree tree;
+        for (int i = 0; i < 40; ++i)
+            for (int j = 0; j < 50; ++j)
+                tree.folder("t/" + std::to_string(i) + "/" + std::to_string(j));
+        const std::string target = tree.path("report.txt");
+        QProcess process;
+        process.setProcessEnvironment(withoutDisplay());
+        process.start(QStringLiteral(PELNARO_BINARY),
+                      {QStringLiteral("--report"), QStringLiteral("--output"), q(target), q(tree.path("t"))});
+        QVERIFY(process.waitForStarted());
+        const qint64 pid = process.processId();
+        for (;;) {
+            QVERIFY(platform::pauseProcess(pid));
+            if (interruptHandlerInstalled(pid))
+                break;
+            QVERIFY(platform::resumeProcess(pid));
+            QThread::yieldCurrentThread();
+        }
+        QVERIFY(platform::interruptProcess(pid));
+        QVERIFY(platform::resumeProcess(pid));
+        const Outcome outcome = finish(process);
+        QCOMPARE(outcome.status, 130);
+        QCOMPARE(outcome.out, QByteArray());
+        QCOMPARE(outcome.err, QByteArray());
+        QVERIFY(!fs::exists(fs::path(target)));
+    }
+
+    // The window given a folder that is none says so on standard error.
+    void windowWithAMissingFolderSaysSo() {
+        FixtureTree tree;
+        QProcess process;
+        QProcessEnvironment environment = withoutDisplay();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PELNARO_BINARY), {q(tree.path("missing"))});
+        QVERIFY(process.waitForStarted());
+        process.setReadChannel(QProcess::StandardError);
+        QByteArray err;
+        while (!err.contains("not a folder") && process.state() == QProcess::Running &&
+               process.waitForReadyRead(30'000))
+            err += process.readAllStandardError();
+        QVERIFY2(err.contains("missing: not a folder"), err.constData());
+        QCOMPARE(process.state(), QProcess::Running);  // the window stays
+        process.kill();
+        process.waitForFinished();
+    }
+
+    // A stop asked for during the walk gives no report; progress comes at
+    // the walker's refresh points with growing counts.
+    void stoppedRunGivesNoReport() {
+        FixtureTree tree;
+        for (int i = 0; i < 25; ++i)
+            tree.files("d" + std::to_string(i), 3, 1);
+        HeadlessRunOptions options;
+        std::int32_t lastFolders = 0;
+        int reports = 0;
+        options.progress = [&](std::int32_t folders, std::int32_t) {
+            QVERIFY(folders >= lastFolders);
+            lastFolders = folders;
+            ++reports;
+        };
+        const std::optional<std::string> whole = headlessReport(tree.root(), options);
+        QVERIFY(whole.has_value());
+        QVERIFY(reports >= 2);  // every tenth finished folder
+        QVERIFY(lastFolders > 10 && lastFolders <= 26);
+
+        int asked = 0;
+        options.stopRequested = [&] { return ++asked > 5; };
+        QCOMPARE(headlessReport(tree.root(), options), std::optional<std::string>());
+    }
+
+    // ---- `pelnaro FOLDER` in the window ------------------------------------------
+
+    // As 実行 with the folder chosen: busy cursor and abort during the run,
+    // the folder becomes 再実行's, the output step runs.
+    void folderFromTheCommandLineRunsAsExecute() {
+        FixtureTree tree;
+        buildTree(tree, "t");
+        const std::string folder = tree.path("t");
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 1);
+        bool busyDuringRun = false, abortDuringRun = false;
+        form.setEventPumpHook([&] {
+            if (runState.Running) {
+                busyDuringRun = busyDuringRun || QApplication::overrideCursor() != nullptr;
+                abortDuringRun = abortDuringRun || form.btnAbort->isEnabled();
+            }
+        });
+        form.executeFolder(folder);
+        QCOMPARE(fake.folderDialogs, 0);
+        QVERIFY(busyDuringRun);
+        QVERIFY(abortDuringRun);
+        QCOMPARE(form.lastFolder(), folder);
+        QVERIFY(form.resultTable().size() >= 6);
+        QCOMPARE(fake.messages.size(), 1);
+        QVERIFY(fs::exists(fs::path(tree.path("t/quorl_result.txt"))));
+        verifyIdle(form, StartedFrom::ToolBar);
+
+        // 再実行 runs the same folder again.
+        fs::remove(fs::path(tree.path("t/quorl_result.txt")));
+        form.btnReRunClick();
+        QCOMPARE(fake.messages.size(), 2);
+        QVERIFY(fs::exists(fs::path(tree.path("t/quorl_result.txt"))));
+    }
+
+    // A folder that is none: nothing happens, as with 実行 and such a folder.
+    void missingFolderFromTheCommandLineDoesNothing() {
+        FixtureTree tree;
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        const QStringList before = display(form);
+        form.executeFolder(tree.path("missing"));
+        QCOMPARE(display(form), before);
+        QCOMPARE(fake.messages, QStringList());
+        verifyIdle(form, StartedFrom::ToolBar);
+    }
+
+    // A relative folder is put behind the current folder; links and dots stay.
+    void relativeFolderBecomesAbsolute_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expected");  // "@" stands for the current folder
+        QTest::newRow("absolute") << "/usr/share"
+                                  << "/usr/share";
+        QTest::newRow("relative") << "sub"
+                                  << "@/sub";
+        QTest::newRow("dots") << "../x/./y/"
+                              << "@/../x/./y/";
+        QTest::newRow("dot") << "."
+                             << "@/.";
+    }
+    void relativeFolderBecomesAbsolute() {
+        QFETCH(QString, given);
+        QFETCH(QString, expected);
+        FixtureTree tree;
+        tree.folder("real");
+        tree.symlink("link", "real");
+        const fs::path saved = fs::current_path();
+        fs::current_path(fs::path(tree.path("link")));
+        const std::string result = platform::absoluteFromCurrent(given.toStdString());
+        const std::string here = platform::currentFolder();
+        fs::current_path(saved);
+        QCOMPARE(q(here), q(fs::canonical(fs::path(tree.path("real"))).string()));
+        QCOMPARE(q(result), expected.replace(QLatin1Char('@'), q(here)));
+    }
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "TestCommandLine.moc"

@@ -1,0 +1,213 @@
+// The window's keys: each reaches its command, is named in its tool tip, and
+// none of them fires while the level box has the keyboard focus.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+#include <map>
+
+#include "FakePrompts.h"
+#include "FixtureTree.h"
+#include "WindowChecks.h"
+#include "app/LevelSpinBox.h"
+#include "app/TquorlForm.h"
+#include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+#include "scan/RunState.h"
+
+namespace {
+
+void showActive(TquorlForm& form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowActive(&form))
+        qFatal("the window did not become active");
+}
+
+void selectRow(TquorlForm& form, int row) {
+    const QModelIndex index = form.ListView1->model()->index(row, 0);
+    form.ListView1->setCurrentIndex(index);
+    form.ListView1->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QLineEdit* levelEdit(TquorlForm& form) {
+    return form.spnLevel->findChild<QLineEdit*>();
+}
+
+}  // namespace
+
+class TestFormKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setNumberSeparators({U',', U'.'}); }
+
+    void toolTipsNameTheKeys_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("実行") << "btnExecute"
+                              << "quorlコマンドの実行 (Ctrl+O)";
+        QTest::newRow("再実行") << "btnReRun"
+                                << "現在のフォルダを再実行 (F5)";
+        QTest::newRow("abort") << "btnAbort"
+                               << "処理を強制中断 (Esc)";
+        QTest::newRow("exit") << "btnExit"
+                              << "アプリケーションの終了 (Ctrl+Q)";
+        QTest::newRow("追加設定 has no key") << "btnOption"
+                                             << "追加設定欄を表示";
+    }
+    void toolTipsNameTheKeys() {
+        QFETCH(QString, button);
+        QFETCH(QString, tip);
+        TquorlForm form;
+        const std::map<QString, QToolButton*> buttons{{"btnExecute", form.btnExecute},
+                                                      {"btnReRun", form.btnReRun},
+                                                      {"btnAbort", form.btnAbort},
+                                                      {"btnExit", form.btnExit},
+                                                      {"btnOption", form.btnOption}};
+        QCOMPARE(buttons.at(button)->toolTip(), tip);
+    }
+
+    // Ctrl+O asks for a folder and runs it; F5 runs it again; Ctrl+Q ends
+    // the window. Typed inside the level box, none of them does anything.
+    void keysReachTheirCommands_data() {
+        QTest::addColumn<bool>("inLevelBox");
+        QTest::newRow("list has the focus") << false;
+        QTest::newRow("level box has the focus") << true;
+    }
+    void keysReachTheirCommands() {
+        QFETCH(bool, inLevelBox);
+        FixtureTree tree;
+        tree.file("a/x", 10);
+        FakePrompts fake;
+        fake.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
+        TquorlForm form;
+        form.setPrompts(&fake);
+        showActive(form);
+        form.chkLimit->setChecked(true);  // the level box takes the focus only when enabled
+        form.chkLimitClick();
+        QWidget* target = inLevelBox ? static_cast<QWidget*>(form.spnLevel) : form.ListView1;
+        target->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return target->hasFocus(); }));
+        QWidget* focus = QApplication::focusWidget();
+        const QString levelBefore = levelEdit(form)->text();
+
+        QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(fake.folderDialogs, inLevelBox ? 0 : 1);
+        QCOMPARE(form.lastFolder() == tree.root(), !inLevelBox);
+        if (!inLevelBox)
+            verifyIdle(form, StartedFrom::ToolBar);
+
+        // F5 while 再実行 is enabled: a second run of the same folder.
+        form.btnReRun->setEnabled(true);
+        runState.FolderCount = 0;
+        QTest::keyClick(focus, Qt::Key_F5);
+        QCOMPARE(runState.FolderCount, inLevelBox ? 0 : 2);
+
+        QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(form.isVisible(), inLevelBox);
+        QCOMPARE(levelEdit(form)->text(), levelBefore);  // the box took none of them as text
+        QCOMPARE(fake.folderDialogs, inLevelBox ? 0 : 1);
+    }
+
+    // Esc during a run from the tool bar aborts it, as the abort button does.
+    void escapeAbortsARun() {
+        FixtureTree tree;
+        for (int i = 0; i < 30; ++i)
+            tree.folder("d" + std::to_string(i));
+        FakePrompts fake;
+        fake.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
+        TquorlForm form;
+        form.setPrompts(&fake);
+        showActive(form);
+        form.ListView1->setFocus();
+        bool pressed = false;
+        form.setEventPumpHook([&] {
+            if (runState.Running && !pressed && runState.FolderCount >= 11) {
+                pressed = true;
+                QTest::keyClick(form.ListView1, Qt::Key_Escape);
+            }
+        });
+        QTest::keyClick(form.ListView1, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(pressed);
+        QVERIFY(form.lblInfo->text().endsWith(QStringLiteral("    処理中断！！")));
+        QVERIFY(runState.FolderCount < 31);
+        verifyIdle(form, StartedFrom::ToolBar);
+    }
+
+    // Esc in the level box during a run leaves the run alone.
+    void escapeInTheLevelBoxDoesNotAbort() {
+        FixtureTree tree;
+        for (int i = 0; i < 30; ++i)
+            tree.folder("d" + std::to_string(i));
+        FakePrompts fake;
+        fake.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
+        TquorlForm form;
+        form.setPrompts(&fake);
+        showActive(form);
+        form.chkLimit->setChecked(true);
+        form.chkLimitClick();
+        form.spnLevel->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return form.spnLevel->hasFocus(); }));
+        bool pressed = false;
+        form.setEventPumpHook([&] {
+            if (runState.Running && !pressed && runState.FolderCount >= 11) {
+                pressed = true;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+        });
+        form.btnExecuteClick();
+        QVERIFY(pressed);
+        QCOMPARE(runState.FolderCount, 31);
+        QVERIFY(!form.lblInfo->text().contains(QStringLiteral("処理中断")));
+    }
+
+    // Enter on a selected row runs that row's folder, as a double-click does;
+    // with no row selected it does nothing.
+    void enterOnARowRunsIt_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Return") << Qt::Key_Return;
+        QTest::newRow("keypad Enter") << Qt::Key_Enter;
+    }
+    void enterOnARowRunsIt() {
+        QFETCH(Qt::Key, key);
+        FixtureTree tree;
+        tree.file("a/x", 10);
+        tree.file("b/y", 10);
+        TquorlForm form;
+        showActive(form);
+        form.RunScan(tree.root());
+        QCOMPARE(form.resultTable().size(), std::size_t(3));
+        form.ListView1->setFocus();
+        form.ListView1->clearSelection();
+        QTest::keyClick(form.ListView1, key);
+        QCOMPARE(form.lastFolder(), tree.root());
+        const int row = form.resultTable().caption(1) == tree.path("b") ? 1 : 2;
+        selectRow(form, row);
+        QTest::keyClick(form.ListView1, key);
+        QCOMPARE(form.lastFolder(), tree.path("b"));
+        QCOMPARE(form.resultTable().size(), std::size_t(1));
+    }
+
+    // Shift+F10 on the list opens its pop-up menu.
+    void shiftF10OpensThePopup() {
+        FixtureTree tree;
+        tree.file("a/x", 10);
+        TquorlForm form;
+        showActive(form);
+        form.RunScan(tree.root());
+        form.ListView1->setFocus();
+        selectRow(form, 0);
+        QTest::keyClick(form.ListView1, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(QTest::qWaitFor([&] { return form.PopupMenu1->isVisible(); }));
+        QVERIFY(form.popM1->isEnabled());
+        form.PopupMenu1->hide();
+    }
+};
+
+QTEST_MAIN(TestFormKeys)
+#include "TestFormKeys.moc"
