@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "platform/CurrentFolder.h"
+#include "platform/FolderBrowse.h"
 #include "platform/FolderListing.h"
 #include "platform/Interrupt.h"
 #include "platform/LocaleSeparators.h"

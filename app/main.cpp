@@ -7,7 +7,7 @@
 #include "app/MessageText.h"
 #include "app/ReportCommand.h"
 #include "app/TquorlForm.h"
-#include "platform/CurrentFolder.h"
+#include "platform/FolderBrowse.h"
 #include "platform/FolderListing.h"
 #include "platform/LocaleSeparators.h"
 #include "platform/OpenFileLimit.h"

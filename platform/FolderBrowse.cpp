@@ -41,6 +41,10 @@ std::optional<std::string> currentFolder() {
     return std::string(path.get());
 }
 
+std::string absoluteFromCurrent(std::string_view path) {
+    return absoluteAgainst(path, currentFolder().value_or(std::string()));
+}
+
 bool changeFolder(std::string_view path) {
     if (!usable(path))
         return false;

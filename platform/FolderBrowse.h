@@ -15,6 +15,9 @@ namespace platform {
 std::optional<std::string> currentFolder();
 // Makes `path` (absolute, or relative to the current folder) the current folder.
 bool changeFolder(std::string_view path);
+// `path` made absolute against the current folder (see absoluteAgainst): no
+// link resolved, no other change to the text.
+std::string absoluteFromCurrent(std::string_view path);
 
 // The names of the folders in `path`, links to folders included, "." and ".."
 // left out, in the order the system lists them; empty when it cannot be read.

@@ -19,7 +19,7 @@
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "platform/ChildProcess.h"
-#include "platform/CurrentFolder.h"
+#include "platform/FolderBrowse.h"
 #include "platform/LocaleSeparators.h"
 #include "run/HeadlessRun.h"
 #include "scan/NumberText.h"
@@ -415,7 +415,7 @@ private slots:
         const fs::path saved = fs::current_path();
         fs::current_path(fs::path(tree.path("link")));
         const std::string result = platform::absoluteFromCurrent(given.toStdString());
-        const std::string here = platform::currentFolder();
+        const std::string here = platform::currentFolder().value_or(std::string());
         fs::current_path(saved);
         QCOMPARE(q(here), q(fs::canonical(fs::path(tree.path("real"))).string()));
         QCOMPARE(q(result), expected.replace(QLatin1Char('@'), q(here)));
