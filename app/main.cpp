@@ -2,6 +2,7 @@
 #include <QScreen>
 
 #include "app/MessageText.h"
+#include "app/QtTranslations.h"
 #include "app/TquorlForm.h"
 #include "platform/LocaleSeparators.h"
 #include "platform/OpenFileLimit.h"
@@ -10,6 +11,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle());
+    installQtTranslations(application);
     // The window ends the program itself: closing it during a run lets the run finish first.
     QApplication::setQuitOnLastWindowClosed(false);
     setNumberSeparators(platform::userNumberSeparators());
