@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "scan/PathDisplay.h"
+
 QRect ElidedLabel::textRect() const {
     return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
 }
@@ -29,7 +31,7 @@ bool ElidedLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (isCut())
-            QToolTip::showText(help->globalPos(), text(), this);
+            QToolTip::showText(help->globalPos(), tipText(text()), this);
         else
             QToolTip::hideText();
         return true;
