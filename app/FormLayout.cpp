@@ -60,8 +60,11 @@ QString widestBarText() {
     return ResultTable::subItemText({PathStore::kNoNode, 1, 0, 100.0, RowPhase::Finished}, 1);
 }
 
-QString widestShareText() {
-    return ResultTable::subItemText({PathStore::kNoNode, 0, 0, 100.0, RowPhase::Finished}, 2);
+// The root row's fixed "100.00%", or a share of 100 in the locale's format.
+QString widestShareText(const QFontMetricsF& metrics) {
+    const QString root = ResultTable::subItemText({PathStore::kNoNode, 0, 0, 100.0, RowPhase::Finished}, 2);
+    const QString other = ResultTable::subItemText({PathStore::kNoNode, 1, 0, 100.0, RowPhase::Finished}, 2);
+    return metrics.horizontalAdvance(other) > metrics.horizontalAdvance(root) ? other : root;
 }
 
 // What a cell needs to show `text` whole, as the view's delegate measures it.
@@ -234,7 +237,8 @@ void TquorlForm::buildLayout() {
     // The indicator shows once a column is sorted; its room counts from the start.
     ListView1->header()->setSortIndicatorShown(true);
     ListView1->header()->setSortIndicator(-1, Qt::DescendingOrder);
-    const QString widest[ColumnCount] = {QString(), widestSizeText(), widestBarText(), widestShareText()};
+    const QString widest[ColumnCount] = {QString(), widestSizeText(), widestBarText(),
+                                              widestShareText(QFontMetricsF(ListView1->font()))};
     for (int column = 0; column < ColumnCount; ++column)
         ListView1->header()->resizeSection(column, fittedColumnWidth(ListView1, column, widest[column]));
     ListView1->setGrowingColumn(NameColumn, kColumnWidths[NameColumn], kClientWidth);

@@ -29,18 +29,17 @@ struct SampleFile {
 // A home folder as a user has it: a few big folders, deep sibling folders
 // whose paths differ only at their ends.
 const SampleFile kSample[] = {
+    {"VirtualBox VMs/debian-12/debian-12.vdi", 9800 * kMiB},
     {"Videos/2025 夏休み/day1.mp4", 3300 * kMiB},
     {"Videos/2025 夏休み/day2.mp4", 2100 * kMiB},
-    {"Videos/talks/keynote.mkv", 1400 * kMiB},
-    {"VirtualBox VMs/debian-12/debian-12.vdi", 9800 * kMiB},
-    {"VirtualBox VMs/debian-12/Logs/VBox.log", 1 * kMiB},
-    {"Music/flac/album.flac", 640 * kMiB},
-    {"Documents/請求書/2025.pdf", 3 * kMiB},
-    {"Documents/notes.txt", 12345},
+    {"Videos/keynote.mkv", 1400 * kMiB},
+    {"Music/album.flac", 640 * kMiB},
     {".cache/mozilla/firefox/profiles/x7k2.default-release/cache2/entries/a", 310 * kMiB},
     {".cache/mozilla/firefox/profiles/x7k2.default-release/cache2/doomed/b", 2 * kMiB},
     {".cache/mozilla/firefox/profiles/x7k2.default-release/startupCache/c", 9 * kMiB},
     {".cache/mozilla/firefox/profiles/x7k2.default-release/thumbnails/d", 1 * kMiB},
+    {"Documents/請求書/2025.pdf", 3 * kMiB},
+    {"Documents/notes.txt", 12345},
 };
 
 // Sparse files: their sizes count, their blocks are never written.
