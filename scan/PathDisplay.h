@@ -8,8 +8,9 @@
 #include <string_view>
 
 // Bytes kept from each end of a path the list is given: more than the widest
-// column can show of either end (the view elides in the middle).
-inline constexpr std::size_t kShownEndBytes = 4096;
+// column can show of either end (the view elides in the middle): 1024 of the
+// narrowest characters, 3 pixels each, fill a column 6000 pixels wide.
+inline constexpr std::size_t kShownEndBytes = 1024;
 // Characters kept from each end of a tool tip, and the length of its lines.
 inline constexpr qsizetype kTipEndChars = 1024;
 inline constexpr qsizetype kTipLineChars = 100;
