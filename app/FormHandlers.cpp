@@ -56,6 +56,11 @@ void TquorlForm::wireHandlers() {
     connect(chkLog, &QCheckBox::clicked, this, &TquorlForm::chkLogClick);
     connect(ListView1, &ResultListView::doubleClickedAnywhere, this, &TquorlForm::ListView1DblClick);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TquorlForm::ListView1ColumnClick);
+    // Rows added by a walk come in walk order: no column is sorted any more.
+    connect(table_, &QAbstractItemModel::rowsInserted, this, [this] {
+        sortShown_ = false;
+        showSortIndicator();
+    });
     connect(ListView1, &QTreeView::customContextMenuRequested, this, [this](const QPoint& where) {
         PopupMenu1Popup();
         PopupMenu1->popup(ListView1->viewport()->mapToGlobal(where));

@@ -4,20 +4,28 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "app/ButtonPictures.h"
+#include "app/ElidedLabel.h"
 #include "app/LevelSpinBox.h"
 #include "app/MessageText.h"
 #include "app/ResultListView.h"
+#include "app/StatusPanelBar.h"
 #include "app/TquorlForm.h"
+#include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 
 namespace {
@@ -29,15 +37,62 @@ constexpr int kOptionsHeight = 60;
 constexpr int kLabelHeight = 16;
 constexpr int kStatusBarHeight = 19;
 constexpr int kColumnWidths[ColumnCount] = {300, 80, 180, 50};
+// Room the right-aligned summary lines keep at their right edge, so a last
+// glyph that reaches past its advance is not cut by the window's edge.
+constexpr int kRightMargin = 3;
 
-// The form's face first, then the Japanese faces a Linux desktop has.
+// The form's face first, then the Japanese proportional gothics a Linux
+// desktop has (scripts/install-deps installs both).
 QFont formFont(int pixels) {
     QFont font;
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("Noto Sans JP"), QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic")});
+                      QStringLiteral("Noto Sans CJK JP")});
     font.setPixelSize(pixels);
     return font;
+}
+
+// The widest text a column shows, made with its widest digit.
+QString widestSizeText() {
+    return formatNumber(9999999999.0, 0) + QStringLiteral(" KB");
+}
+
+QString widestBarText() {
+    return ResultTable::subItemText({PathStore::kNoNode, 1, 0, 100.0, RowPhase::Finished}, 1);
+}
+
+// The root row's fixed "100.00%", or a share of 100 in the locale's format.
+QString widestShareText(const QFontMetricsF& metrics) {
+    const QString root = ResultTable::subItemText({PathStore::kNoNode, 0, 0, 100.0, RowPhase::Finished}, 2);
+    const QString other = ResultTable::subItemText({PathStore::kNoNode, 1, 0, 100.0, RowPhase::Finished}, 2);
+    return metrics.horizontalAdvance(other) > metrics.horizontalAdvance(root) ? other : root;
+}
+
+// What a cell needs to show `text` whole, as the view's delegate measures it.
+int cellWidth(const QTreeView* view, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
+}
+
+// A column keeps its given width unless its widest text or its heading (with
+// the sort indicator) needs more; then it gets just what they need.
+int fittedColumnWidth(QTreeView* view, int column, const QString& widest) {
+    return std::max({kColumnWidths[column], cellWidth(view, widest), view->header()->sectionSizeHint(column)});
+}
+
+// A control's width grows to what its text needs, never shrinks.
+int fittedWidth(const QWidget* control, int width) {
+    return std::max(width, control->sizeHint().width());
+}
+
+// A label's width grows to its text's advance.
+int labelWidth(const QLabel* shown, int width) {
+    return std::max(width, static_cast<int>(std::ceil(QFontMetricsF(shown->font()).horizontalAdvance(shown->text()))));
 }
 
 QFrame* panel(QWidget* parent, int height) {
@@ -74,8 +129,10 @@ QLabel* label(QWidget* parent, const QString& text, Qt::Alignment alignment) {
     return shown;
 }
 
-QLabel* summaryLabel(QWidget* parent, const QString& text, Qt::Alignment alignment, const QFont& font) {
-    QLabel* shown = label(parent, text, alignment | Qt::AlignVCenter);
+QLabel* summaryLabel(QLabel* shown, const QString& text, Qt::Alignment alignment, const QFont& font) {
+    shown->setText(text);
+    shown->setAlignment(alignment | Qt::AlignVCenter);
+    shown->setTextFormat(Qt::PlainText);
     shown->setFixedHeight(kLabelHeight);
     shown->setFont(font);
     // A long text must not make the window wider.
@@ -115,24 +172,29 @@ void TquorlForm::buildLayout() {
     // 2. Options panel.
     pnlOption = panel(this, kOptionsHeight);
     chkLimit = new QCheckBox(QStringLiteral("表示する階層を限定"), pnlOption);
-    chkLimit->setGeometry(16, 8, 129, 17);
+    chkLimit->setGeometry(16, 8, fittedWidth(chkLimit, 129), 17);
     Label1 = label(pnlOption, QStringLiteral("表示階層"), Qt::AlignLeft | Qt::AlignVCenter);
-    Label1->setGeometry(16, 35, 48, 12);
+    Label1->setGeometry(16, 35, labelWidth(Label1, 48), 12);
     Label1->setEnabled(false);
     spnLevel = new LevelSpinBox(pnlOption);
     spnLevel->setGeometry(67, 32, 49, 21);
     spnLevel->setEnabled(false);
     chkLog = new QCheckBox(QStringLiteral("結果を出力"), pnlOption);
-    chkLog->setGeometry(184, 8, 97, 17);
+    chkLog->setGeometry(184, 8, fittedWidth(chkLog, 97), 17);
     Label2 = label(pnlOption, QStringLiteral("出力方法"), Qt::AlignLeft | Qt::AlignVCenter);
-    Label2->setGeometry(184, 35, 48, 12);
+    Label2->setGeometry(184, 35, labelWidth(Label2, 48), 12);
     Label2->setEnabled(false);
     cmbFile = new QComboBox(pnlOption);
-    cmbFile->setGeometry(235, 32, 238, 20);
     cmbFile->setEditable(false);
+    // Plain list items, as tall as their text and no taller.
+    cmbFile->setItemDelegate(new QStyledItemDelegate(cmbFile));
     cmbFile->addItems({QStringLiteral("実行後ファイル名を指定"),
                        QStringLiteral("検索対象フォルダに「quorl_result.txt」を作成"),
                        QStringLiteral("クリップボードにコピー")});
+    const int itemHeight = std::max(12, QFontMetrics(cmbFile->font()).height());
+    for (int i = 0; i < cmbFile->count(); ++i)
+        cmbFile->setItemData(i, QSize(0, itemHeight), Qt::SizeHintRole);
+    cmbFile->setGeometry(235, 32, fittedWidth(cmbFile, 238), 20);
     cmbFile->setCurrentIndex(-1);
     cmbFile->setEnabled(false);
     setTabOrder(chkLimit, spnLevel);
@@ -147,9 +209,11 @@ void TquorlForm::buildLayout() {
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(0);
     const QFont summaryFont = formFont(13);
-    edtFolder = summaryLabel(Panel3, QStringLiteral("　"), Qt::AlignLeft, font());
-    lblInfo = summaryLabel(Panel3, QStringLiteral(" フォルダ情報"), Qt::AlignRight, summaryFont);
-    lblFol = summaryLabel(Panel3, QStringLiteral("　　選択フォルダ"), Qt::AlignRight, summaryFont);
+    edtFolder = summaryLabel(new ElidedLabel(Panel3), QStringLiteral("　"), Qt::AlignLeft, font());
+    lblInfo = summaryLabel(new QLabel(Panel3), QStringLiteral(" フォルダ情報"), Qt::AlignRight, summaryFont);
+    lblFol = summaryLabel(new QLabel(Panel3), QStringLiteral("　　選択フォルダ"), Qt::AlignRight, summaryFont);
+    lblInfo->setContentsMargins(0, 0, kRightMargin, 0);
+    lblFol->setContentsMargins(0, 0, kRightMargin, 0);
     area->addWidget(edtFolder);
     area->addWidget(lblInfo);
     area->addWidget(lblFol);
@@ -165,11 +229,19 @@ void TquorlForm::buildLayout() {
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setSortingEnabled(false);
+    // The end of a path tells it from its siblings: cut long ones in the middle.
+    ListView1->setTextElideMode(Qt::ElideMiddle);
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
+    // The indicator shows once a column is sorted; its room counts from the start.
+    ListView1->header()->setSortIndicatorShown(true);
+    ListView1->header()->setSortIndicator(-1, Qt::DescendingOrder);
+    const QString widest[ColumnCount] = {QString(), widestSizeText(), widestBarText(),
+                                              widestShareText(QFontMetricsF(ListView1->font()))};
     for (int column = 0; column < ColumnCount; ++column)
-        ListView1->header()->resizeSection(column, kColumnWidths[column]);
+        ListView1->header()->resizeSection(column, fittedColumnWidth(ListView1, column, widest[column]));
+    ListView1->setGrowingColumn(NameColumn, kColumnWidths[NameColumn], kClientWidth);
     // The selection shows only while the list has the keyboard focus.
     QPalette colours = ListView1->palette();
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
@@ -179,25 +251,17 @@ void TquorlForm::buildLayout() {
     bands->addWidget(Panel3, 1);
 
     // 4. Status bar.
-    StatusBar1 = new QStatusBar(this);
+    auto* statusBar = new StatusPanelBar(this);
+    StatusBar1 = statusBar;
     StatusBar1->setFixedHeight(kStatusBarHeight);
-    StatusBar1->setSizeGripEnabled(true);
-    const int panelWidths[2] = {200, 150};
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(StatusBar1);
         statusPanels_[i]->setTextFormat(Qt::PlainText);
         statusPanels_[i]->setFrameShape(QFrame::Panel);
         statusPanels_[i]->setFrameShadow(QFrame::Sunken);
-        if (i < 2) {
-            statusPanels_[i]->setFixedWidth(panelWidths[i]);
-            statusPanels_[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            StatusBar1->addWidget(statusPanels_[i]);
-        } else {
-            statusPanels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            statusPanels_[i]->setMinimumWidth(1);
-            StatusBar1->addWidget(statusPanels_[i], 1);
-        }
+        statusPanels_[i]->setAlignment((i < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     }
+    statusBar->setPanels({statusPanels_[0], statusPanels_[1], statusPanels_[2]}, {200, 150});
     statusPanels_[1]->setText(QStringLiteral("　"));
     statusPanels_[2]->setText(QStringLiteral("Pelnaro　V1.2　　"));
     bands->addWidget(StatusBar1);

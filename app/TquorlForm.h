@@ -122,6 +122,7 @@ private:
     void beginToolbarRun();
     void endToolbarRun();
     void restoreNormalCursor();
+    void showSortIndicator();
     void showMessage(const QString& text);
     void showError(const QString& text);
 
@@ -137,4 +138,5 @@ private:
     std::chrono::steady_clock::time_point lastPublish_{};
     bool scanActive_ = false;  // a walk is on the stack, even once Running is cleared
     bool closing_ = false;     // the window was closed; the program ends when the run returns
+    bool sortShown_ = false;   // the list is in the order of the last column click
 };

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MessageText.h"
+#include "app/QtTranslations.h"
 #include "app/ReportCommand.h"
 #include "app/TquorlForm.h"
 #include "platform/FolderBrowse.h"
@@ -25,6 +26,7 @@ bool displayAvailable() {
 int runWindow(int argc, char* argv[], const CommandLine& command) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle());
+    installQtTranslations(application);
     // The window ends the program itself: closing it during a run lets the run finish first.
     QApplication::setQuitOnLastWindowClosed(false);
     setNumberSeparators(platform::userNumberSeparators());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scan/NumberText.h"
+#include "scan/PathDisplay.h"
 
 namespace {
 
@@ -133,11 +134,17 @@ QVariant ResultTable::data(const QModelIndex& index, int role) const {
         return {};
     const ResultRow& shown = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole) {
-        if (index.column() == NameColumn) {  // lenient: broken bytes show as U+FFFD
-            const std::string path = paths_.path(shown.path);
-            return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-        }
+        // The view elides in the middle: a bounded head and tail show the
+        // path's true ends without laying out all of a very long one.
+        if (index.column() == NameColumn)
+            return shownPath(paths_.path(shown.path));
         return subItemText(shown, index.column() - 1);
+    }
+    if (role == Qt::ToolTipRole) {
+        if (index.column() != NameColumn)
+            return {};
+        const std::string path = paths_.path(shown.path);  // lenient: broken bytes show as U+FFFD
+        return tipText(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(index.column() == NameColumn ? (Qt::AlignLeft | Qt::AlignVCenter)

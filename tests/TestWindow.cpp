@@ -73,9 +73,17 @@ private slots:
         const char* const names[] = {"btnExit", "btnExecute", "btnAbort", "btnReRun", "btnOption",
                                      "chkLimit", "Label1",    "spnLevel", "chkLog",   "Label2",
                                      "cmbFile",  "Panel1",    "pnlOption", "Panel3",  "StatusBar1"};
-        for (std::size_t i = 0; i < std::size(names); ++i)
-            if (name == QLatin1String(names[i]))
-                QCOMPARE(controls[i]->geometry(), geometry);
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            if (name != QLatin1String(names[i]))
+                continue;
+            // A control may be wider than given where its text needs it (TestLayoutFit).
+            QCOMPARE(controls[i]->pos(), geometry.topLeft());
+            QCOMPARE(controls[i]->height(), geometry.height());
+            QVERIFY(controls[i]->width() >= geometry.width());
+            if (name == QLatin1String("Panel1") || name == QLatin1String("pnlOption") ||
+                name == QLatin1String("Panel3") || name == QLatin1String("StatusBar1") || name.startsWith("btn"))
+                QCOMPARE(controls[i]->width(), geometry.width());
+        }
     }
 
     void initialStates() {
@@ -103,7 +111,11 @@ private slots:
         const int widths[] = {300, 80, 180, 50};
         for (int column = 0; column < 4; ++column) {
             QCOMPARE(form.ListView1->model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
-            QCOMPARE(form.ListView1->header()->sectionSize(column), widths[column]);
+            // サイズ and ％ widen where their widest figures need it (TestLayoutFit).
+            if (column == 1 || column == 3)
+                QVERIFY(form.ListView1->header()->sectionSize(column) >= widths[column]);
+            else
+                QCOMPARE(form.ListView1->header()->sectionSize(column), widths[column]);
         }
     }
 

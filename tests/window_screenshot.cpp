@@ -1,33 +1,101 @@
-// Scans a folder in the real window and saves a picture of the window.
-// Usage: window_screenshot FOLDER OUTPUT.png
+// Builds a sample folder tree with sparse files of several gigabytes, scans
+// it in the real window, sorts it by size and saves a picture of the window.
+// Usage: window_screenshot OUTPUT.png [FOLDER]
+// Without FOLDER the sample tree is made in a new folder "pelnaro-sample"
+// under the temporary folder and removed afterwards.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QTreeView>
 #include <cstdio>
 
 #include "app/MessageText.h"
+#include "app/QtTranslations.h"
 #include "app/TquorlForm.h"
 #include "platform/LocaleSeparators.h"
 #include "scan/NumberText.h"
 
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+struct SampleFile {
+    const char* path;
+    qint64 size;
+};
+
+// A home folder as a user has it: a few big folders, deep sibling folders
+// whose paths differ only at their ends.
+const SampleFile kSample[] = {
+    {"VirtualBox VMs/debian-12/debian-12.vdi", 9800 * kMiB},
+    {"Videos/2025 夏休み/day1.mp4", 3300 * kMiB},
+    {"Videos/2025 夏休み/day2.mp4", 2100 * kMiB},
+    {"Videos/keynote.mkv", 1400 * kMiB},
+    {"Music/album.flac", 640 * kMiB},
+    {".cache/mozilla/firefox/profiles/x7k2.default-release/cache2/entries/a", 310 * kMiB},
+    {".cache/mozilla/firefox/profiles/x7k2.default-release/cache2/doomed/b", 2 * kMiB},
+    {".cache/mozilla/firefox/profiles/x7k2.default-release/startupCache/c", 9 * kMiB},
+    {".cache/mozilla/firefox/profiles/x7k2.default-release/thumbnails/d", 1 * kMiB},
+    {"Documents/請求書/2025.pdf", 3 * kMiB},
+    {"Documents/notes.txt", 12345},
+};
+
+// Sparse files: their sizes count, their blocks are never written.
+bool makeSample(const QString& root) {
+    for (const SampleFile& sample : kSample) {
+        const QString path = root + QLatin1Char('/') + QString::fromUtf8(sample.path);
+        if (!QDir().mkpath(QFileInfo(path).path()))
+            return false;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(sample.size))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: window_screenshot FOLDER OUTPUT.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: window_screenshot OUTPUT.png [FOLDER]\n");
         return 2;
     }
     QApplication::setApplicationName(applicationTitle());
+    installQtTranslations(application);
     setNumberSeparators(platform::userNumberSeparators());
+
+    QString folder = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    bool madeSample = false;
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath() + QStringLiteral("/pelnaro-sample");
+        // Never write into a folder that was there before.
+        if (!QDir().mkdir(folder)) {
+            std::fprintf(stderr, "window_screenshot: cannot make %s (remove it if it is left over)\n",
+                         qPrintable(folder));
+            return 1;
+        }
+        madeSample = true;
+        if (!makeSample(folder)) {
+            std::fprintf(stderr, "window_screenshot: cannot make the sample tree\n");
+            QDir(folder).removeRecursively();
+            return 1;
+        }
+    }
+
     TquorlForm form;
     form.show();
     QApplication::processEvents();
-    form.RunScan(argv[1]);
+    form.RunScan(QFile::encodeName(folder).toStdString());
     form.ListView1ColumnClick(1);  // largest first
     form.ListView1->setCurrentIndex(form.ListView1->model()->index(1, 0));
     form.ListView1->setFocus();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    return form.grab().save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+    const bool saved = form.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
+    if (madeSample)
+        QDir(folder).removeRecursively();
+    return saved ? 0 : 1;
 }

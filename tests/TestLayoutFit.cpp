@@ -1,0 +1,193 @@
+// Every text of the window fits its control at the initial window size,
+// measured with the fonts in use: the widest figures of the list, the option
+// controls, the summary lines and the status bar panels. Run on the offscreen
+// platform, under a scale factor of 2 and under a virtual X server.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTreeView>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+
+#include "app/TquorlForm.h"
+#include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+
+namespace {
+
+// The faces the window may use: its own, then what install-deps installs.
+const QStringList kGothics = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                              QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+
+int advance(const QFont& font, const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+// The ink of `text` drawn vertically centred in a box `height` high lies
+// inside the box.
+bool inkFitsHeight(const QFont& font, const QString& text, int height) {
+    const QFontMetricsF metrics(font);
+    const qreal baseline = (height - metrics.height()) / 2 + metrics.ascent();
+    const QRectF ink = metrics.tightBoundingRect(text);
+    return baseline + ink.top() >= -0.5 && baseline + ink.bottom() <= height + 0.5;
+}
+
+// The table after a finished run whose root holds 9,999,999,999 KB.
+void fillWidestRows(ResultTable& table) {
+    table.finishRow(table.appendRow("/root", 0), 100.0);
+    table.completeRow(0, 9999999999);
+    table.finishRow(0, 100.0);
+    const std::size_t child = table.appendRow("/root/child", 1);
+    table.completeRow(child, 9999999999);
+    table.finishRow(child, 100.0);
+    table.publish();
+}
+
+}  // namespace
+
+class TestLayoutFit : public QObject {
+    Q_OBJECT
+private slots:
+    void formUsesAJapaneseGothicAtItsPixelSizes() {
+        TquorlForm form;
+        QVERIFY2(kGothics.contains(QFontInfo(form.font()).family()), qPrintable(QFontInfo(form.font()).family()));
+        QCOMPARE(form.font().pixelSize(), 12);
+        QCOMPARE(form.lblInfo->font().pixelSize(), 13);
+        QCOMPARE(form.lblFol->font().pixelSize(), 13);
+        QVERIFY(kGothics.contains(QFontInfo(form.lblInfo->font()).family()));
+        QCOMPARE(form.ListView1->font(), form.font());
+    }
+
+    // Both separators of a comma-decimal locale, too.
+    void widestFiguresShowWhole_data() {
+        QTest::addColumn<QChar>("group");
+        QTest::addColumn<QChar>("decimal");
+        QTest::newRow("1,234.56") << QChar(',') << QChar('.');
+        QTest::newRow("1.234,56") << QChar('.') << QChar(',');
+    }
+    void widestFiguresShowWhole() {
+        QFETCH(QChar, group);
+        QFETCH(QChar, decimal);
+        setNumberSeparators({group.unicode(), decimal.unicode()});
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fillWidestRows(form.resultTable());
+        QCOMPARE(form.resultTable().subItem(0, 0), QStringList({"9", "999", "999", "999"}).join(group) + QStringLiteral(" KB"));
+        QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
+        QTreeView* view = form.ListView1;
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        for (int column = SizeColumn; column < ColumnCount; ++column) {
+            const int width = view->columnWidth(column);
+            // As the view's delegate measures the cells...
+            QVERIFY2(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column) <= width,
+                     qPrintable(QStringLiteral("column %1: %2 > %3")
+                                    .arg(column)
+                                    .arg(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column))
+                                    .arg(width)));
+            // ...and as the font measures the text.
+            for (int row = 0; row < 2; ++row) {
+                const QString text = form.resultTable().subItem(static_cast<std::size_t>(row), column - 1);
+                QCOMPARE(view->fontMetrics().elidedText(text, Qt::ElideRight, width - margin), text);
+            }
+            QVERIFY(view->header()->sectionSizeHint(column) <= width);
+        }
+        // A wider column than the figures need is no wider than its given width.
+        const int given[ColumnCount] = {300, 80, 180, 50};
+        const int needed[ColumnCount] = {0, advance(view->font(), form.resultTable().subItem(0, 0)) + margin,
+                                         advance(view->font(), form.resultTable().subItem(0, 1)) + margin,
+                                         advance(view->font(), form.resultTable().subItem(0, 2)) + margin};
+        for (int column = SizeColumn; column < ColumnCount; ++column)
+            QVERIFY(view->columnWidth(column) <= std::max({given[column], needed[column],
+                                                           view->header()->sectionSizeHint(column)}));
+        QCOMPARE(view->columnWidth(NameColumn), 300);
+        QCOMPARE(view->columnWidth(BarColumn), 180);
+        setNumberSeparators({U',', U'.'});
+    }
+
+    void optionControlsShowTheirWholeTexts() {
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QCheckBox* box : {form.chkLimit, form.chkLog}) {
+            QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
+            QVERIFY(inkFitsHeight(box->font(), box->text(), box->height()));
+        }
+        for (QLabel* shown : {form.Label1, form.Label2}) {
+            QVERIFY2(advance(shown->font(), shown->text()) <= shown->contentsRect().width(), qPrintable(shown->text()));
+            QVERIFY(inkFitsHeight(shown->font(), shown->text(), shown->height()));
+        }
+        // Neighbours do not overlap after widening.
+        QVERIFY(form.chkLimit->geometry().right() < form.chkLog->x());
+        QVERIFY(form.Label2->geometry().right() < form.cmbFile->x());
+        QVERIFY(form.cmbFile->geometry().right() < form.pnlOption->width());
+    }
+
+    void everyOutputMethodIsReadable() {
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QComboBox* box = form.cmbFile;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        option.frame = true;
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        const QFontMetricsF metrics(box->font());
+        for (int i = 0; i < box->count(); ++i) {
+            // Chosen: the text fits the box's text field.
+            QVERIFY2(advance(box->font(), box->itemText(i)) <= field.width(), qPrintable(box->itemText(i)));
+            // In the list: as tall as the text, no taller, and wide enough.
+            const int itemHeight = box->view()->sizeHintForRow(i);
+            QVERIFY2(itemHeight >= std::ceil(metrics.height()) - 1 && itemHeight <= std::max(12.0, std::ceil(metrics.height())),
+                     qPrintable(QString::number(itemHeight)));
+        }
+        QVERIFY(metrics.height() <= field.height() + 1);
+    }
+
+    void summaryLinesKeepAMarginAtTheRightEdge() {
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QLabel* line : {form.lblInfo, form.lblFol}) {
+            QVERIFY(line->alignment() & Qt::AlignRight);
+            QVERIFY(line->width() - 1 - line->contentsRect().right() >= 2);
+            QVERIFY(inkFitsHeight(line->font(), line->text(), line->height()));
+        }
+    }
+
+    void statusPanelsStartAt0And200And350() {
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(panels.size(), 3);
+        std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        QCOMPARE(panels[0]->x(), 0);
+        QCOMPARE(panels[0]->width(), 200);
+        QCOMPARE(panels[1]->x(), 200);
+        QCOMPARE(panels[1]->width(), 150);
+        QCOMPARE(panels[2]->x(), 350);
+        const QSizeGrip* grip = form.StatusBar1->findChild<QSizeGrip*>();
+        QVERIFY(grip && grip->isVisible());
+        QCOMPARE(panels[2]->geometry().right() + 1, form.StatusBar1->width() - grip->sizeHint().width());
+        QVERIFY(panels[2]->geometry().right() < grip->geometry().right());
+        QVERIFY(advance(panels[2]->font(), panels[2]->text()) <= panels[2]->contentsRect().width());
+        // Wider window: the last panel still reaches the grip.
+        form.resize(900, 317);
+        QTRY_COMPARE(panels[2]->geometry().right() + 1, form.StatusBar1->width() - grip->sizeHint().width());
+        QCOMPARE(panels[1]->x(), 200);
+    }
+};
+
+QTEST_MAIN(TestLayoutFit)
+#include "TestLayoutFit.moc"
