@@ -66,7 +66,9 @@ bool isRemoteFileSystemType(std::string_view typeName) {
 }
 
 std::int32_t allocationUnit(std::string_view path) {
-    FolderHandle folder = openFolder(path);
+    // Asked through a path-only descriptor: a folder that cannot be listed
+    // still tells its volume.
+    FolderHandle folder = openFolderPathOnly(path);
     if (!folder.isOpen())
         return kFallbackAllocationUnit;
     std::int32_t unit = kFallbackAllocationUnit;
