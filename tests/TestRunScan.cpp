@@ -6,16 +6,14 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
-#include <cstdio>
-#include <vector>
 
+#include "DescriptorSqueeze.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "platform/LocaleSeparators.h"
-#include "platform/OpenFileLimit.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunState.h"
@@ -44,29 +42,6 @@ QString localeInEffect() {
 struct UserSeparators {
     UserSeparators() { setNumberSeparators(platform::userNumberSeparators()); }
     ~UserSeparators() { setNumberSeparators({U',', U'.'}); }
-};
-
-// Below a lowered open-file limit, holds every free descriptor but `spare`
-// until it is destroyed.
-struct DescriptorSqueeze {
-    long savedLimit = platform::openFileLimit();
-    std::vector<std::FILE*> held;
-
-    explicit DescriptorSqueeze(int spare) {
-        QVERIFY(platform::setOpenFileLimit(128));
-        while (std::FILE* file = std::fopen("/dev/null", "r"))
-            held.push_back(file);
-        for (int i = 0; i < spare && !held.empty(); ++i) {
-            std::fclose(held.back());
-            held.pop_back();
-        }
-    }
-    ~DescriptorSqueeze() {
-        for (std::FILE* file : held)
-            std::fclose(file);
-        if (savedLimit < 0 || !platform::setOpenFileLimit(savedLimit))
-            platform::raiseOpenFileLimit();
-    }
 };
 
 }  // namespace
