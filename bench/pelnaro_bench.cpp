@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -373,6 +374,10 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The application object set the C library's number locale from the
+    // user's; the figures below go into a table that scripts and the README
+    // read, with "." as the decimal point whatever the locale.
+    std::setlocale(LC_NUMERIC, "C");
     setNumberSeparators({U',', U'.'});
     platform::raiseOpenFileLimit();
     const std::string command = argc > 1 ? argv[1] : "";

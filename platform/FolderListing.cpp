@@ -101,7 +101,7 @@ FolderHandle resumeListing(FolderHandle child, std::string_view path, ListingBuf
     }
     if (folder.isOpen() && lseek(folder.fd, listing.resumeAt_, SEEK_SET) < 0)
         closeFolder(folder);
-    if (!folder.isOpen())
+    if (!folder.isOpen() && !folder.outOfDescriptors)
         listing.ended_ = true;
     return folder;
 }

@@ -50,6 +50,12 @@ private:
 FolderHandle openFolder(std::string_view path);
 // Opens the subfolder `name` of `parent` without following links.
 FolderHandle openSubfolder(FolderHandle parent, std::string_view name);
+// The same by its whole path, for when the parent has given its descriptor
+// back: a link as the last component is not followed.
+FolderHandle openSubfolderByPath(std::string_view path);
+// Opens the folder at `path` only to ask about it (its volume, its inode):
+// needs no right to read it.
+FolderHandle openFolderPathOnly(std::string_view path);
 void closeFolder(FolderHandle& folder);
 
 // True when `path` names an existing folder (a link to one counts).
@@ -60,7 +66,9 @@ bool folderExists(std::string_view path);
 void suspendListing(FolderHandle& folder, ListingBuffer& listing);
 // Reopens a suspended listing: through ".." of `child` (an open subfolder of
 // it) when that is the same folder, else by `path`. A folder that is no longer
-// the same one ends the listing (the handle is then not open).
+// the same one ends the listing (the handle is then not open). When only
+// descriptors are lacking, the handle says so and the listing can be resumed
+// later.
 FolderHandle resumeListing(FolderHandle child, std::string_view path, ListingBuffer& listing);
 
 // The next entry of the listing, "." and ".." included as the system gives them.

@@ -49,11 +49,13 @@ std::string mountTypeOf(dev_t device) {
     return found;
 }
 
-bool isRemoteVolume(int fd) {
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return false;
+bool isRemoteVolume(const struct stat& st) {
     return isRemoteFileSystemType(mountTypeOf(st.st_dev));
+}
+
+std::int32_t unitOf(const struct statvfs& volume) {
+    const unsigned long block = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
+    return block > 0 && block <= 0x40000000UL ? static_cast<std::int32_t>(block) : kFallbackAllocationUnit;
 }
 
 }  // namespace
@@ -66,16 +68,22 @@ bool isRemoteFileSystemType(std::string_view typeName) {
 }
 
 std::int32_t allocationUnit(std::string_view path) {
-    FolderHandle folder = openFolder(path);
-    if (!folder.isOpen())
-        return kFallbackAllocationUnit;
-    std::int32_t unit = kFallbackAllocationUnit;
+    // Asked through a path-only descriptor: a folder that cannot be listed
+    // still tells its volume. When no descriptor is to be had, by the path.
+    struct stat st;
     struct statvfs volume;
-    if (!isRemoteVolume(folder.fd) && fstatvfs(folder.fd, &volume) == 0) {
-        const unsigned long block = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
-        if (block > 0 && block <= 0x40000000UL)
-            unit = static_cast<std::int32_t>(block);
+    FolderHandle folder = openFolderPathOnly(path);
+    if (!folder.isOpen()) {
+        if (!folder.outOfDescriptors || path.find('\0') != std::string_view::npos)
+            return kFallbackAllocationUnit;
+        const std::string terminated(path);
+        if (stat(terminated.c_str(), &st) != 0 || isRemoteVolume(st) || statvfs(terminated.c_str(), &volume) != 0)
+            return kFallbackAllocationUnit;
+        return unitOf(volume);
     }
+    std::int32_t unit = kFallbackAllocationUnit;
+    if (fstat(folder.fd, &st) == 0 && !isRemoteVolume(st) && fstatvfs(folder.fd, &volume) == 0)
+        unit = unitOf(volume);
     closeFolder(folder);
     return unit;
 }

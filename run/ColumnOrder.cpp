@@ -20,7 +20,7 @@ unsigned char folded(char c) {
 }
 
 struct SizeEntry {
-    std::int64_t size;
+    double size;
     std::uint32_t index;
     RowSortKey key() const { return {{}, size}; }
 };
@@ -55,7 +55,7 @@ std::vector<std::uint32_t> orderOf(std::vector<Entry>& entries, int column, int 
 
 }  // namespace
 
-std::int64_t sizeKey(const ResultRow& row) {
+double sizeKey(const ResultRow& row) {
     // The size text's digits are exactly the whole kilobytes once the row is
     // done ("1,234 KB" and "1234" alike); "---- KB" has none.
     return row.phase == RowPhase::Entered ? 0 : row.kilobytes;

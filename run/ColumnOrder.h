@@ -13,7 +13,7 @@ class ResultTable;
 void DigitsOnly(const QString& text, QString& digits);
 
 // The row's size as the digits of its size text spell it (0 when it has none).
-std::int64_t sizeKey(const ResultRow& row);
+double sizeKey(const ResultRow& row);
 
 // `text` with a to z turned to A to Z, no other byte changed. Folded texts in
 // plain byte order compare byte by byte with only ASCII letters folded, and a
@@ -23,7 +23,7 @@ void foldCase(std::string& text);
 // What a row is sorted by.
 struct RowSortKey {
     std::string_view foldedCaption;  // for the name column only, after foldCase
-    std::int64_t size = 0;
+    double size = 0.0;
 };
 
 // Negative when `a` goes before `b` in column `column` sorted with `sign`

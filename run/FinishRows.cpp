@@ -5,7 +5,7 @@
 void finishRows(ResultTable& table, double totalBytes) {
     const double totalKilobytes = totalBytes / 1024;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const double kilobytes = static_cast<double>(table.row(i).kilobytes);
+        const double kilobytes = table.row(i).kilobytes;
         const double share = totalBytes != 0 ? kilobytes / totalKilobytes * 100 : 0.0;
         table.finishRow(i, share);
     }

@@ -30,13 +30,24 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
     cluster_ = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
     visits_.clear();
     path_.assign(path);
-    beginVisit(platform::openFolder(path), depth, 0, 0);
+    ranOutOfDescriptors_ = false;
+    reserve_.take();
+    platform::FolderHandle root = platform::openFolder(path);
+    if (root.outOfDescriptors && reserve_.release())
+        root = platform::openFolder(path);
+    if (root.outOfDescriptors) {
+        runOutOfDescriptors();
+        return false;
+    }
+    beginVisit(root, depth, 0, 0);
 
     platform::FolderEntry entry;
     for (;;) {
         const std::size_t top = visits_.size() - 1;
-        if (visits_[top].suspended)
-            resumeTopVisit({});
+        if (visits_[top].suspended) {
+            platform::FolderHandle noChild;
+            resumeTopVisit(noChild);
+        }
         Visit& visit = visits_[top];
         if (platform::nextEntry(visit.folder, listings_[top], entry)) {
             if (isDotEntry(entry.name))
@@ -46,23 +57,31 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
                 continue;
             }
             // A visit begun after an abort request does nothing at all.
-            if (!host_.isRunning())
+            if (!host_.isRunning() || ranOutOfDescriptors_)
                 continue;
             const std::size_t parentPathLength = path_.size();
             platform::appendPathPart(path_, entry.name);
             const std::size_t nameStart = path_.size() - entry.name.size();
-            beginVisit(openChild(entry.name), visit.depth + 1, parentPathLength, nameStart);
+            const platform::FolderHandle child = openChild(entry.name);
+            if (child.outOfDescriptors) {
+                path_.resize(parentPathLength);
+                runOutOfDescriptors();
+                continue;
+            }
+            beginVisit(child, visit.depth + 1, parentPathLength, nameStart);
             continue;
         }
         endVisit(visit);
         const Visit done = visit;
         visits_.pop_back();
         path_.resize(done.parentPathLength);
-        if (!visits_.empty() && visits_.back().suspended)
-            resumeTopVisit(done.folder);
         platform::FolderHandle finished = done.folder;
+        if (!visits_.empty() && visits_.back().suspended)
+            resumeTopVisit(finished);
         platform::closeFolder(finished);
+        reserve_.take();
         if (visits_.empty()) {
+            reserve_.release();
             bytes = done.bytes;
             alloc = done.alloc;
             return true;
@@ -73,30 +92,71 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
 }
 
 // Opens a subfolder of the innermost visit. When descriptors run out, the
-// outer visits give theirs back and the open is tried once more.
+// outer visits give theirs back, then the reserve; as a last resort the
+// innermost visit gives back its own and the subfolder is opened by its path.
 platform::FolderHandle FolderWalker::openChild(std::string_view name) {
-    platform::FolderHandle child = platform::openSubfolder(visits_.back().folder, name);
-    if (child.outOfDescriptors && visits_.size() > 1) {
-        suspendOuterVisits();
-        child = platform::openSubfolder(visits_.back().folder, name);
-    }
-    return child;
+    platform::FolderHandle child =
+        openMakingRoom([&] { return platform::openSubfolder(visits_.back().folder, name); });
+    if (!child.outOfDescriptors || !visits_.back().folder.isOpen())
+        return child;
+    const std::size_t top = visits_.size() - 1;
+    platform::suspendListing(visits_[top].folder, listings_[top]);
+    visits_[top].suspended = true;
+    return platform::openSubfolderByPath(path_);
 }
 
-void FolderWalker::suspendOuterVisits() {
+// Opens with `open`; while it fails for want of descriptors, gives back first
+// the outer visits' descriptors, then the reserve, trying again after each.
+template <class Open>
+platform::FolderHandle FolderWalker::openMakingRoom(Open open) {
+    platform::FolderHandle folder = open();
+    if (folder.outOfDescriptors && suspendOuterVisits())
+        folder = open();
+    if (folder.outOfDescriptors && reserve_.release())
+        folder = open();
+    return folder;
+}
+
+// True when any descriptor was given back.
+bool FolderWalker::suspendOuterVisits() {
+    bool any = false;
     for (std::size_t i = 0; i + 1 < visits_.size(); ++i) {
         if (visits_[i].suspended || !visits_[i].folder.isOpen())
             continue;
         platform::suspendListing(visits_[i].folder, listings_[i]);
         visits_[i].suspended = true;
+        any = true;
     }
+    return any;
 }
 
 // The innermost visit goes on where it stopped; path_ is its path now.
-void FolderWalker::resumeTopVisit(platform::FolderHandle child) {
-    Visit& visit = visits_.back();
-    visit.folder = platform::resumeListing(child, path_, listings_[visits_.size() - 1]);
-    visit.suspended = false;
+// `child`, a finished subfolder of it, may be closed here to make room.
+void FolderWalker::resumeTopVisit(platform::FolderHandle& child) {
+    const std::size_t top = visits_.size() - 1;
+    platform::FolderHandle folder = platform::resumeListing(child, path_, listings_[top]);
+    if (folder.outOfDescriptors) {
+        platform::closeFolder(child);
+        folder = openMakingRoom([&] { return platform::resumeListing(child, path_, listings_[top]); });
+    }
+    // Without a descriptor the rest of its listing cannot be read: the run
+    // cannot be complete.
+    if (folder.outOfDescriptors)
+        runOutOfDescriptors();
+    visits_[top].folder = folder;
+    visits_[top].suspended = false;
+}
+
+void FolderWalker::runOutOfDescriptors() {
+    ranOutOfDescriptors_ = true;
+    state_.Running = false;
+}
+
+// The reserve is handed to the rest of the program while its events run.
+void FolderWalker::letEventsRun() {
+    reserve_.release();
+    host_.letEventsRun();
+    reserve_.take();
 }
 
 void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
@@ -138,14 +198,14 @@ void FolderWalker::countFile(Visit& visit, std::uint64_t size) {
     state_.FileCount += 1;
     if (++visit.filesSinceRefresh > kFilesPerRefresh) {
         host_.showCountLine(state_.FolderCount, state_.FileCount);
-        host_.letEventsRun();
+        letEventsRun();
         visit.filesSinceRefresh = 0;
     }
 }
 
 void FolderWalker::endVisit(Visit& visit) {
     if (visit.row != kNoRow)
-        table_.completeRow(visit.row, Round(visit.bytes / 1024.0));
+        table_.completeRow(visit.row, roundToWhole(visit.bytes / 1024.0));
     showProgress();
 }
 
@@ -157,6 +217,6 @@ void FolderWalker::showProgress() {
         state_.ProgressStars = 0;
     host_.showProgress(state_.ProgressStars);
     host_.showCountLine(state_.FolderCount, state_.FileCount);
-    host_.letEventsRun();
+    letEventsRun();
     host_.sleepMs(kProgressSleepMs);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FolderListing.h"
+#include "platform/OpenFileLimit.h"
 #include "scan/PathStore.h"
 
 class ScanHost;
@@ -25,6 +26,12 @@ public:
     // aborted (nothing done); otherwise `bytes` and `alloc` receive the sums.
     bool scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
                     double& bytes, double& alloc);
+
+    // True when the last walk could not go on for want of open descriptors,
+    // even after giving back every one it could. Such a walk ends like an
+    // aborted run (it clears Running): a folder it could not open is not
+    // counted as an empty one, and no figure of it passes for complete.
+    bool ranOutOfDescriptors() const { return ranOutOfDescriptors_; }
 
 private:
     static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
@@ -46,8 +53,12 @@ private:
                     std::size_t nameStart);
     PathStore::Node pathOfTopVisit();
     platform::FolderHandle openChild(std::string_view name);
-    void suspendOuterVisits();
-    void resumeTopVisit(platform::FolderHandle child);
+    template <class Open>
+    platform::FolderHandle openMakingRoom(Open open);
+    bool suspendOuterVisits();
+    void resumeTopVisit(platform::FolderHandle& child);
+    void runOutOfDescriptors();
+    void letEventsRun();
     void countFile(Visit& visit, std::uint64_t size);
     void endVisit(Visit& visit);
     void showProgress();
@@ -60,4 +71,6 @@ private:
     std::string path_;                            // the path of the innermost open visit
     std::vector<Visit> visits_;                   // the open visits, outermost first
     std::vector<platform::ListingBuffer> listings_;  // one per depth, reused
+    platform::DescriptorReserve reserve_;
+    bool ranOutOfDescriptors_ = false;
 };

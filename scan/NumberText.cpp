@@ -1,7 +1,8 @@
 #include "scan/NumberText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -14,9 +15,10 @@ QString characterText(char32_t character) {
 
 // The decimal digits of |value| rounded to `decimals` places, halves away from
 // zero, split into the integer digits and the decimals. Whole numbers take a
-// short way. Otherwise the value is printed with 25 more places, enough for
+// short way. Otherwise the value is written with 25 more places, enough for
 // every value this program formats to tell an exact tie (0.125 gives 0.13)
-// from a value near one.
+// from a value near one. std::to_chars, unlike the printf family, ignores the
+// C library's locale, which the application object sets from the user's.
 void roundedDigits(double value, int decimals, std::string& whole, std::string& fraction) {
     const double magnitude = std::fabs(value);
     if (magnitude < 9e15 && magnitude == std::floor(magnitude)) {
@@ -24,9 +26,9 @@ void roundedDigits(double value, int decimals, std::string& whole, std::string& 
         fraction.assign(static_cast<std::size_t>(decimals), '0');
         return;
     }
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 25, magnitude);
-    const std::string digits(buffer);
+    char buffer[400];  // DBL_MAX has 309 integer digits
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals + 25);
+    const std::string digits(buffer, written.ptr);
     const std::size_t point = digits.find('.');
     whole = digits.substr(0, point);
     fraction = digits.substr(point + 1, static_cast<std::size_t>(decimals));
@@ -86,6 +88,10 @@ QString plainDecimal(std::int64_t value) {
     return QString::number(value);
 }
 
+QString plainWholeNumber(double value) {
+    return numberText(roundToWhole(value), 0, false);
+}
+
 QString formatNumber(double value, int decimals) {
     return numberText(value, decimals, true);
 }
@@ -94,7 +100,20 @@ QString formatFixed(double value) {
     return numberText(value, 2, false).rightJustified(3, QLatin1Char(' '));
 }
 
-std::int64_t Round(double value) {
+double roundToWhole(double value) {
     // nearbyint follows the default rounding mode: to nearest, ties to even.
-    return static_cast<std::int64_t>(std::nearbyint(value));
+    return std::nearbyint(value);
+}
+
+std::int64_t Round(double value) {
+    // Converting a double outside the int64 range is undefined: clamp first.
+    constexpr double kBeyond = 9223372036854775808.0;  // 2^63
+    const double whole = roundToWhole(value);
+    if (std::isnan(whole))
+        return 0;
+    if (whole >= kBeyond)
+        return std::numeric_limits<std::int64_t>::max();
+    if (whole < -kBeyond)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(whole);
 }

@@ -13,6 +13,10 @@ platform::NumberSeparators numberSeparators();
 // Digits only, a minus sign for negatives, no separators.
 QString plainDecimal(std::int64_t value);
 
+// A whole number held in a double (kilobytes past 2^63 included), digits only
+// like plainDecimal; a fraction is rounded off first, halves to even.
+QString plainWholeNumber(double value);
+
 // The integer part grouped by three digits, then `decimals` (0 to 9) decimals;
 // rounded to the shown count with exact halves away from zero.
 QString formatNumber(double value, int decimals);
@@ -22,4 +26,6 @@ QString formatNumber(double value, int decimals);
 QString formatFixed(double value);
 
 // Nearest whole number, exact halves to the even neighbour.
+double roundToWhole(double value);
+// The same as an integer, clamped to the int64 range (NaN gives 0).
 std::int64_t Round(double value);

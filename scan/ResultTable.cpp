@@ -51,7 +51,7 @@ void ResultTable::reorder(const std::vector<std::uint32_t>& order) {
     endResetModel();
 }
 
-void ResultTable::completeRow(std::size_t index, std::int64_t kilobytes) {
+void ResultTable::completeRow(std::size_t index, double kilobytes) {
     rows_[index].kilobytes = kilobytes;
     rows_[index].phase = RowPhase::Done;
     noteChanged(index);
@@ -77,13 +77,13 @@ QString ResultTable::subItemText(const ResultRow& row, int item) {
         return plainDecimal(row.depth);
     case RowPhase::Done:
         if (item == 0)
-            return plainDecimal(row.kilobytes);
+            return plainWholeNumber(row.kilobytes);
         if (item == 1)
             return QStringLiteral("quorl... OK");
         return plainDecimal(row.depth);
     case RowPhase::Finished:
         if (item == 0)
-            return formatNumber(static_cast<double>(row.kilobytes), 0) + QStringLiteral(" KB");
+            return formatNumber(row.kilobytes, 0) + QStringLiteral(" KB");
         if (item == 1)
             return barText(row.share);
         // The root row is the one whose depth text was "0".

@@ -22,7 +22,7 @@ enum class RowPhase : std::uint8_t {
 struct ResultRow {
     PathStore::Node path = PathStore::kNoNode;  // the caption, in the table's path store
     std::int32_t depth = 0;
-    std::int64_t kilobytes = 0;  // from Done on
+    double kilobytes = 0.0;      // whole, from Done on; a double holds any sum of file sizes
     double share = 0.0;          // per cent of the tree, when Finished
     RowPhase phase = RowPhase::Entered;
 };
@@ -43,7 +43,7 @@ public:
     std::size_t appendRow(std::string_view path, std::int32_t depth) {
         return appendRow(addPath(PathStore::kNoNode, path), depth);
     }
-    void completeRow(std::size_t index, std::int64_t kilobytes);
+    void completeRow(std::size_t index, double kilobytes);
     void finishRow(std::size_t index, double share);
     std::size_t size() const { return rows_.size(); }
     const ResultRow& row(std::size_t index) const { return rows_[index]; }

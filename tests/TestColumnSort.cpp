@@ -234,8 +234,8 @@ private slots:
         std::string foldedB = pathB.toStdString();
         foldCase(foldedA);
         foldCase(foldedB);
-        const RowSortKey a{foldedA, kbA};
-        const RowSortKey b{foldedB, kbB};
+        const RowSortKey a{foldedA, static_cast<double>(kbA)};
+        const RowSortKey b{foldedB, static_cast<double>(kbB)};
         QCOMPARE(signOf(::compareRows(a, b, column, sign)), expected);
         QCOMPARE(signOf(::compareRows(b, a, column, sign)), -expected);
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DescriptorSqueeze.h"
 #include "FixtureTree.h"
 #include "scan/FolderWalker.h"
 #include "scan/ResultTable.h"
@@ -641,6 +642,36 @@ private slots:
         QCOMPARE(walk.state.FolderCount, 1);
         QCOMPARE(walk.captions(), std::vector<std::string>{tree.path("missing")});
         QCOMPARE(walk.texts(0), (QStringList{"0", "quorl... OK", "0"}));
+    }
+
+    // Without a window: one free descriptor is enough for every figure; with
+    // none, the walk does nothing, says so, and ends the run like an abort.
+    void descriptorsRunningOut_data() {
+        QTest::addColumn<int>("spare");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("one free") << 1 << true;
+        QTest::newRow("none free") << 0 << false;
+    }
+    void descriptorsRunningOut() {
+        QFETCH(int, spare);
+        QFETCH(bool, complete);
+        FixtureTree tree;
+        for (const char* file : {"a/b/c/f", "a/g", "a/b/h", "x/i", "j"})
+            tree.file(file, 1000);
+        Walk walk;
+        bool walked = false;
+        {
+            const DescriptorSqueeze squeeze(spare);
+            walked = walk.run(tree.root());
+        }
+        QCOMPARE(walked, complete);
+        QCOMPARE(walk.walker.ranOutOfDescriptors(), !complete);
+        QCOMPARE(walk.state.Running, complete);
+        QCOMPARE(walk.state.FolderCount, complete ? 5 : 0);
+        QCOMPARE(walk.state.FileCount, complete ? 5 : 0);
+        QCOMPARE(walk.table.size(), complete ? std::size_t{5} : std::size_t{0});
+        if (complete)
+            QCOMPARE(walk.bytes, 5000.0);
     }
 };
 

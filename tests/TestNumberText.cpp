@@ -6,9 +6,28 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/LocaleSeparators.h"
 #include "run/SummaryText.h"
 #include "scan/CountLine.h"
 #include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+
+namespace {
+
+// Which of the locales these tests know the process runs under, told by its
+// separators: "C" (and any locale with "," and "."), "de_DE" or "fr_FR".
+// CTest names the one it meant in PELNARO_TEST_LOCALE, so that a locale that
+// failed to load cannot pass for C.
+QString localeInEffect() {
+    const platform::NumberSeparators user = platform::userNumberSeparators();
+    const QString found = user.thousands == U',' && user.decimal == U'.'     ? QStringLiteral("C")
+                          : user.thousands == U'.' && user.decimal == U','   ? QStringLiteral("de_DE")
+                          : user.thousands == U'\u202F' && user.decimal == U',' ? QStringLiteral("fr_FR")
+                                                                              : QStringLiteral("other");
+    return found;
+}
+
+}  // namespace
 
 class TestNumberText : public QObject {
     Q_OBJECT
@@ -130,6 +149,13 @@ private slots:
         QTest::newRow("3 TiB in KB") << 3298534883328.0 / 1024 << qint64(3221225472);
         QTest::newRow("large tie") << 1e15 + 0.5 << qint64(1000000000000000);
         QTest::newRow("large odd tie") << 1e15 + 1.5 << qint64(1000000000000002);
+        // Beyond the 64-bit range the result is clamped, never undefined.
+        QTest::newRow("2^63") << 9223372036854775808.0 << std::numeric_limits<qint64>::max();
+        QTest::newRow("1e300") << 1e300 << std::numeric_limits<qint64>::max();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << std::numeric_limits<qint64>::max();
+        QTest::newRow("-2^63") << -9223372036854775808.0 << std::numeric_limits<qint64>::min();
+        QTest::newRow("-1e300") << -1e300 << std::numeric_limits<qint64>::min();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
     }
     void roundGoesHalfToEven() {
         QFETCH(double, value);
@@ -168,6 +194,86 @@ private slots:
         setNumberSeparators({char32_t(thousands), char32_t(decimal)});
         QCOMPARE(formatNumber(value, decimals), number);
         QCOMPARE(formatFixed(value), fixed);
+    }
+
+    // The texts as a user sees them: separators from the user's locale, made
+    // once the application object has set the C library's number locale from
+    // it too. Hand-written for each locale the tests run under.
+    void textsInTheUserLocale_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("fr");
+        const QString nb = QStringLiteral("\u202F");
+        QTest::newRow("N2 tie") << "N2" << 0.125 << "0.13" << "0,13" << "0,13";
+        QTest::newRow("N2 below one") << "N2" << 0.390625 << "0.39" << "0,39" << "0,39";
+        QTest::newRow("N0 bytes") << "N0" << 1234567890.0 << "1,234,567,890" << "1.234.567.890"
+                                  << "1" + nb + "234" + nb + "567" + nb + "890";
+        QTest::newRow("N2 megabytes") << "N2" << 1234567890.0 / 1024 / 1024 << "1,177.38" << "1.177,38"
+                                      << "1" + nb + "177,38";
+        QTest::newRow("N1 gigabytes") << "N1" << 1234567890.0 / 1024 / 1024 / 1024 << "1.1" << "1,1" << "1,1";
+        QTest::newRow("N2 past 2^53") << "N2" << 12345678901234567.0 << "12,345,678,901,234,568.00"
+                                      << "12.345.678.901.234.568,00"
+                                      << "12" + nb + "345" + nb + "678" + nb + "901" + nb + "234" + nb + "568,00";
+        QTest::newRow("share") << "fixed" << 37.52 << "37.52" << "37,52" << "37,52";
+        QTest::newRow("share of a quarter") << "fixed" << 12.25 << "12.25" << "12,25" << "12,25";
+        QTest::newRow("share tie") << "fixed" << 0.125 << "0.13" << "0,13" << "0,13";
+        QTest::newRow("information line")
+            << "information" << 409600.0
+            << QStringLiteral("\u30003 フォルダ   2 ファイル   409,600 バイト ( 400 KB / 0.39 MB / 0.0 GB ) ")
+            << QStringLiteral("\u30003 フォルダ   2 ファイル   409.600 バイト ( 400 KB / 0,39 MB / 0,0 GB ) ")
+            << QStringLiteral("\u30003 フォルダ   2 ファイル   409") + nb +
+                   QStringLiteral("600 バイト ( 400 KB / 0,39 MB / 0,0 GB ) ");
+        QTest::newRow("disk-size line")
+            << "disk" << 1234567890.0
+            << QStringLiteral("\u3000ディスク上のサイズ\u30001,234,567,890 バイト ( 1,205,633 KB / 1,177.38 MB / 1.1 GB ) ")
+            << QStringLiteral("\u3000ディスク上のサイズ\u30001.234.567.890 バイト ( 1.205.633 KB / 1.177,38 MB / 1,1 GB ) ")
+            << QStringLiteral("\u3000ディスク上のサイズ\u30001") + nb + "234" + nb + "567" + nb +
+                   QStringLiteral("890 バイト ( 1") + nb + "205" + nb + QStringLiteral("633 KB / 1") + nb +
+                   QStringLiteral("177,38 MB / 1,1 GB ) ");
+    }
+    void textsInTheUserLocale() {
+        QFETCH(QString, kind);
+        QFETCH(double, value);
+        QFETCH(QString, c);
+        QFETCH(QString, de);
+        QFETCH(QString, fr);
+        const QString locale = localeInEffect();
+        if (qEnvironmentVariableIsSet("PELNARO_TEST_LOCALE"))
+            QCOMPARE(locale, qEnvironmentVariable("PELNARO_TEST_LOCALE"));
+        else if (locale == QStringLiteral("other"))
+            QSKIP("no texts written for the separators of this locale");
+        const QString& expected = locale == QStringLiteral("de_DE") ? de : locale == QStringLiteral("fr_FR") ? fr : c;
+        setNumberSeparators(platform::userNumberSeparators());
+        QString text;
+        if (kind == QStringLiteral("fixed"))
+            text = formatFixed(value);
+        else if (kind == QStringLiteral("information"))
+            text = ::informationLine(3, 2, value);
+        else if (kind == QStringLiteral("disk"))
+            text = ::diskSizeLine(value);
+        else
+            text = formatNumber(value, kind.back().digitValue());
+        QCOMPARE(text, expected);
+    }
+
+    // Whole kilobytes past 2^63 (sums of huge sparse files) stay positive
+    // and whole, in raw and in finished rows alike.
+    void kilobytesPastTwoToThe63() {
+        ResultRow row;
+        row.depth = 1;
+        row.phase = RowPhase::Done;
+        row.kilobytes = 18446744073709551616.0;  // 2^64
+        QCOMPARE(ResultTable::subItemText(row, 0), QStringLiteral("18446744073709551616"));
+        row.kilobytes = 9223372036854775808.0;  // 2^63
+        QCOMPARE(ResultTable::subItemText(row, 0), QStringLiteral("9223372036854775808"));
+        row.phase = RowPhase::Finished;
+        row.share = 50.0;
+        QCOMPARE(ResultTable::subItemText(row, 0), QStringLiteral("9,223,372,036,854,775,808 KB"));
+        QCOMPARE(ResultTable::subItemText(row, 1), QString(25, QLatin1Char('|')));
+        QCOMPARE(plainWholeNumber(2.5), QStringLiteral("2"));
+        QCOMPARE(plainWholeNumber(1e20), QStringLiteral("100000000000000000000"));
     }
 
     void countLineAndProgressText() {

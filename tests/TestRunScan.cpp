@@ -7,10 +7,13 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "DescriptorSqueeze.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
+#include "platform/LocaleSeparators.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunState.h"
@@ -23,6 +26,23 @@ QStringList rowTexts(TquorlForm& form, std::size_t index) {
     return {QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), table.subItem(index, 0),
             table.subItem(index, 1), table.subItem(index, 2)};
 }
+
+// Which of the locales these tests know the process runs under, told by its
+// separators; CTest names the one it meant in PELNARO_TEST_LOCALE.
+QString localeInEffect() {
+    const platform::NumberSeparators user = platform::userNumberSeparators();
+    if (user.thousands == U'.' && user.decimal == U',')
+        return QStringLiteral("de_DE");
+    if (user.thousands == U'\u202F' && user.decimal == U',')
+        return QStringLiteral("fr_FR");
+    return user.thousands == U',' && user.decimal == U'.' ? QStringLiteral("C") : QStringLiteral("other");
+}
+
+// The separators of the user's locale while it lives, as the program takes them.
+struct UserSeparators {
+    UserSeparators() { setNumberSeparators(platform::userNumberSeparators()); }
+    ~UserSeparators() { setNumberSeparators({U',', U'.'}); }
+};
 
 }  // namespace
 
@@ -120,6 +140,109 @@ private slots:
         QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(rows));
         QCOMPARE(runState.FolderCount, 4);  // every folder is still counted
         QVERIFY(form.lblInfo->text().contains(QStringLiteral("10 バイト")));
+    }
+
+    // A run as a user of the locale sees it: separators from the locale, the
+    // root row's fixed "100.00%", and the report copying these texts.
+    // 18,841 × 64 KiB: 1,234,763,776 bytes; every size is a whole number of
+    // allocation units, so the disk size equals it.
+    void summaryLinesInTheUserLocale() {
+        const QString locale = localeInEffect();
+        if (qEnvironmentVariableIsSet("PELNARO_TEST_LOCALE"))
+            QCOMPARE(locale, qEnvironmentVariable("PELNARO_TEST_LOCALE"));
+        else if (locale == QStringLiteral("other"))
+            QSKIP("no texts written for the separators of this locale");
+        const UserSeparators separators;
+        constexpr std::uint64_t unit = 65536;
+        FixtureTree tree;
+        tree.file("f", unit);
+        tree.file("big/x", 12000 * unit);
+        tree.file("big/inner/y", 6840 * unit);
+        FakePrompts prompts;
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        chooseOutput(form, 1);
+        form.RunScan(tree.root());
+
+        const QString nb = QStringLiteral("\u202F");
+        struct Texts {
+            QString info, disk, rootKb, bigKb, bigShare, innerKb, innerShare;
+        };
+        const Texts c{QStringLiteral("　3 フォルダ   3 ファイル   1,234,763,776 バイト ( 1,205,824 KB / 1,177.56 MB / 1.1 GB ) "),
+                      QStringLiteral("　ディスク上のサイズ　1,234,763,776 バイト ( 1,205,824 KB / 1,177.56 MB / 1.1 GB ) "),
+                      "1,205,824 KB", "1,205,760 KB", "99.99%", "437,760 KB", "36.30%"};
+        const Texts de{QStringLiteral("　3 フォルダ   3 ファイル   1.234.763.776 バイト ( 1.205.824 KB / 1.177,56 MB / 1,1 GB ) "),
+                       QStringLiteral("　ディスク上のサイズ　1.234.763.776 バイト ( 1.205.824 KB / 1.177,56 MB / 1,1 GB ) "),
+                       "1.205.824 KB", "1.205.760 KB", "99,99%", "437.760 KB", "36,30%"};
+        const QString frBytes = "1" + nb + "234" + nb + "763" + nb + "776";
+        const QString frBreakdown = "1" + nb + "205" + nb + "824 KB / 1" + nb + "177,56 MB / 1,1 GB ) ";
+        const Texts fr{QStringLiteral("　3 フォルダ   3 ファイル   ") + frBytes + QStringLiteral(" バイト ( ") + frBreakdown,
+                       QStringLiteral("　ディスク上のサイズ　") + frBytes + QStringLiteral(" バイト ( ") + frBreakdown,
+                       "1" + nb + "205" + nb + "824 KB", "1" + nb + "205" + nb + "760 KB", "99,99%",
+                       "437" + nb + "760 KB", "36,30%"};
+        const Texts& expected = locale == QStringLiteral("de_DE") ? de : locale == QStringLiteral("fr_FR") ? fr : c;
+
+        QCOMPARE(form.lblInfo->text(), expected.info);
+        QCOMPARE(form.lblFol->text(), expected.disk);
+        QCOMPARE(form.resultTable().size(), std::size_t{3});
+        QCOMPARE(rowTexts(form, 0).mid(1), (QStringList{expected.rootKb, QString(50, '|'), "100.00%"}));
+        QCOMPARE(rowTexts(form, 1).mid(1), (QStringList{expected.bigKb, QString(50, '|'), expected.bigShare}));
+        QCOMPARE(rowTexts(form, 2).mid(1), (QStringList{expected.innerKb, QString(18, '|'), expected.innerShare}));
+
+        QCOMPARE(prompts.errors, QStringList());
+        QCOMPARE(prompts.messages.size(), 1);
+        const QString report = QString::fromStdString(readFile(tree.path("quorl_result.txt")));
+        for (const QString& text : {expected.rootKb, expected.bigKb, expected.bigShare, expected.innerKb,
+                                    expected.innerShare, QStringLiteral("100.00%"), expected.info.trimmed(),
+                                    expected.disk.trimmed()})
+            QVERIFY2(report.contains(text), qPrintable(text + QStringLiteral(" not in:\n") + report));
+    }
+
+    // Descriptors running out never make a folder count as empty: the walk
+    // gives back what it holds, the scanned folder's own descriptor too, and
+    // gets every figure right with a single one free. With none free, the
+    // run ends as aborted, and no report is written.
+    void descriptorsRunningOut_data() {
+        QTest::addColumn<int>("spare");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one free, subfolders of the scanned folder")
+            << 1 << QStringList{"a/f", "b/f", "c/f"}
+            << QStringLiteral("　4 フォルダ   3 ファイル   3,000 バイト ( 3 KB / 0.00 MB / 0.0 GB ) ") << 4;
+        QTest::newRow("one free, nested")
+            << 1 << QStringList{"a/b/c/f", "a/g", "a/b/h", "x/i", "j"}
+            << QStringLiteral("　5 フォルダ   5 ファイル   5,000 バイト ( 5 KB / 0.00 MB / 0.0 GB ) ") << 5;
+        QTest::newRow("none free")
+            << 0 << QStringList{"a/f", "b/f", "c/f"}
+            << QStringLiteral("0 フォルダ   0 ファイル       処理中断！！") << 0;
+    }
+    void descriptorsRunningOut() {
+        QFETCH(int, spare);
+        QFETCH(QStringList, files);
+        QFETCH(QString, info);
+        QFETCH(int, rows);
+        FixtureTree tree;
+        for (const QString& file : files)
+            tree.file(file.toStdString(), 1000);
+        FakePrompts prompts;
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        if (spare == 0)
+            chooseOutput(form, 1);
+        {
+            const DescriptorSqueeze squeeze(spare);
+            form.RunScan(tree.root());
+        }
+        QCOMPARE(form.lblInfo->text(), info);
+        QCOMPARE(form.statusPanelText(1), spare == 0 ? QStringLiteral("処理が中断されました") : QString());
+        QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(rows));
+        if (rows > 0)
+            QCOMPARE(form.resultTable().subItem(0, 0), QStringLiteral("%1 KB").arg(files.size()));
+        QCOMPARE(prompts.messages, QStringList());
+        QCOMPARE(prompts.errors, QStringList());
+        QVERIFY(!QFile::exists(QString::fromStdString(tree.path("quorl_result.txt"))));
+        QVERIFY(!runState.Running);
     }
 
     void missingFolderChangesNothing() {

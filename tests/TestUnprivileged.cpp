@@ -19,6 +19,8 @@
 #include "WindowChecks.h"
 #include "FixtureTree.h"
 #include "app/TquorlForm.h"
+#include "platform/VolumeInfo.h"
+#include "run/SummaryText.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunState.h"
@@ -128,6 +130,9 @@ private slots:
             << QByteArray("locked") << int(kNoRights) << QStringList{". = 0 KB"} << 1 << 0 << "0";
         QTest::newRow("read and write, no search (644) on the scanned folder")
             << QByteArray("locked") << int(kReadWrite) << QStringList{". = 0 KB", "sub = 0 KB"} << 2 << 2 << "0";
+        QTest::newRow("write and search, no read (311) on the scanned folder")
+            << QByteArray("locked") << int(kSearchOnly | fs::perms::owner_write) << QStringList{". = 0 KB"} << 1
+            << 0 << "0";
     }
     void unreadableFolders() {
         QFETCH(QByteArray, scanned);
@@ -152,6 +157,8 @@ private slots:
         verifyIdle(form, StartedFrom::ToolBar);
         QCOMPARE(form.lastFolder(), root);
         QCOMPARE(form.statusPanelText(1), QString());  // complete, not aborted
+        // The volume tells its allocation unit whatever the folder's rights.
+        QCOMPARE(form.statusPanelText(0), allocationLine(platform::allocationUnit(tree.root())));
         QCOMPARE(runState.FolderCount, folders);
         QCOMPARE(runState.FileCount, files);
         QVERIFY2(form.lblInfo->text().startsWith(

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs a test without root rights, so that permission bits take effect: as
 # the user nobody when started as root, as it is otherwise. The test program
-# is copied to a temporary folder first, since the build folder may lie where
-# nobody cannot reach it.
+# is copied to a temporary folder first, and runs with that folder as its
+# current one, since the build folder may lie where nobody cannot reach it.
 set -eu
 if [ "$(id -u)" -ne 0 ]; then
     exec "$@"
@@ -22,6 +22,7 @@ if [ -n "$suppressions" ] && [ -f "$suppressions" ]; then
     lsan_options=$(printf '%s\n' "$lsan_options" | sed "s|suppressions=[^:]*|suppressions=$copy/lsan.supp|")
 fi
 status=0
+cd "$copy"
 HOME=/tmp setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env -- env \
     QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" LANG="${LANG:-C.UTF-8}" LC_ALL="${LC_ALL:-C.UTF-8}" \
     ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \

@@ -1,0 +1,32 @@
+#pragma once
+// Below a lowered open-file limit, holds every free descriptor but `spare`
+// until it is destroyed: the walk then meets the limit at once.
+
+#include <QtTest>
+#include <cstdio>
+#include <vector>
+
+#include "platform/OpenFileLimit.h"
+
+struct DescriptorSqueeze {
+    long savedLimit = platform::openFileLimit();
+    std::vector<std::FILE*> held;
+
+    explicit DescriptorSqueeze(int spare) {
+        QVERIFY(platform::setOpenFileLimit(128));  // keeps the filling short
+        while (std::FILE* file = std::fopen("/dev/null", "r"))
+            held.push_back(file);
+        for (int i = 0; i < spare && !held.empty(); ++i) {
+            std::fclose(held.back());
+            held.pop_back();
+        }
+    }
+    ~DescriptorSqueeze() {
+        for (std::FILE* file : held)
+            std::fclose(file);
+        if (savedLimit < 0 || !platform::setOpenFileLimit(savedLimit))
+            platform::raiseOpenFileLimit();
+    }
+    DescriptorSqueeze(const DescriptorSqueeze&) = delete;
+    DescriptorSqueeze& operator=(const DescriptorSqueeze&) = delete;
+};
