@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -222,8 +223,9 @@ QStringList subItems(const ResultTable& table, std::size_t row) {
 
 // A row line of the report: a blank, the size text right-justified in 16
 // columns (cut at 16), the share right-justified in 8 and a blank, then the
-// whole raw path without blanks or control characters at either end. The size
-// and share texts are ASCII, so their columns are bytes.
+// whole raw path without blanks at either end, its control characters written
+// as visible escapes. The size and share texts are ASCII, so their columns are
+// bytes.
 std::string reportLine(const QStringList& texts, std::string path) {
     std::string size = texts[0].toStdString();
     size.insert(0, size.size() < 16 ? 16 - size.size() : 0, ' ');
@@ -232,11 +234,28 @@ std::string reportLine(const QStringList& texts, std::string path) {
     share.insert(0, share.size() < 8 ? 8 - share.size() : 0, ' ');
     share += ' ';
     share.resize(9);
-    while (!path.empty() && static_cast<unsigned char>(path.back()) <= ' ')
+    while (!path.empty() && path.back() == ' ')
         path.pop_back();
-    while (!path.empty() && static_cast<unsigned char>(path.front()) <= ' ')
+    while (!path.empty() && path.front() == ' ')
         path.erase(0, 1);
-    return " " + size + share + path;
+    std::string shown;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        }
+        else
+            shown += c;
+    }
+    return " " + size + share + shown;
 }
 
 // A summary line as the report holds it: right-justified in 100 columns, or
