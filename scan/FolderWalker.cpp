@@ -31,8 +31,10 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
     visits_.clear();
     path_.assign(path);
     ranOutOfDescriptors_ = false;
+    descriptorsWereShort_ = false;
     reserve_.take();
     platform::FolderHandle root = platform::openFolder(path);
+    descriptorsWereShort_ = root.outOfDescriptors;
     if (root.outOfDescriptors && reserve_.release())
         root = platform::openFolder(path);
     if (root.outOfDescriptors) {
@@ -110,6 +112,7 @@ platform::FolderHandle FolderWalker::openChild(std::string_view name) {
 template <class Open>
 platform::FolderHandle FolderWalker::openMakingRoom(Open open) {
     platform::FolderHandle folder = open();
+    descriptorsWereShort_ = descriptorsWereShort_ || folder.outOfDescriptors;
     if (folder.outOfDescriptors && suspendOuterVisits())
         folder = open();
     if (folder.outOfDescriptors && reserve_.release())
@@ -152,8 +155,14 @@ void FolderWalker::runOutOfDescriptors() {
     state_.Running = false;
 }
 
-// The reserve is handed to the rest of the program while its events run.
+// Once descriptors have been short, the reserve is handed to the rest of the
+// program while its events run. Until then it stays held: giving it back and
+// taking it again would cost four system calls at every refresh.
 void FolderWalker::letEventsRun() {
+    if (!descriptorsWereShort_) {
+        host_.letEventsRun();
+        return;
+    }
     reserve_.release();
     host_.letEventsRun();
     reserve_.take();

@@ -73,4 +73,5 @@ private:
     std::vector<platform::ListingBuffer> listings_;  // one per depth, reused
     platform::DescriptorReserve reserve_;
     bool ranOutOfDescriptors_ = false;
+    bool descriptorsWereShort_ = false;  // an open failed for want of descriptors in this run
 };
