@@ -11,6 +11,7 @@
 #include "platform/OpenFileLimit.h"
 #include "platform/StandardStreams.h"
 #include "report/ReportFile.h"
+#include "report/ReportText.h"
 #include "run/HeadlessRun.h"
 #include "scan/NumberText.h"
 
@@ -62,9 +63,13 @@ int usageError(const CommandLine& command) {
     return kExitUsage;
 }
 
-int writeReport(const CommandLine& command, const std::string& text) {
+int writeReport(const CommandLine& command, const ResultTable& table, const ReportTrailer& trailer) {
     if (!command.toFile) {
-        const std::string failure = platform::writeAll(StandardStream::Output, text, platform::interrupted);
+        std::string failure;
+        writeReportText(table, trailer, [&](std::string_view piece) {
+            failure = platform::writeAll(StandardStream::Output, piece, platform::interrupted);
+            return failure.empty();
+        });
         if (platform::interrupted())
             return platform::kInterruptedStatus;
         if (!failure.empty()) {
@@ -73,7 +78,7 @@ int writeReport(const CommandLine& command, const std::string& text) {
         }
         return kExitSuccess;
     }
-    switch (writeTextFile(command.outputFile, text)) {
+    switch (writeReportFile(command.outputFile, table, trailer)) {
         case FileWriteResult::Written:
             return kExitSuccess;
         case FileWriteResult::CannotCreate:
@@ -102,16 +107,20 @@ int reportCommand(const CommandLine& command) {
     options.level = command.level;
     options.stopRequested = platform::interrupted;
     options.progress = [&](std::int32_t folders, std::int32_t files) { progress.show(folders, files); };
-    const std::optional<std::string> text = headlessReport(folder, options);
+    int status = kExitFailure;
+    const bool complete = headlessRun(folder, options, [&](const ResultTable& table, const ReportTrailer& trailer) {
+        progress.clear();
+        status = platform::interrupted() ? platform::kInterruptedStatus : writeReport(command, table, trailer);
+    });
     progress.clear();
     // An aborted run is never written.
     if (platform::interrupted())
         return platform::kInterruptedStatus;
-    if (!text) {  // the walker ended the run itself
+    if (!complete) {  // the walker ended the run itself
         say(command.folder + ": the scan ended before the whole tree was read");
         return kExitFailure;
     }
-    return writeReport(command, *text);
+    return status;
 }
 
 }  // namespace

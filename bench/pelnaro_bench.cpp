@@ -17,6 +17,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -313,9 +314,14 @@ int pathCaseCommand(const std::string& shape, const std::string& step) {
     resetPeakMemory();
     const double before = residentBytes();
     const Clock::time_point start = Clock::now();
-    if (step == "report")
-        bytes = reportText(table, trailer).size();
-    else
+    if (step == "report") {
+        // As the window writes a report file.
+        const std::string file = benchFolder() + "/paths-report.txt";
+        if (writeReportFile(file, table, trailer) != FileWriteResult::Written)
+            return 1;
+        bytes = static_cast<std::size_t>(std::filesystem::file_size(file));
+        std::filesystem::remove(file);
+    } else
         form.ListView1ColumnClick(NameColumn);
     const double seconds = secondsSince(start);
     std::printf("%.6f %.0f %zu\n", seconds, std::max(0.0, peakResidentBytes() - before), bytes);
@@ -349,7 +355,7 @@ void printShapeRow(const char* label, const std::string& shape, std::size_t rows
         if (report)
             std::snprintf(size, sizeof size, "%.1f MB / %.1f MB", mb(cost.reportBytes), mb(shallow.reportBytes));
         std::printf("| %s | %s | %zu | %.1f ms / %.1f MB | %.1f ms / %.1f MB | %.2f / %.2f | %s |\n", label,
-                    report ? "report text" : "name sort (click)", rows, cost.seconds * 1000, mb(cost.peakBytes),
+                    report ? "report file" : "name sort (click)", rows, cost.seconds * 1000, mb(cost.peakBytes),
                     shallow.seconds * 1000, mb(shallow.peakBytes), cost.seconds / shallow.seconds,
                     cost.peakBytes / std::max(shallow.peakBytes, 1.0), size);
     }

@@ -196,6 +196,11 @@ bool takeOverMode(int fd, const Target& target) {
 }  // namespace
 
 SafeWriteResult replaceFile(const std::string& path, std::string_view text, TargetLinks links) {
+    return replaceFileWith(path, [text](const PieceWriter& write) { return write(text); }, links);
+}
+
+SafeWriteResult replaceFileWith(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
+                                TargetLinks links) {
     ignoreFileSizeSignal();
     if (path.empty() || path.find('\0') != std::string::npos)
         return SafeWriteResult::CannotCreate;
@@ -207,7 +212,9 @@ SafeWriteResult replaceFile(const std::string& path, std::string_view text, Targ
     if (!newName)
         return SafeWriteResult::CannotCreate;
     const int folder = target->folder.get();
-    const bool complete = writeAll(file.get(), text) && takeOverMode(file.get(), *target) &&
+    const int fd = file.get();
+    const bool complete = produce([fd](std::string_view piece) { return writeAll(fd, piece); }) &&
+                          takeOverMode(file.get(), *target) &&
                           ::fsync(file.get()) == 0 && ::close(file.release()) == 0;
     if (!complete || ::renameat(folder, newName->c_str(), folder, target->name.c_str()) != 0) {
         ::unlinkat(folder, newName->c_str(), 0);

@@ -3,6 +3,7 @@
 // text goes to a new file in the same folder, which replaces the target only
 // once it is complete and on disk.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ enum class TargetLinks {
 // permission bits (and owner, where we may set it). On failure the old file
 // stays whole and no new file remains.
 SafeWriteResult replaceFile(const std::string& path, std::string_view text, TargetLinks links);
+
+// Writes one piece of a file's text; false when it could not be written.
+using PieceWriter = std::function<bool(std::string_view piece)>;
+// As replaceFile, with the text made piece by piece by `produce`, which hands
+// each piece to the writer it is given and returns false to give up (the old
+// file then stays as it was). A long text need never be held whole.
+SafeWriteResult replaceFileWith(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
+                                TargetLinks links);
 
 // A write beyond the file size limit then fails with an error instead of
 // killing the process.

@@ -1,7 +1,11 @@
 #include "report/ReportFile.h"
 
-FileWriteResult writeTextFile(const std::string& path, std::string_view text, platform::TargetLinks links) {
-    switch (platform::replaceFile(path, text, links)) {
+#include "report/ReportText.h"
+
+namespace {
+
+FileWriteResult resultOf(platform::SafeWriteResult result) {
+    switch (result) {
     case platform::SafeWriteResult::Written:
         return FileWriteResult::Written;
     case platform::SafeWriteResult::CannotCreate:
@@ -10,4 +14,16 @@ FileWriteResult writeTextFile(const std::string& path, std::string_view text, pl
         return FileWriteResult::WriteFailed;
     }
     return FileWriteResult::CannotCreate;
+}
+
+}  // namespace
+
+FileWriteResult writeTextFile(const std::string& path, std::string_view text, platform::TargetLinks links) {
+    return resultOf(platform::replaceFile(path, text, links));
+}
+
+FileWriteResult writeReportFile(const std::string& path, const ResultTable& table, const ReportTrailer& trailer,
+                                platform::TargetLinks links) {
+    return resultOf(platform::replaceFileWith(
+        path, [&](const platform::PieceWriter& write) { return writeReportText(table, trailer, write); }, links));
 }

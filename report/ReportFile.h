@@ -6,6 +6,9 @@
 
 #include "platform/SafeFileWrite.h"
 
+class ResultTable;
+struct ReportTrailer;
+
 enum class FileWriteResult { Written, CannotCreate, WriteFailed };
 
 // Replaces (or creates) the regular file `path` (raw bytes) with `text`. The
@@ -17,3 +20,8 @@ enum class FileWriteResult { Written, CannotCreate, WriteFailed };
 // in a folder others may control, where a link is refused.
 FileWriteResult writeTextFile(const std::string& path, std::string_view text,
                               platform::TargetLinks links = platform::TargetLinks::Follow);
+
+// The report of `table` written to `path` as writeTextFile writes a text, but
+// made piece by piece, so that it is never held whole in memory.
+FileWriteResult writeReportFile(const std::string& path, const ResultTable& table, const ReportTrailer& trailer,
+                                platform::TargetLinks links = platform::TargetLinks::Follow);

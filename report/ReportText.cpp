@@ -147,14 +147,21 @@ std::string reportRowLine(const QString& sizeText, const QString& shareText, std
     return line;
 }
 
-std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
-    std::string text;
-    text.reserve(rowLinesSize(table) + 1024);
+namespace {
+
+constexpr std::size_t kPieceBytes = 1 << 20;
+
+// The report into `text`; whenever it holds a piece's worth, `flush` may take
+// it (and empty it).
+template <class Flush>
+bool buildReport(const ResultTable& table, const ReportTrailer& trailer, std::string& text, Flush flush) {
     PathCursor path(table.paths());  // one whole path at a time
     for (std::uint32_t index : pathOrder(table)) {
         const ResultRow& row = table.row(index);
         appendRowLine(text, ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), path.moveTo(row.path));
         text += kLineEnd;
+        if (text.size() >= kPieceBytes && !flush())
+            return false;
     }
     text += std::string(kRuleLength, '-') + kLineEnd;
     appendEscaped(text, trailer.folder);
@@ -163,5 +170,25 @@ std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
     appendLine(text, cutToWidth(padLeftToWidth(trailer.diskSize, kSummaryColumns), kSummaryColumns));
     appendLine(text, trailer.allocation);
     text += std::string(kProgramLine) + kLineEnd;
+    return flush();
+}
+
+}  // namespace
+
+std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
+    std::string text;
+    text.reserve(rowLinesSize(table) + 1024);
+    buildReport(table, trailer, text, [] { return true; });
     return text;
+}
+
+bool writeReportText(const ResultTable& table, const ReportTrailer& trailer,
+                     const std::function<bool(std::string_view piece)>& write) {
+    std::string piece;
+    piece.reserve(kPieceBytes + 1024);
+    return buildReport(table, trailer, piece, [&] {
+        const bool written = write(piece);
+        piece.clear();
+        return written;
+    });
 }

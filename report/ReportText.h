@@ -2,7 +2,9 @@
 // The fixed-layout text report of a finished run.
 
 #include <QString>
+#include <functional>
 #include <string>
+#include <string_view>
 
 class ResultTable;
 
@@ -25,3 +27,9 @@ std::string reportRowLine(const QString& sizeText, const QString& shareText, std
 // user locale's case-insensitive order of their paths, then the trailer (its
 // folder line escaped as the paths are).
 std::string reportText(const ResultTable& table, const ReportTrailer& trailer);
+
+// The same text handed to `write` in pieces of about a megabyte, so a report
+// of very long paths is never held whole. Stops, returning false, as soon as
+// `write` does.
+bool writeReportText(const ResultTable& table, const ReportTrailer& trailer,
+                     const std::function<bool(std::string_view piece)>& write);

@@ -32,13 +32,15 @@ QString shownPath(const std::string& path) {
 
 bool TquorlForm::WriteReport(const std::string& target, bool toFile, bool followLinks) {
     // The same texts the labels show, made the way a run without a window makes them.
-    const std::string text = reportText(*table_, completeRunTrailer(lastFolder_, runState, lastCluster_));
+    const ReportTrailer trailer = completeRunTrailer(lastFolder_, runState, lastCluster_);
     if (!toFile) {
+        const std::string text = reportText(*table_, trailer);
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         return true;
     }
-    switch (writeTextFile(target, text, followLinks ? platform::TargetLinks::Follow : platform::TargetLinks::Refuse)) {
+    const platform::TargetLinks links = followLinks ? platform::TargetLinks::Follow : platform::TargetLinks::Refuse;
+    switch (writeReportFile(target, *table_, trailer, links)) {
     case FileWriteResult::Written:
         return true;
     case FileWriteResult::CannotCreate:

@@ -36,7 +36,7 @@ private:
 
 }  // namespace
 
-std::optional<std::string> headlessReport(const std::string& folder, const HeadlessRunOptions& options) {
+bool headlessRun(const std::string& folder, const HeadlessRunOptions& options, const FinishedRun& finished) {
     RunState state;
     state.Running = true;
     HeadlessHost host(state, options);
@@ -45,7 +45,15 @@ std::optional<std::string> headlessReport(const std::string& folder, const Headl
     FolderWalker walker(host, state, table);
     walker.scanFolder(folder, 0, options.level, cluster, state.TotalBytes, state.TotalAlloc);
     if (!host.isRunning())
-        return std::nullopt;  // an aborted run is never written
+        return false;  // an aborted run is never written
     finishRows(table, state.TotalBytes);
-    return reportText(table, completeRunTrailer(folder, state, cluster));
+    finished(table, completeRunTrailer(folder, state, cluster));
+    return true;
+}
+
+std::optional<std::string> headlessReport(const std::string& folder, const HeadlessRunOptions& options) {
+    std::optional<std::string> text;
+    headlessRun(folder, options,
+                [&](const ResultTable& table, const ReportTrailer& trailer) { text = reportText(table, trailer); });
+    return text;
 }

@@ -16,7 +16,17 @@ struct HeadlessRunOptions {
     std::function<void(std::int32_t folders, std::int32_t files)> progress;
 };
 
-// The report of a complete run over `folder` (raw bytes), byte for byte what
-// the window writes for the same tree; nothing when the run was stopped or
-// the walker ended it as aborted.
+class ResultTable;
+struct ReportTrailer;
+
+// Gets the finished table of a complete run and its trailer, to write them.
+using FinishedRun = std::function<void(const ResultTable& table, const ReportTrailer& trailer)>;
+
+// Runs over `folder` (raw bytes) as the window does, without pacing. When the
+// run is complete, hands its finished table and trailer to `finished` and
+// returns true; false when it was stopped or the walker ended it as aborted.
+bool headlessRun(const std::string& folder, const HeadlessRunOptions& options, const FinishedRun& finished);
+
+// The report of a complete run over `folder`, byte for byte what the window
+// writes for the same tree; nothing when the run did not complete.
 std::optional<std::string> headlessReport(const std::string& folder, const HeadlessRunOptions& options);

@@ -359,6 +359,38 @@ private slots:
         QCOMPARE(bytes(reportText(table, trailer)), bytes(expected));
     }
 
+    // A report larger than one piece reaches the writer in several pieces that
+    // join to exactly the whole text; a writer that fails stops it at once.
+    void reportInPiecesIsTheWholeText() {
+        ResultTable table;
+        const PathStore::Node root = table.addPath(PathStore::kNoNode, "/r");
+        table.appendRow(root, 0);
+        PathStore::Node parent = root;
+        for (int depth = 1; depth <= 300; ++depth) {  // paths of up to 300 KB: several megabytes of lines
+            parent = table.addPath(parent, std::string(1000, static_cast<char>('a' + depth % 26)));
+            table.appendRow(parent, depth);
+        }
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table.completeRow(i, static_cast<double>(i));
+            table.finishRow(i, 1.0);
+        }
+        const ReportTrailer trailer{"/r", QStringLiteral("info"), QStringLiteral("disk"), QStringLiteral("alloc")};
+        std::string joined;
+        int pieces = 0;
+        QVERIFY(writeReportText(table, trailer, [&](std::string_view piece) {
+            joined.append(piece);
+            ++pieces;
+            return true;
+        }));
+        QVERIFY(pieces > 1);
+        QCOMPARE(joined.size(), reportText(table, trailer).size());
+        QVERIFY(joined == reportText(table, trailer));
+
+        int calls = 0;
+        QVERIFY(!writeReportText(table, trailer, [&](std::string_view) { return ++calls, false; }));
+        QCOMPARE(calls, 1);
+    }
+
     // ---- writing the file --------------------------------------------------------
 
     void writeTextFile_data() {
