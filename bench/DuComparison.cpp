@@ -79,7 +79,7 @@ void compareOn(const std::string& label, const std::string& folder, int rounds, 
     const double o = median(ours.seconds), t = median(theirs.seconds);
     const double oc = median(ours.cpuSeconds), tc = median(theirs.cpuSeconds);
     const double perFolder = folders && peak > 0 && baseline > 0
-                                 ? (peak - baseline - static_cast<double>(reportBytes)) / static_cast<double>(folders)
+                                 ? (peak - baseline) / static_cast<double>(folders)
                                  : 0;
     std::printf("| %s | %zu | %.1f ms | %.1f ms | %.3f | %.3f | %.1f MiB | %.1f MiB | %.0f bytes |%s\n", label.c_str(),
                 folders, o * 1000, t * 1000, o / t, oc / tc, peak / 1048576.0,
@@ -95,7 +95,8 @@ void duComparisonCommand(int rounds) {
                 rounds);
     std::printf(
         "Ratio: wall time; CPU ratio: user + system time. Memory per folder: (peak resident of the report "
-        "− %.1f MiB of a bare start − the report's size) / folders.\n\n",
+        "− %.1f MiB of a bare start) / folders; the report is written a megabyte at a time, so its own size "
+        "is not held.\n\n",
         idle / 1048576.0);
     std::printf(
         "| tree | folders | pelnaro --report | du -sb | ratio | CPU ratio | peak resident | report | "
