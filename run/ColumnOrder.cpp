@@ -87,5 +87,18 @@ std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int
     std::vector<SizeEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i)
         entries[i] = {sizeKey(table.row(i)), static_cast<std::uint32_t>(i)};
-    return orderOf(entries, column, sign);
+    // The size columns' comparison written out: this sort runs on a million
+    // rows, and the general one costs twice as much per pair.
+    if (sign == 0)  // no direction yet: every pair compares equal
+        return orderOf(entries, column, sign);
+    const bool ascending = sign > 0;
+    std::sort(entries.begin(), entries.end(), [ascending](const SizeEntry& a, const SizeEntry& b) {
+        if (a.size != b.size)
+            return ascending ? a.size < b.size : a.size > b.size;
+        return a.index < b.index;
+    });
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = entries[i].index;
+    return order;
 }

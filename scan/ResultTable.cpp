@@ -41,11 +41,21 @@ std::size_t ResultTable::appendRow(PathStore::Node path, std::int32_t depth) {
 
 void ResultTable::reorder(const std::vector<std::uint32_t>& order) {
     beginResetModel();
-    std::vector<ResultRow> reordered;
-    reordered.reserve(rows_.size());
-    for (std::uint32_t from : order)
-        reordered.push_back(rows_[from]);
-    rows_.swap(reordered);
+    // In place, one cycle of the permutation at a time: a second table of a
+    // million rows would cost more in fresh pages than the sort itself.
+    std::vector<bool> placed(rows_.size(), false);
+    for (std::size_t start = 0; start < rows_.size(); ++start) {
+        if (placed[start])
+            continue;
+        const ResultRow first = rows_[start];
+        std::size_t at = start;
+        for (; order[at] != start; at = order[at]) {
+            rows_[at] = rows_[order[at]];
+            placed[at] = true;
+        }
+        rows_[at] = first;
+        placed[at] = true;
+    }
     published_ = rows_.size();
     clearChanges();
     endResetModel();
