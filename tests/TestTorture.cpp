@@ -301,11 +301,17 @@ void compareSummary(TquorlForm& form, const Expected& expected) {
 
 // Descriptors of this process open on folders (the listing of
 // /proc/self/fd itself among them).
-int openFolderDescriptors() {
+// Open folder descriptors of this process inside `tree`, and of the root
+// (where the walker's reserve points). Qt's own threads open and close other
+// folders at any time, so counting every folder would race with them.
+int openFolderDescriptors(const std::string& tree) {
     int count = 0;
     for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
         std::error_code gone;
-        count += fs::is_directory(fs::status(fd.path(), gone)) ? 1 : 0;
+        if (!fs::is_directory(fs::status(fd.path(), gone)))
+            continue;
+        const std::string target = fs::read_symlink(fd.path(), gone).string();
+        count += target == "/" || target.rfind(tree, 0) == 0 ? 1 : 0;
     }
     return count;
 }
@@ -480,9 +486,9 @@ private slots:
         form_->chkLog->setChecked(true);
         form_->cmbFile->setCurrentIndex(1);  // quorl_result.txt in the scanned folder
 
-        descriptorsBefore_ = openFolderDescriptors();
+        descriptorsBefore_ = openFolderDescriptors(root);
         form_->RunScan(root);
-        descriptorsAfter_ = openFolderDescriptors();
+        descriptorsAfter_ = openFolderDescriptors(root);
         folderCount_ = runState.FolderCount;
         fileCount_ = runState.FileCount;
         QVERIFY(!runState.Running);
