@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
@@ -237,19 +238,18 @@ private slots:
     // failed file leaves nothing behind.
     void writeFailures_data() {
         QTest::addColumn<QString>("output");  // relative to the tree; empty: standard output to a closed pipe
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full") << "/dev/full"
-                                   << "";
-        QTest::newRow("missing folder") << "missing/out.txt"
-                                        << "";
-        QTest::newRow("output is a folder") << "t"
-                                            << "";
-        QTest::newRow("closed pipe") << ""
-                                     << "Broken pipe";
+        QTest::addColumn<bool>("brokenPipe");  // the reason told is the system's text for EPIPE
+        QTest::newRow("disk full") << "/dev/full" << false;
+        QTest::newRow("missing folder") << "missing/out.txt" << false;
+        QTest::newRow("output is a folder") << "t" << false;
+        QTest::newRow("closed pipe") << "" << true;
     }
     void writeFailures() {
         QFETCH(QString, output);
-        QFETCH(QString, reason);
+        QFETCH(bool, brokenPipe);
+        // In the user's language, as the program gives it ("Broken pipe" in English).
+        const QByteArray reason =
+            brokenPipe ? QByteArray::fromStdString(std::make_error_code(std::errc::broken_pipe).message()) : QByteArray();
         FixtureTree tree;
         // More than a pipe holds, so that a reader that never reads makes the
         // program's write fail, whatever the timing.
@@ -267,7 +267,7 @@ private slots:
         }
         QCOMPARE(outcome.status, 1);
         QCOMPARE(outcome.out, QByteArray());
-        QVERIFY2(outcome.err.count('\n') == 1 && outcome.err.contains(reason.toUtf8()), outcome.err.constData());
+        QVERIFY2(outcome.err.count('\n') == 1 && outcome.err.contains(reason), outcome.err.constData());
     }
 
     // Ctrl+C during the walk: nothing written, status 130. The program is
