@@ -114,33 +114,15 @@ private slots:
         QCOMPARE(fake.folderDialogs, inLevelBox ? 0 : 1);
     }
 
-    // Esc during a run from the tool bar aborts it, as the abort button does.
-    void escapeAbortsARun() {
-        FixtureTree tree;
-        for (int i = 0; i < 30; ++i)
-            tree.folder("d" + std::to_string(i));
-        FakePrompts fake;
-        fake.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
-        TquorlForm form;
-        form.setPrompts(&fake);
-        showActive(form);
-        form.ListView1->setFocus();
-        bool pressed = false;
-        form.setEventPumpHook([&] {
-            if (runState.Running && !pressed && runState.FolderCount >= 11) {
-                pressed = true;
-                QTest::keyClick(form.ListView1, Qt::Key_Escape);
-            }
-        });
-        QTest::keyClick(form.ListView1, Qt::Key_O, Qt::ControlModifier);
-        QVERIFY(pressed);
-        QVERIFY(form.lblInfo->text().endsWith(QStringLiteral("    処理中断！！")));
-        QVERIFY(runState.FolderCount < 31);
-        verifyIdle(form, StartedFrom::ToolBar);
+    // Esc during a run from the tool bar aborts it, as the abort button does;
+    // in the level box it is the box's own key and the run goes on.
+    void escapeDuringARun_data() {
+        QTest::addColumn<bool>("inLevelBox");
+        QTest::newRow("list focused: aborts") << false;
+        QTest::newRow("level box focused: the run goes on") << true;
     }
-
-    // Esc in the level box during a run leaves the run alone.
-    void escapeInTheLevelBoxDoesNotAbort() {
+    void escapeDuringARun() {
+        QFETCH(bool, inLevelBox);
         FixtureTree tree;
         for (int i = 0; i < 30; ++i)
             tree.folder("d" + std::to_string(i));
@@ -149,10 +131,14 @@ private slots:
         TquorlForm form;
         form.setPrompts(&fake);
         showActive(form);
-        form.chkLimit->setChecked(true);
-        form.chkLimitClick();
-        form.spnLevel->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return form.spnLevel->hasFocus(); }));
+        QWidget* focus = form.ListView1;
+        if (inLevelBox) {
+            form.chkLimit->setChecked(true);
+            form.chkLimitClick();
+            focus = form.spnLevel;
+        }
+        focus->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return focus->hasFocus(); }));
         bool pressed = false;
         form.setEventPumpHook([&] {
             if (runState.Running && !pressed && runState.FolderCount >= 11) {
@@ -160,10 +146,19 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             }
         });
-        form.btnExecuteClick();
+        if (inLevelBox)
+            form.btnExecuteClick();
+        else
+            QTest::keyClick(form.ListView1, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(pressed);
-        QCOMPARE(runState.FolderCount, 31);
-        QVERIFY(!form.lblInfo->text().contains(QStringLiteral("処理中断")));
+        if (inLevelBox) {
+            QCOMPARE(runState.FolderCount, 31);
+            QVERIFY(!form.lblInfo->text().contains(QStringLiteral("処理中断")));
+            return;
+        }
+        QVERIFY(form.lblInfo->text().endsWith(QStringLiteral("    処理中断！！")));
+        QVERIFY(runState.FolderCount < 31);
+        verifyIdle(form, StartedFrom::ToolBar);
     }
 
     // Enter on a selected row runs that row's folder, as a double-click does;
