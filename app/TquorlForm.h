@@ -1,9 +1,18 @@
 #pragma once
-// The main window: its controls and their handlers. The work is done by its
-// methods RunScan (run/), ScanFolder and GetClusterSize (scan/), WriteReport
-// (report/) and the column sort (run/); layout and handlers live in app/.
+// The main window: its controls, their handlers, and the run it drives.
+//
+// The class is split by concern:
+//   TquorlForm.cpp         construction, wiring, message boxes, status bar
+//   TquorlFormLayout.cpp   building the controls
+//   TquorlFormCommands.cpp the tool bar, option controls and the list's commands
+//   TquorlFormKeys.cpp     the keyboard shortcuts
+//   TquorlFormRun.cpp      RunScan and the walker's host: pacing, event pump
+//   TquorlFormSort.cpp     column clicks
+//   TquorlFormReport.cpp   WriteReport and the chosen output
+// The run itself (walk, figures, rows) is a ScanRun, which needs no window.
 
 #include <QWidget>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,6 +21,7 @@
 #include <string_view>
 
 #include "app/ResultListView.h"
+#include "run/ScanRun.h"
 #include "scan/PacingMeter.h"
 #include "scan/ScanHost.h"
 
@@ -26,8 +36,7 @@ class QStatusBar;
 class QToolButton;
 class LevelSpinBox;
 class Prompts;
-class ResultTable;
-struct ResultRow;
+class ResultTableModel;
 
 class TquorlForm : public QWidget, private ScanHost {
     Q_OBJECT
@@ -40,7 +49,10 @@ public:
     // Called every time the form lets pending events run during a run (tests).
     void setEventPumpHook(std::function<void()> hook) { eventPumpHook_ = std::move(hook); }
 
-    ResultTable& resultTable() { return *table_; }
+    // The run the window shows: its figures and rows.
+    const ScanRun& run() const { return run_; }
+    ResultTable& resultTable() { return run_.rows(); }
+    ResultTableModel& tableModel() { return *tableModel_; }
     // What pacing cost in the last run (measured from its start).
     const PacingMeter& pacing() const { return pacing_; }
     // The folder of the last run, raw bytes.
@@ -74,6 +86,10 @@ public:
     QAction* popM3 = nullptr;
     QFileDialog* digFileSave = nullptr;
 
+    // The column clicked last, and each column's next direction (+1 or -1).
+    std::int32_t SortColumn = 0;
+    std::array<std::int32_t, 4> SortSign{};
+
     // Handlers.
     void FormCreate();
     void btnExecuteClick();
@@ -93,8 +109,8 @@ public:
     // The work.
     void RunScan(std::string_view path);
     std::int32_t GetClusterSize(std::string_view path);
-    bool ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
-                    double& bytes, double& alloc);
+    bool ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster, double& bytes,
+                    double& alloc);
     int ListView1Compare(std::size_t item1, std::size_t item2) const;
     // `followLinks` false: a link at `target` is refused (a fixed name in a folder others may control).
     bool WriteReport(const std::string& target, bool toFile, bool followLinks = true);
@@ -126,12 +142,12 @@ private:
     void showMessage(const QString& text);
     void showError(const QString& text);
 
-    ResultTable* table_ = nullptr;
+    ScanRun run_;
+    ResultTableModel* tableModel_ = nullptr;
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_ = nullptr;
     std::function<void()> eventPumpHook_;
     std::string lastFolder_;  // raw bytes of the folder edtFolder shows
-    std::int32_t lastCluster_ = 0;  // the allocation unit of the last run
     QString lastSaveName_;    // the file chosen last in the save dialog
     QLabel* statusPanels_[3] = {};
     PacingMeter pacing_;

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "SyntheticTree.h"
+#include "cli/ReportHost.h"
 #include "platform/ChildProcess.h"
-#include "run/HeadlessRun.h"
+#include "report/ReportText.h"
+#include "run/ScanRun.h"
 
 namespace {
 
@@ -51,7 +53,12 @@ double peakResident(const std::vector<std::string>& arguments) {
 
 // The report's own size and its folder count (one row line per folder).
 void reportFigures(const std::string& folder, std::size_t& bytes, std::size_t& folders) {
-    const std::optional<std::string> text = headlessReport(folder, {});
+    ScanRun run;
+    ReportHost host(run, false, false, [] { return false; });
+    run.start(folder);
+    run.walk(host, 0);
+    const std::optional<std::string> text =
+        run.finish() ? std::optional<std::string>(reportText(run.rows(), run.trailer())) : std::nullopt;
     bytes = text ? text->size() : 0;
     folders = 0;
     for (std::size_t at = 0; text && at < text->size() && (*text)[at] == ' '; at = text->find('\n', at) + 1)
@@ -78,9 +85,7 @@ void compareOn(const std::string& label, const std::string& folder, int rounds, 
     const double peak = peakResident(report);
     const double o = median(ours.seconds), t = median(theirs.seconds);
     const double oc = median(ours.cpuSeconds), tc = median(theirs.cpuSeconds);
-    const double perFolder = folders && peak > 0 && baseline > 0
-                                 ? (peak - baseline) / static_cast<double>(folders)
-                                 : 0;
+    const double perFolder = folders && peak > 0 && baseline > 0 ? (peak - baseline) / static_cast<double>(folders) : 0;
     std::printf("| %s | %zu | %.1f ms | %.1f ms | %.3f | %.3f | %.1f MiB | %.1f MiB | %.0f bytes |%s\n", label.c_str(),
                 folders, o * 1000, t * 1000, o / t, oc / tc, peak / 1048576.0,
                 static_cast<double>(reportBytes) / 1048576.0, perFolder,

@@ -25,6 +25,7 @@
 
 #include "DuComparison.h"
 #include "SyntheticTree.h"
+#include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/ReferenceWalk.h"
@@ -36,7 +37,7 @@
 #include "scan/FolderWalker.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
+#include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 
 namespace {
@@ -79,7 +80,7 @@ public:
 };
 
 struct WalkResult {
-    RunState state;
+    RunFigures state;
     double bytes = 0, alloc = 0, seconds = 0;
     std::size_t rows = 0;
 };
@@ -113,8 +114,7 @@ std::vector<SyntheticTree> allTrees() {
 }
 
 bool sameFigures(const TreeFigures& expected, std::int64_t folders, std::int64_t files, double bytes, double alloc) {
-    return expected.folders == folders && expected.files == files && expected.bytes == bytes &&
-           expected.alloc == alloc;
+    return expected.folders == folders && expected.files == files && expected.bytes == bytes && expected.alloc == alloc;
 }
 
 void compareCommand(int rounds) {
@@ -138,15 +138,15 @@ void compareCommand(int rounds) {
                     const Clock::time_point start = Clock::now();
                     const platform::ReferenceTotals totals = platform::referenceWalk(tree.root, cluster);
                     reference.push_back(secondsSince(start));
-                    correct = correct &&
-                              sameFigures(tree.figures, totals.folders, totals.files, totals.bytes, totals.alloc);
+                    correct =
+                        correct && sameFigures(tree.figures, totals.folders, totals.files, totals.bytes, totals.alloc);
                 }
             }
         }
         const double w = median(walker), r = median(reference);
         std::printf("| %s | %lld | %lld | %.1f ms | %.1f ms | %.3f | %s |\n", tree.name.c_str(),
-                    static_cast<long long>(tree.figures.folders), static_cast<long long>(tree.figures.files),
-                    w * 1000, r * 1000, w / r, correct ? "yes" : "NO");
+                    static_cast<long long>(tree.figures.folders), static_cast<long long>(tree.figures.files), w * 1000,
+                    r * 1000, w / r, correct ? "yes" : "NO");
     }
     std::printf("\n");
 }
@@ -163,7 +163,7 @@ void runScanCommand(const std::string& path) {
     const double floor = walk.seconds + pacing.totalSeconds();
     std::printf("### A whole run in the window (offscreen, pacing on)\n\n");
     std::printf("| | |\n|---|---:|\n");
-    std::printf("| folders, files | %d, %d |\n", runState.FolderCount, runState.FileCount);
+    std::printf("| folders, files | %d, %d |\n", form.run().figures().FolderCount, form.run().figures().FileCount);
     std::printf("| RunScan | %.1f ms |\n", run * 1000);
     std::printf("| walk alone | %.1f ms |\n", walk.seconds * 1000);
     std::printf("| pacing: sleeps / refreshes / event pumps | %.1f / %.1f / %.1f ms (%ld pumps) |\n",
@@ -196,11 +196,10 @@ void tableCommand(std::size_t rows) {
         table.completeRow(index, kilobytes);
         sizes.push_back(kilobytes);
     }
-    table.publish();
+    form.tableModel().publish();
     const double perRow = (residentBytes() - before) / static_cast<double>(rows);
 
-    runState.Running = false;
-    runState.SortSign.fill(1);
+    form.SortSign.fill(1);
     Clock::time_point start = Clock::now();
     finishRows(table, 1e15);
     const double finishing = secondsSince(start);
@@ -233,8 +232,8 @@ void tableCommand(std::size_t rows) {
     std::printf("| memory per row (resident, paths included) | %.0f bytes | | |\n", perRow);
     std::printf("| sort by size (column click) | %.1f ms | %.1f ms | %.2f |\n", sizeSort * 1000, plainSizeSort * 1000,
                 sizeSort / plainSizeSort);
-    std::printf("| sort by name (column click; plain: std::string order) | %.1f ms | %.1f ms | %.2f |\n", nameSort * 1000, plainNameSort * 1000,
-                nameSort / plainNameSort);
+    std::printf("| sort by name (column click; plain: std::string order) | %.1f ms | %.1f ms | %.2f |\n",
+                nameSort * 1000, plainNameSort * 1000, nameSort / plainNameSort);
     std::printf("| finishing the rows (share, bar, size text) | %.1f ms | | |\n", finishing * 1000);
     std::printf("| writing the report to a file | %.1f ms | | |\n\n", report * 1000);
 }
@@ -306,9 +305,8 @@ int pathCaseCommand(const std::string& shape, const std::string& step) {
     for (std::size_t i = 0; i < table.size(); ++i)
         table.completeRow(i, static_cast<std::int64_t>(i % 977));
     finishRows(table, 1e9);
-    table.publish();
-    runState.Running = false;
-    runState.SortSign.fill(-1);  // the click turns it to ascending
+    form.tableModel().publish();
+    form.SortSign.fill(-1);  // the click turns it to ascending
     const ReportTrailer trailer{"/data/paths", QStringLiteral("info"), QStringLiteral("disk"), QStringLiteral("alloc")};
     std::size_t bytes = 0;
     resetPeakMemory();
@@ -366,8 +364,9 @@ void printShapeRow(const char* label, const std::string& shape, std::size_t rows
 void pathsCommand() {
     std::printf("### Deep and long paths against as many shallow rows\n\n");
     std::printf("Each step in a fresh process; memory is the peak resident size above the start of the step.\n\n");
-    std::printf("| shape | step | rows | time / memory | same rows shallow | ratio time / memory | report size / "
-                "shallow |\n");
+    std::printf(
+        "| shape | step | rows | time / memory | same rows shallow | ratio time / memory | report size / "
+        "shallow |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|\n");
     printShapeRow("chain 30,000 deep", "deep", kChainDepth + 1);
     printShapeRow("10,000 beside a 102 KB path", "long", kBeside + kLongLinks + 1);
@@ -426,6 +425,8 @@ int main(int argc, char* argv[]) {
         pathsCommand();
         return 0;
     }
-    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | du [ROUNDS] | all\n");
+    std::fprintf(stderr,
+                 "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | "
+                 "du [ROUNDS] | all\n");
     return 2;
 }

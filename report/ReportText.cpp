@@ -7,6 +7,7 @@
 #include "scan/PathCursor.h"
 #include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
+#include "scan/RowText.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ void rankCollated(const platform::CollationKeys& collation, const std::vector<Pa
             text += QLatin1Char('/');
         sortKeys.push_back(collation.key(text));
     }
-    rankBy(keys.size(), [&](std::uint32_t a, std::uint32_t b) { return sortKeys[a].compare(sortKeys[b]); }, ranks);
+    rankBy(
+        keys.size(), [&](std::uint32_t a, std::uint32_t b) { return sortKeys[a].compare(sortKeys[b]); }, ranks);
 }
 
 // The order of the lines: by path in the user locale's collation, case
@@ -158,7 +160,7 @@ bool buildReport(const ResultTable& table, const ReportTrailer& trailer, std::st
     PathCursor path(table.paths());  // one whole path at a time
     for (std::uint32_t index : pathOrder(table)) {
         const ResultRow& row = table.row(index);
-        appendRowLine(text, ResultTable::subItemText(row, 0), ResultTable::subItemText(row, 2), path.moveTo(row.path));
+        appendRowLine(text, subItemText(row, 0), subItemText(row, 2), path.moveTo(row.path));
         text += kLineEnd;
         if (text.size() >= kPieceBytes && !flush())
             return false;

@@ -3,7 +3,7 @@
 #include "platform/PathJoin.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
+#include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 
 namespace {
@@ -19,11 +19,11 @@ bool isDotEntry(std::string_view name) {
 
 }  // namespace
 
-FolderWalker::FolderWalker(ScanHost& host, RunState& state, ResultTable& table)
-    : host_(host), state_(state), table_(table) {}
+FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table)
+    : host_(host), figures_(figures), table_(table) {}
 
-bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::int32_t level,
-                              std::int32_t cluster, double& bytes, double& alloc) {
+bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
+                              double& bytes, double& alloc) {
     if (!host_.isRunning())
         return false;
     level_ = level;
@@ -97,8 +97,7 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
 // outer visits give theirs back, then the reserve; as a last resort the
 // innermost visit gives back its own and the subfolder is opened by its path.
 platform::FolderHandle FolderWalker::openChild(std::string_view name) {
-    platform::FolderHandle child =
-        openMakingRoom([&] { return platform::openSubfolder(visits_.back().folder, name); });
+    platform::FolderHandle child = openMakingRoom([&] { return platform::openSubfolder(visits_.back().folder, name); });
     if (!child.outOfDescriptors || !visits_.back().folder.isOpen())
         return child;
     const std::size_t top = visits_.size() - 1;
@@ -152,7 +151,7 @@ void FolderWalker::resumeTopVisit(platform::FolderHandle& child) {
 
 void FolderWalker::runOutOfDescriptors() {
     ranOutOfDescriptors_ = true;
-    state_.Running = false;
+    figures_.Running = false;
 }
 
 // Once descriptors have been short, the reserve is handed to the rest of the
@@ -170,7 +169,7 @@ void FolderWalker::letEventsRun() {
 
 void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
                               std::size_t nameStart) {
-    state_.FolderCount += 1;
+    figures_.FolderCount += 1;
     Visit visit;
     visit.folder = folder;
     visit.parentPathLength = parentPathLength;
@@ -204,9 +203,9 @@ void FolderWalker::countFile(Visit& visit, std::uint64_t size) {
     const std::uint64_t rounded = (size + cluster_ - 1) / cluster_ * cluster_;
     visit.bytes += static_cast<double>(size);
     visit.alloc += static_cast<double>(rounded);
-    state_.FileCount += 1;
+    figures_.FileCount += 1;
     if (++visit.filesSinceRefresh > kFilesPerRefresh) {
-        host_.showCountLine(state_.FolderCount, state_.FileCount);
+        host_.showCountLine(figures_.FolderCount, figures_.FileCount);
         letEventsRun();
         visit.filesSinceRefresh = 0;
     }
@@ -219,13 +218,13 @@ void FolderWalker::endVisit(Visit& visit) {
 }
 
 void FolderWalker::showProgress() {
-    if (++state_.ProgressTick < kVisitsPerProgress)
+    if (++figures_.ProgressTick < kVisitsPerProgress)
         return;
-    state_.ProgressTick = 0;
-    if (++state_.ProgressStars > kMostStars)
-        state_.ProgressStars = 0;
-    host_.showProgress(state_.ProgressStars);
-    host_.showCountLine(state_.FolderCount, state_.FileCount);
+    figures_.ProgressTick = 0;
+    if (++figures_.ProgressStars > kMostStars)
+        figures_.ProgressStars = 0;
+    host_.showProgress(figures_.ProgressStars);
+    host_.showCountLine(figures_.FolderCount, figures_.FileCount);
     letEventsRun();
     host_.sleepMs(kProgressSleepMs);
 }

@@ -16,16 +16,16 @@
 
 class ScanHost;
 class ResultTable;
-struct RunState;
+struct RunFigures;
 
 class FolderWalker {
 public:
-    FolderWalker(ScanHost& host, RunState& state, ResultTable& table);
+    FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table);
 
     // Visits `path` and everything below it. False when the run was already
     // aborted (nothing done); otherwise `bytes` and `alloc` receive the sums.
-    bool scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
-                    double& bytes, double& alloc);
+    bool scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster, double& bytes,
+                    double& alloc);
 
     // True when the last walk could not go on for want of open descriptors,
     // even after giving back every one it could. Such a walk ends like an
@@ -38,8 +38,8 @@ private:
 
     struct Visit {
         platform::FolderHandle folder;
-        std::size_t parentPathLength = 0;  // path_ is cut back to this when done
-        std::size_t nameStart = 0;         // where its own name begins in path_
+        std::size_t parentPathLength = 0;           // path_ is cut back to this when done
+        std::size_t nameStart = 0;                  // where its own name begins in path_
         PathStore::Node path = PathStore::kNoNode;  // made when a row needs it
         std::int32_t depth = 0;
         std::size_t row = kNoRow;
@@ -64,12 +64,12 @@ private:
     void showProgress();
 
     ScanHost& host_;
-    RunState& state_;
+    RunFigures& figures_;
     ResultTable& table_;
     std::int32_t level_ = 0;
     std::uint64_t cluster_ = 1;
-    std::string path_;                            // the path of the innermost open visit
-    std::vector<Visit> visits_;                   // the open visits, outermost first
+    std::string path_;                               // the path of the innermost open visit
+    std::vector<Visit> visits_;                      // the open visits, outermost first
     std::vector<platform::ListingBuffer> listings_;  // one per depth, reused
     platform::DescriptorReserve reserve_;
     bool ranOutOfDescriptors_ = false;

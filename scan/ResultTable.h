@@ -1,12 +1,15 @@
 #pragma once
-// The result table: one row per listed folder, behind the list ListView1.
+// The result table: one row per listed folder, in the order the walk began
+// them, until a column sort re-orders them.
 //
-// A row keeps its folder path (raw bytes, in a PathStore) and its figures as
-// numbers; the texts the list shows (and the report reads) are made from them
-// on demand, by the phase the row is in. That keeps a million rows small.
+// Plain data: a row keeps its folder path (raw bytes, in a PathStore) and its
+// figures as numbers; the texts shown and reported are made from them on
+// demand (scan/RowText.h). That keeps a million rows small. A view learns of
+// appended and changed rows by asking (takeChangedRows), in batches.
 
-#include <QAbstractTableModel>
+#include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,20 +25,21 @@ enum class RowPhase : std::uint8_t {
 struct ResultRow {
     PathStore::Node path = PathStore::kNoNode;  // the caption, in the table's path store
     std::int32_t depth = 0;
-    double kilobytes = 0.0;      // whole, from Done on; a double holds any sum of file sizes
-    double share = 0.0;          // per cent of the tree, when Finished
+    double kilobytes = 0.0;  // whole, from Done on; a double holds any sum of file sizes
+    double share = 0.0;      // per cent of the tree, when Finished
     RowPhase phase = RowPhase::Entered;
 };
 
 enum ResultColumn { NameColumn = 0, SizeColumn = 1, BarColumn = 2, ShareColumn = 3, ColumnCount = 4 };
 
-class ResultTable : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit ResultTable(QObject* parent = nullptr);
-    ~ResultTable() override;
+// Rows first .. last (inclusive) changed since a view last asked.
+struct ChangedRows {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
 
-    // The table's operations.
+class ResultTable {
+public:
     void clear();
     // Paths for rows: a whole path, or a name below a path added before.
     PathStore::Node addPath(PathStore::Node parent, std::string_view name) { return paths_.add(parent, name); }
@@ -53,28 +57,18 @@ public:
     const PathStore& paths() const { return paths_; }
     // Sub-item `item` (0 to 2) of a row as the list shows it.
     QString subItem(std::size_t index, int item) const;
-    static QString subItemText(const ResultRow& row, int item);
 
     // Re-orders all rows: row i of the new order is row order[i] of the old.
     void reorder(const std::vector<std::uint32_t>& order);
 
-    // Hands the rows appended or changed since the last call to the views, in
-    // one batch; the walker's refresh points call this before events run.
-    void publish();
-
-    // QAbstractTableModel
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The rows completed or finished since the last call, if any (rows
+    // appended since are the view's to count).
+    std::optional<ChangedRows> takeChangedRows();
 
 private:
     void noteChanged(std::size_t index);
-    void clearChanges();
 
     std::vector<ResultRow> rows_;
     PathStore paths_;
-    std::size_t published_ = 0;  // rows the views know of
-    std::size_t changedFirst_ = 1;
-    std::size_t changedLast_ = 0;  // an empty range when first > last
+    std::optional<ChangedRows> changed_;
 };

@@ -22,7 +22,7 @@
 #include "run/ColumnOrder.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
+#include "scan/RowText.h"
 
 namespace {
 
@@ -115,21 +115,28 @@ class TestColumnSort : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setNumberSeparators({U',', U'.'}); }
-    void init() { runState = RunState{}; }
 
     // ---- DigitsOnly ------------------------------------------------------
 
     void digitsOnly_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digits");
-        QTest::newRow("grouped size") << "1,234 KB" << "1234";
-        QTest::newRow("raw kilobytes") << "1234" << "1234";
-        QTest::newRow("placeholder") << "---- KB" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("large") << "12,345,678,901 KB" << "12345678901";
-        QTest::newRow("share") << "37.52%" << "3752";
-        QTest::newRow("zero") << "0 KB" << "0";
-        QTest::newRow("digits among letters") << "a1b2c3" << "123";
+        QTest::newRow("grouped size") << "1,234 KB"
+                                      << "1234";
+        QTest::newRow("raw kilobytes") << "1234"
+                                       << "1234";
+        QTest::newRow("placeholder") << "---- KB"
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("large") << "12,345,678,901 KB"
+                               << "12345678901";
+        QTest::newRow("share") << "37.52%"
+                               << "3752";
+        QTest::newRow("zero") << "0 KB"
+                              << "0";
+        QTest::newRow("digits among letters") << "a1b2c3"
+                                              << "123";
         QTest::newRow("full-width digits dropped") << QStringLiteral("１２３ KB") << "";
         QTest::newRow("Arabic-Indic digits dropped") << QStringLiteral("\u0661\u0662 KB") << "";
         QTest::newRow("superscript dropped") << QStringLiteral("2\u00B3") << "2";
@@ -165,13 +172,11 @@ private slots:
         QTest::newRow("high byte above ASCII") << QByteArray("\xff") << QByteArray("z") << 0xFF - 0x5A;
         QTest::newRow("Latin-1 letters not folded") << QByteArray("\xe0") << QByteArray("\xc0") << 0x20;
         QTest::newRow("UTF-8 capital not folded")
-            << QByteArray("\xc3\xa9") << QByteArray("\xc3\x89") << 0xA9 - 0x89;  // é É
-        QTest::newRow("Japanese by bytes")
-            << QByteArray("\xe3\x81\x82") << QByteArray("\xe3\x81\x84") << -2;  // あ い
+            << QByteArray("\xc3\xa9") << QByteArray("\xc3\x89") << 0xA9 - 0x89;                                // é É
+        QTest::newRow("Japanese by bytes") << QByteArray("\xe3\x81\x82") << QByteArray("\xe3\x81\x84") << -2;  // あ い
         QTest::newRow("Japanese after ASCII")
             << QByteArray("/r/\xe6\x97\xa5") << QByteArray("/r/z") << 0xE6 - 0x5A;  // 日
-        QTest::newRow("NUL is an ordinary byte")
-            << QByteArray("a\0b", 3) << QByteArray("a\0C", 3) << 'B' - 'C';
+        QTest::newRow("NUL is an ordinary byte") << QByteArray("a\0b", 3) << QByteArray("a\0C", 3) << 'B' - 'C';
         QTest::newRow("0x40 and 0x60 not folded") << QByteArray("@") << QByteArray("`") << 0x40 - 0x60;
         QTest::newRow("0x7B not folded") << QByteArray("{") << QByteArray("[") << 0x7B - 0x5B;
     }
@@ -198,29 +203,29 @@ private slots:
         QTest::addColumn<int>("sign");
         QTest::addColumn<int>("expected");  // sign of the result
         for (int column : {1, 2, 3}) {
-            QTest::addRow("column %d larger ascending", column) << QByteArray("/a") << qint64(900) << QByteArray("/b")
-                                                               << qint64(1000) << column << 1 << -1;
-            QTest::addRow("column %d larger descending", column) << QByteArray("/a") << qint64(900)
-                                                                << QByteArray("/b") << qint64(1000) << column << -1 << 1;
-            QTest::addRow("column %d equal ascending", column) << QByteArray("/a") << qint64(7) << QByteArray("/b")
-                                                              << qint64(7) << column << 1 << 0;
-            QTest::addRow("column %d equal descending", column) << QByteArray("/a") << qint64(7) << QByteArray("/b")
-                                                               << qint64(7) << column << -1 << 0;
+            QTest::addRow("column %d larger ascending", column)
+                << QByteArray("/a") << qint64(900) << QByteArray("/b") << qint64(1000) << column << 1 << -1;
+            QTest::addRow("column %d larger descending", column)
+                << QByteArray("/a") << qint64(900) << QByteArray("/b") << qint64(1000) << column << -1 << 1;
+            QTest::addRow("column %d equal ascending", column)
+                << QByteArray("/a") << qint64(7) << QByteArray("/b") << qint64(7) << column << 1 << 0;
+            QTest::addRow("column %d equal descending", column)
+                << QByteArray("/a") << qint64(7) << QByteArray("/b") << qint64(7) << column << -1 << 0;
         }
         QTest::newRow("beyond 32 bits") << QByteArray("/a") << qint64(5'000'000'000) << QByteArray("/b")
                                         << qint64(4'000'000'000) << 1 << 1 << 1;
         QTest::newRow("beyond 32 bits, low words reversed")
             << QByteArray("/a") << qint64(0x1'0000'0000) << QByteArray("/b") << qint64(0xFFFF'FFFF) << 1 << 1 << 1;
-        QTest::newRow("name ascending") << QByteArray("/r/b") << qint64(1) << QByteArray("/r/A") << qint64(2) << 0
-                                        << 1 << 1;
+        QTest::newRow("name ascending") << QByteArray("/r/b") << qint64(1) << QByteArray("/r/A") << qint64(2) << 0 << 1
+                                        << 1;
         QTest::newRow("name descending") << QByteArray("/r/b") << qint64(1) << QByteArray("/r/A") << qint64(2) << 0
                                          << -1 << -1;
-        QTest::newRow("name case only, ascending") << QByteArray("/r/Dup") << qint64(1) << QByteArray("/r/dUP")
-                                                   << qint64(2) << 0 << 1 << 0;
-        QTest::newRow("name case only, descending") << QByteArray("/r/Dup") << qint64(1) << QByteArray("/r/dUP")
-                                                    << qint64(2) << 0 << -1 << 0;
-        QTest::newRow("name ignores size") << QByteArray("/r/a") << qint64(100) << QByteArray("/r/b") << qint64(1)
-                                           << 0 << 1 << -1;
+        QTest::newRow("name case only, ascending")
+            << QByteArray("/r/Dup") << qint64(1) << QByteArray("/r/dUP") << qint64(2) << 0 << 1 << 0;
+        QTest::newRow("name case only, descending")
+            << QByteArray("/r/Dup") << qint64(1) << QByteArray("/r/dUP") << qint64(2) << 0 << -1 << 0;
+        QTest::newRow("name ignores size")
+            << QByteArray("/r/a") << qint64(100) << QByteArray("/r/b") << qint64(1) << 0 << 1 << -1;
     }
     void compareRows() {
         QFETCH(QByteArray, pathA);
@@ -245,14 +250,19 @@ private slots:
     // The share (and so the bar) never enters it.
     void sizeKeyIsTheNumberOfTheSizeText() {
         const std::vector<ResultRow> rows = {
-            makeRow(RowPhase::Done, 1234),           makeRow(RowPhase::Finished, 1234, 3.0),
-            makeRow(RowPhase::Done, 999),            makeRow(RowPhase::Finished, 999, 97.0),
-            makeRow(RowPhase::Finished, 0, 60.0),    makeRow(RowPhase::Done, 10'000'000),
-            makeRow(RowPhase::Finished, 12, 0.1, 0), makeRow(RowPhase::Done, 0),
-            makeRow(RowPhase::Finished, 12'345'678'901, 100.0), makeRow(RowPhase::Entered, 55),
+            makeRow(RowPhase::Done, 1234),
+            makeRow(RowPhase::Finished, 1234, 3.0),
+            makeRow(RowPhase::Done, 999),
+            makeRow(RowPhase::Finished, 999, 97.0),
+            makeRow(RowPhase::Finished, 0, 60.0),
+            makeRow(RowPhase::Done, 10'000'000),
+            makeRow(RowPhase::Finished, 12, 0.1, 0),
+            makeRow(RowPhase::Done, 0),
+            makeRow(RowPhase::Finished, 12'345'678'901, 100.0),
+            makeRow(RowPhase::Entered, 55),
         };
         for (const ResultRow& row : rows) {
-            const QString text = ResultTable::subItemText(row, 0);
+            const QString text = subItemText(row, 0);
             QVERIFY2(sizeKey(row) == digitsValue(text), qPrintable(text));
         }
     }
@@ -326,8 +336,8 @@ private slots:
     }
     void nameOrderThroughTheTreeMatchesWholePaths() {
         QFETCH(QByteArray, top);
-        const std::vector<std::string> names = {"a", "A", "a b", "a-b", "a0", "a.", "b", "B", "ab", "Ab", "z",
-                                                "\xc3\xa9", "\xff", "_", "~x", "a/"};
+        const std::vector<std::string> names = {"a",  "A",  "a b", "a-b",      "a0",   "a.", "b",  "B",
+                                                "ab", "Ab", "z",   "\xc3\xa9", "\xff", "_",  "~x", "a/"};
         std::uint64_t seed = 88172645463325252ULL;
         const auto next = [&seed](std::size_t below) {
             seed ^= seed << 13;
@@ -375,7 +385,8 @@ private slots:
                 if (made != expected) {
                     QStringList lines;
                     for (std::size_t i = 0; i < made.size(); ++i)
-                        lines << QString::fromStdString(table.caption(made[i]) + "   |   " + table.caption(expected[i]));
+                        lines << QString::fromStdString(table.caption(made[i]) + "   |   " +
+                                                        table.caption(expected[i]));
                     QFAIL(qPrintable(QStringLiteral("round %1, sign %2: made | expected\n").arg(round).arg(sign) +
                                      lines.join(QLatin1Char('\n'))));
                 }
@@ -401,18 +412,18 @@ private slots:
         TquorlForm form;
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t{8});
-        QCOMPARE(runState.SortSign, (Signs{1, 1, 1, 1}));
+        QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
 
         form.ListView1ColumnClick(column);
         Signs signs{1, 1, 1, 1};
         signs[static_cast<std::size_t>(column)] = -1;
-        QCOMPARE(runState.SortColumn, column);
-        QCOMPARE(runState.SortSign, signs);
+        QCOMPARE(form.SortColumn, column);
+        QCOMPARE(form.SortSign, signs);
         QCOMPARE(captions(form.resultTable()), column == 0 ? namesDescending(tree) : sizesDescending(tree));
         QVERIFY(consistentWithCompare(form));
 
         form.ListView1ColumnClick(column);
-        QCOMPARE(runState.SortSign, (Signs{1, 1, 1, 1}));
+        QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
         QCOMPARE(captions(form.resultTable()), column == 0 ? namesAscending(tree) : sizesAscending(tree));
         QVERIFY(consistentWithCompare(form));
         // The rows keep their texts through the sort.
@@ -435,22 +446,22 @@ private slots:
             Order order;
         };
         const std::vector<Step> steps = {
-            {1, {1, -1, 1, 1}, sizesDescending(tree)},  {1, {1, 1, 1, 1}, sizesAscending(tree)},
-            {0, {-1, 1, 1, 1}, namesDescending(tree)},  {3, {-1, 1, 1, -1}, sizesDescending(tree)},
-            {0, {1, 1, 1, -1}, namesAscending(tree)},   {2, {1, 1, -1, -1}, sizesDescending(tree)},
+            {1, {1, -1, 1, 1}, sizesDescending(tree)},   {1, {1, 1, 1, 1}, sizesAscending(tree)},
+            {0, {-1, 1, 1, 1}, namesDescending(tree)},   {3, {-1, 1, 1, -1}, sizesDescending(tree)},
+            {0, {1, 1, 1, -1}, namesAscending(tree)},    {2, {1, 1, -1, -1}, sizesDescending(tree)},
             {1, {1, -1, -1, -1}, sizesDescending(tree)}, {3, {1, -1, -1, 1}, sizesAscending(tree)},
         };
         for (std::size_t i = 0; i < steps.size(); ++i) {
             form.ListView1ColumnClick(steps[i].column);
             const QByteArray where = "after click " + QByteArray::number(int(i + 1));
-            QVERIFY2(runState.SortColumn == steps[i].column, where);
-            QVERIFY2(runState.SortSign == steps[i].signs, where);
+            QVERIFY2(form.SortColumn == steps[i].column, where);
+            QVERIFY2(form.SortSign == steps[i].signs, where);
             QVERIFY2(captions(form.resultTable()) == steps[i].order, where);
         }
 
         form.RunScan(tree.root());
-        QCOMPARE(runState.SortSign, (Signs{1, 1, 1, 1}));
-        QCOMPARE(runState.SortColumn, 3);
+        QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
+        QCOMPARE(form.SortColumn, 3);
         QCOMPARE(captions(form.resultTable()).front(), QString::fromStdString(tree.root()));
         form.ListView1ColumnClick(1);
         QCOMPARE(captions(form.resultTable()), sizesDescending(tree));
@@ -468,8 +479,8 @@ private slots:
         QHeaderView* header = form.ListView1->header();
         const QPoint middle(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
-        QCOMPARE(runState.SortColumn, 1);
-        QCOMPARE(runState.SortSign, (Signs{1, -1, 1, 1}));
+        QCOMPARE(form.SortColumn, 1);
+        QCOMPARE(form.SortSign, (Signs{1, -1, 1, 1}));
         const Order expected = sizesDescending(tree);
         QCOMPARE(captions(form.resultTable()), expected);
         QAbstractItemModel* model = form.ListView1->model();
@@ -535,15 +546,15 @@ private slots:
     // to 0 and changes nothing else.
     void clickBeforeAnyRun() {
         TquorlForm form;
-        QCOMPARE(runState.SortSign, (Signs{0, 0, 0, 0}));
+        QCOMPARE(form.SortSign, (Signs{0, 0, 0, 0}));
         for (int column : {2, 0, 3, 1}) {
             form.ListView1ColumnClick(column);
-            QCOMPARE(runState.SortColumn, column);
-            QCOMPARE(runState.SortSign, (Signs{0, 0, 0, 0}));
+            QCOMPARE(form.SortColumn, column);
+            QCOMPARE(form.SortSign, (Signs{0, 0, 0, 0}));
             QCOMPARE(form.resultTable().size(), std::size_t{0});
             QCOMPARE(form.ListView1->model()->rowCount(), 0);
         }
-        QVERIFY(!runState.Running);
+        QVERIFY(!form.run().running());
     }
 
     // A finished run can list no row at all (negative depth limit): a click
@@ -558,11 +569,11 @@ private slots:
         QCOMPARE(form.resultTable().size(), std::size_t{0});
         const QString info = form.lblInfo->text();
         form.ListView1ColumnClick(3);
-        QCOMPARE(runState.SortColumn, 3);
-        QCOMPARE(runState.SortSign, (Signs{1, 1, 1, -1}));
+        QCOMPARE(form.SortColumn, 3);
+        QCOMPARE(form.SortSign, (Signs{1, 1, 1, -1}));
         form.ListView1ColumnClick(0);
-        QCOMPARE(runState.SortColumn, 0);
-        QCOMPARE(runState.SortSign, (Signs{-1, 1, 1, -1}));
+        QCOMPARE(form.SortColumn, 0);
+        QCOMPARE(form.SortSign, (Signs{-1, 1, 1, -1}));
         QCOMPARE(form.resultTable().size(), std::size_t{0});
         QCOMPARE(form.lblInfo->text(), info);
     }
@@ -575,22 +586,21 @@ private slots:
         for (int i = 0; i < 12; ++i)
             tree.file("s" + std::to_string(10 + i) + "/f", static_cast<std::uint64_t>(i + 1) * KB);
         TquorlForm form;
-        runState.SortColumn = 2;
-        runState.ProgressTick = 0;  // the walk pumps events at its 10th finished folder
+        form.SortColumn = 2;
         int pumps = 0;
         std::size_t mostRows = 0;
         Order lastSeen;
         form.setEventPumpHook([&] {
             ++pumps;
-            QVERIFY(runState.Running);
+            QVERIFY(form.run().running());
             const Order before = captions(form.resultTable());
             mostRows = std::max(mostRows, std::size_t(before.size()));
             for (int column : {0, 1, 3, 1}) {
                 form.ListView1ColumnClick(column);
                 emit form.ListView1->header()->sectionClicked(column);
             }
-            QCOMPARE(runState.SortColumn, 2);
-            QCOMPARE(runState.SortSign, (Signs{1, 1, 1, 1}));
+            QCOMPARE(form.SortColumn, 2);
+            QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
             QCOMPARE(captions(form.resultTable()), before);
             const std::size_t rows = form.resultTable().size();
             for (std::size_t i = 0; i < rows; ++i)
@@ -603,12 +613,12 @@ private slots:
         QVERIFY(mostRows >= 11);  // rows of different sizes were there to re-order
         QCOMPARE(captions(form.resultTable()), lastSeen);
         QCOMPARE(captions(form.resultTable()).front(), QString::fromStdString(tree.root()));
-        QCOMPARE(runState.SortColumn, 2);
-        QCOMPARE(runState.SortSign, (Signs{1, 1, 1, 1}));
-        QVERIFY(!runState.Running);
+        QCOMPARE(form.SortColumn, 2);
+        QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
+        QVERIFY(!form.run().running());
         // Once idle, the clicks work again.
         form.ListView1ColumnClick(1);
-        QCOMPARE(runState.SortSign, (Signs{1, -1, 1, 1}));
+        QCOMPARE(form.SortSign, (Signs{1, -1, 1, 1}));
     }
 
     // An aborted run leaves its rows with raw kilobyte texts ("1234", no
@@ -621,7 +631,6 @@ private slots:
         for (int i = 0; i < 12; ++i)
             tree.file("s" + std::to_string(10 + i) + "/f", static_cast<std::uint64_t>(kilobytes[i]) * KB);
         TquorlForm form;
-        runState.ProgressTick = 0;
         form.setEventPumpHook([&] { form.btnAbortClick(); });
         form.RunScan(tree.root());
         QVERIFY(form.lblInfo->text().endsWith(QStringLiteral("処理中断！！")));

@@ -22,10 +22,8 @@
 #include "platform/ChildProcess.h"
 #include "platform/FolderBrowse.h"
 #include "platform/LocaleSeparators.h"
-#include "run/HeadlessRun.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace fs = std::filesystem;
 
@@ -237,7 +235,7 @@ private slots:
     // A report that cannot be written ends with status 1 and the reason; a
     // failed file leaves nothing behind.
     void writeFailures_data() {
-        QTest::addColumn<QString>("output");  // relative to the tree; empty: standard output to a closed pipe
+        QTest::addColumn<QString>("output");   // relative to the tree; empty: standard output to a closed pipe
         QTest::addColumn<bool>("brokenPipe");  // the reason told is the system's text for EPIPE
         QTest::newRow("disk full") << "/dev/full" << false;
         QTest::newRow("missing folder") << "missing/out.txt" << false;
@@ -249,7 +247,8 @@ private slots:
         QFETCH(bool, brokenPipe);
         // In the user's language, as the program gives it ("Broken pipe" in English).
         const QByteArray reason =
-            brokenPipe ? QByteArray::fromStdString(std::make_error_code(std::errc::broken_pipe).message()) : QByteArray();
+            brokenPipe ? QByteArray::fromStdString(std::make_error_code(std::errc::broken_pipe).message())
+                       : QByteArray();
         FixtureTree tree;
         // More than a pipe holds, so that a reader that never reads makes the
         // program's write fail, whatever the timing.
@@ -320,30 +319,6 @@ private slots:
         process.waitForFinished();
     }
 
-    // A stop asked for during the walk gives no report; progress comes at
-    // the walker's refresh points with growing counts.
-    void stoppedRunGivesNoReport() {
-        FixtureTree tree;
-        for (int i = 0; i < 25; ++i)
-            tree.files("d" + std::to_string(i), 3, 1);
-        HeadlessRunOptions options;
-        std::int32_t lastFolders = 0;
-        int reports = 0;
-        options.progress = [&](std::int32_t folders, std::int32_t) {
-            QVERIFY(folders >= lastFolders);
-            lastFolders = folders;
-            ++reports;
-        };
-        const std::optional<std::string> whole = headlessReport(tree.root(), options);
-        QVERIFY(whole.has_value());
-        QVERIFY(reports >= 2);  // every tenth finished folder
-        QVERIFY(lastFolders > 10 && lastFolders <= 26);
-
-        int asked = 0;
-        options.stopRequested = [&] { return ++asked > 5; };
-        QCOMPARE(headlessReport(tree.root(), options), std::optional<std::string>());
-    }
-
     // ---- `pelnaro FOLDER` in the window ------------------------------------------
 
     // As 実行 with the folder chosen: busy cursor and abort during the run,
@@ -358,7 +333,7 @@ private slots:
         chooseOutput(form, 1);
         bool busyDuringRun = false, abortDuringRun = false;
         form.setEventPumpHook([&] {
-            if (runState.Running) {
+            if (form.run().running()) {
                 busyDuringRun = busyDuringRun || QApplication::overrideCursor() != nullptr;
                 abortDuringRun = abortDuringRun || form.btnAbort->isEnabled();
             }

@@ -18,7 +18,7 @@
 #include "FixtureTree.h"
 #include "scan/FolderWalker.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
+#include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 
 namespace {
@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // "pump", "sleep 10"); runs `atPump` whenever events would run.
 class RecordingHost : public ScanHost {
 public:
-    explicit RecordingHost(RunState& state) : state_(state) {}
+    explicit RecordingHost(RunFigures& state) : state_(state) {}
 
     bool limitOn = false;
     QStringList calls;
@@ -49,12 +49,12 @@ public:
     void sleepMs(int milliseconds) override { calls << QStringLiteral("sleep %1").arg(milliseconds); }
 
 private:
-    RunState& state_;
+    RunFigures& state_;
 };
 
 // One walker with its own run state (a run in progress) and result table.
 struct Walk {
-    RunState state;
+    RunFigures state;
     RecordingHost host{state};
     ResultTable table;
     FolderWalker walker{host, state, table};
@@ -227,9 +227,9 @@ private slots:
 
         const std::vector<std::string> rows = walk.captions();
         QVERIFY(inPreOrder(rows, tree.root()));
-        QCOMPARE(std::set<std::string>(rows.begin(), rows.end()),
-                 (std::set<std::string>{tree.root(), tree.path("a"), tree.path("a/deep"), tree.path("b"),
-                                        tree.path(bad)}));
+        QCOMPARE(
+            std::set<std::string>(rows.begin(), rows.end()),
+            (std::set<std::string>{tree.root(), tree.path("a"), tree.path("a/deep"), tree.path("b"), tree.path(bad)}));
         const std::map<std::string, QStringList> done = {
             {tree.root(), {"4", "quorl... OK", "0"}},          // 4594 bytes
             {tree.path("a"), {"3", "quorl... OK", "1"}},       // 3058 bytes
@@ -510,8 +510,8 @@ private slots:
             belowBig += row.rfind(tree.path("big/"), 0) == 0;
         const int bigRow = walk.rowOf(tree.path("big"));
         QVERIFY(bigRow >= 0);
-        QCOMPARE(walk.texts(bigRow), (QStringList{QString::number(qRound((1000 + 1000.0 * belowBig) / 1024)),
-                                                  "quorl... OK", "1"}));
+        QCOMPARE(walk.texts(bigRow),
+                 (QStringList{QString::number(qRound((1000 + 1000.0 * belowBig) / 1024)), "quorl... OK", "1"}));
         QCOMPARE(walk.texts(0)[1], QStringLiteral("quorl... OK"));
         for (std::size_t i = 0; i < walk.table.size(); ++i)
             QCOMPARE(walk.texts(i)[1], QStringLiteral("quorl... OK"));

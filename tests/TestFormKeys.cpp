@@ -18,7 +18,6 @@
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace {
 
@@ -104,9 +103,11 @@ private slots:
 
         // F5 while 再実行 is enabled: a second run of the same folder.
         form.btnReRun->setEnabled(true);
-        runState.FolderCount = 0;
+        int pumps = 0;  // only a run lets events run through the form
+        form.setEventPumpHook([&] { ++pumps; });
         QTest::keyClick(focus, Qt::Key_F5);
-        QCOMPARE(runState.FolderCount, inLevelBox ? 0 : 2);
+        QCOMPARE(pumps > 0, !inLevelBox);
+        form.setEventPumpHook({});
 
         QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(form.isVisible(), inLevelBox);
@@ -141,7 +142,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return focus->hasFocus(); }));
         bool pressed = false;
         form.setEventPumpHook([&] {
-            if (runState.Running && !pressed && runState.FolderCount >= 11) {
+            if (form.run().running() && !pressed && form.run().figures().FolderCount >= 11) {
                 pressed = true;
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             }
@@ -152,12 +153,12 @@ private slots:
             QTest::keyClick(form.ListView1, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(pressed);
         if (inLevelBox) {
-            QCOMPARE(runState.FolderCount, 31);
+            QCOMPARE(form.run().figures().FolderCount, 31);
             QVERIFY(!form.lblInfo->text().contains(QStringLiteral("処理中断")));
             return;
         }
         QVERIFY(form.lblInfo->text().endsWith(QStringLiteral("    処理中断！！")));
-        QVERIFY(runState.FolderCount < 31);
+        QVERIFY(form.run().figures().FolderCount < 31);
         verifyIdle(form, StartedFrom::ToolBar);
     }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
@@ -42,14 +43,15 @@ bool inkFitsHeight(const QFont& font, const QString& text, int height) {
 }
 
 // The table after a finished run whose root holds 9,999,999,999 KB.
-void fillWidestRows(ResultTable& table) {
+void fillWidestRows(TquorlForm& form) {
+    ResultTable& table = form.resultTable();
     table.finishRow(table.appendRow("/root", 0), 100.0);
     table.completeRow(0, 9999999999);
     table.finishRow(0, 100.0);
     const std::size_t child = table.appendRow("/root/child", 1);
     table.completeRow(child, 9999999999);
     table.finishRow(child, 100.0);
-    table.publish();
+    form.tableModel().publish();
 }
 
 }  // namespace
@@ -81,8 +83,9 @@ private slots:
         TquorlForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        fillWidestRows(form.resultTable());
-        QCOMPARE(form.resultTable().subItem(0, 0), QStringList({"9", "999", "999", "999"}).join(group) + QStringLiteral(" KB"));
+        fillWidestRows(form);
+        QCOMPARE(form.resultTable().subItem(0, 0),
+                 QStringList({"9", "999", "999", "999"}).join(group) + QStringLiteral(" KB"));
         QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
         QTreeView* view = form.ListView1;
         const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
@@ -107,8 +110,8 @@ private slots:
                                          advance(view->font(), form.resultTable().subItem(0, 1)) + margin,
                                          advance(view->font(), form.resultTable().subItem(0, 2)) + margin};
         for (int column = SizeColumn; column < ColumnCount; ++column)
-            QVERIFY(view->columnWidth(column) <= std::max({given[column], needed[column],
-                                                           view->header()->sectionSizeHint(column)}));
+            QVERIFY(view->columnWidth(column) <=
+                    std::max({given[column], needed[column], view->header()->sectionSizeHint(column)}));
         QCOMPARE(view->columnWidth(NameColumn), 300);
         QCOMPARE(view->columnWidth(BarColumn), 180);
         setNumberSeparators({U',', U'.'});
@@ -141,14 +144,16 @@ private slots:
         option.initFrom(box);
         option.editable = false;
         option.frame = true;
-        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        const QRect field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
         const QFontMetricsF metrics(box->font());
         for (int i = 0; i < box->count(); ++i) {
             // Chosen: the text fits the box's text field.
             QVERIFY2(advance(box->font(), box->itemText(i)) <= field.width(), qPrintable(box->itemText(i)));
             // In the list: as tall as the text, no taller, and wide enough.
             const int itemHeight = box->view()->sizeHintForRow(i);
-            QVERIFY2(itemHeight >= std::ceil(metrics.height()) - 1 && itemHeight <= std::max(12.0, std::ceil(metrics.height())),
+            QVERIFY2(itemHeight >= std::ceil(metrics.height()) - 1 &&
+                         itemHeight <= std::max(12.0, std::ceil(metrics.height())),
                      qPrintable(QString::number(itemHeight)));
         }
         QVERIFY(metrics.height() <= field.height() + 1);

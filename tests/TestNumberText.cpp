@@ -11,6 +11,7 @@
 #include "scan/CountLine.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
+#include "scan/RowText.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ namespace {
 // failed to load cannot pass for C.
 QString localeInEffect() {
     const platform::NumberSeparators user = platform::userNumberSeparators();
-    const QString found = user.thousands == U',' && user.decimal == U'.'     ? QStringLiteral("C")
-                          : user.thousands == U'.' && user.decimal == U','   ? QStringLiteral("de_DE")
+    const QString found = user.thousands == U',' && user.decimal == U'.'        ? QStringLiteral("C")
+                          : user.thousands == U'.' && user.decimal == U','      ? QStringLiteral("de_DE")
                           : user.thousands == U'\u202F' && user.decimal == U',' ? QStringLiteral("fr_FR")
-                                                                              : QStringLiteral("other");
+                                                                                : QStringLiteral("other");
     return found;
 }
 
@@ -180,7 +181,8 @@ private slots:
             << 0x202Fu << uint(',') << 1234.56 << 1 << QStringLiteral("1\u202F234,6") << "1234,56";
         QTest::newRow("narrow no-break space N0")
             << 0x202Fu << uint(',') << 9876543.0 << 0 << QStringLiteral("9\u202F876\u202F543") << "9876543,00";
-        QTest::newRow("apostrophe") << uint('\'') << uint('.') << 1234567.0 << 0 << "1'234'567" << "1234567.00";
+        QTest::newRow("apostrophe") << uint('\'') << uint('.') << 1234567.0 << 0 << "1'234'567"
+                                    << "1234567.00";
         QTest::newRow("arabic decimal separator")
             << uint(',') << 0x066Bu << 37.52 << 2 << QStringLiteral("37\u066B52") << QStringLiteral("37\u066B52");
     }
@@ -206,19 +208,33 @@ private slots:
         QTest::addColumn<QString>("de");
         QTest::addColumn<QString>("fr");
         const QString nb = QStringLiteral("\u202F");
-        QTest::newRow("N2 tie") << "N2" << 0.125 << "0.13" << "0,13" << "0,13";
-        QTest::newRow("N2 below one") << "N2" << 0.390625 << "0.39" << "0,39" << "0,39";
-        QTest::newRow("N0 bytes") << "N0" << 1234567890.0 << "1,234,567,890" << "1.234.567.890"
+        QTest::newRow("N2 tie") << "N2" << 0.125 << "0.13"
+                                << "0,13"
+                                << "0,13";
+        QTest::newRow("N2 below one") << "N2" << 0.390625 << "0.39"
+                                      << "0,39"
+                                      << "0,39";
+        QTest::newRow("N0 bytes") << "N0" << 1234567890.0 << "1,234,567,890"
+                                  << "1.234.567.890"
                                   << "1" + nb + "234" + nb + "567" + nb + "890";
-        QTest::newRow("N2 megabytes") << "N2" << 1234567890.0 / 1024 / 1024 << "1,177.38" << "1.177,38"
+        QTest::newRow("N2 megabytes") << "N2" << 1234567890.0 / 1024 / 1024 << "1,177.38"
+                                      << "1.177,38"
                                       << "1" + nb + "177,38";
-        QTest::newRow("N1 gigabytes") << "N1" << 1234567890.0 / 1024 / 1024 / 1024 << "1.1" << "1,1" << "1,1";
+        QTest::newRow("N1 gigabytes") << "N1" << 1234567890.0 / 1024 / 1024 / 1024 << "1.1"
+                                      << "1,1"
+                                      << "1,1";
         QTest::newRow("N2 past 2^53") << "N2" << 12345678901234567.0 << "12,345,678,901,234,568.00"
                                       << "12.345.678.901.234.568,00"
                                       << "12" + nb + "345" + nb + "678" + nb + "901" + nb + "234" + nb + "568,00";
-        QTest::newRow("share") << "fixed" << 37.52 << "37.52" << "37,52" << "37,52";
-        QTest::newRow("share of a quarter") << "fixed" << 12.25 << "12.25" << "12,25" << "12,25";
-        QTest::newRow("share tie") << "fixed" << 0.125 << "0.13" << "0,13" << "0,13";
+        QTest::newRow("share") << "fixed" << 37.52 << "37.52"
+                               << "37,52"
+                               << "37,52";
+        QTest::newRow("share of a quarter") << "fixed" << 12.25 << "12.25"
+                                            << "12,25"
+                                            << "12,25";
+        QTest::newRow("share tie") << "fixed" << 0.125 << "0.13"
+                                   << "0,13"
+                                   << "0,13";
         QTest::newRow("information line")
             << "information" << 409600.0
             << QStringLiteral("\u30003 フォルダ   2 ファイル   409,600 バイト ( 400 KB / 0.39 MB / 0.0 GB ) ")
@@ -227,8 +243,10 @@ private slots:
                    QStringLiteral("600 バイト ( 400 KB / 0,39 MB / 0,0 GB ) ");
         QTest::newRow("disk-size line")
             << "disk" << 1234567890.0
-            << QStringLiteral("\u3000ディスク上のサイズ\u30001,234,567,890 バイト ( 1,205,633 KB / 1,177.38 MB / 1.1 GB ) ")
-            << QStringLiteral("\u3000ディスク上のサイズ\u30001.234.567.890 バイト ( 1.205.633 KB / 1.177,38 MB / 1,1 GB ) ")
+            << QStringLiteral(
+                   "\u3000ディスク上のサイズ\u30001,234,567,890 バイト ( 1,205,633 KB / 1,177.38 MB / 1.1 GB ) ")
+            << QStringLiteral(
+                   "\u3000ディスク上のサイズ\u30001.234.567.890 バイト ( 1.205.633 KB / 1.177,38 MB / 1,1 GB ) ")
             << QStringLiteral("\u3000ディスク上のサイズ\u30001") + nb + "234" + nb + "567" + nb +
                    QStringLiteral("890 バイト ( 1") + nb + "205" + nb + QStringLiteral("633 KB / 1") + nb +
                    QStringLiteral("177,38 MB / 1,1 GB ) ");
@@ -265,13 +283,13 @@ private slots:
         row.depth = 1;
         row.phase = RowPhase::Done;
         row.kilobytes = 18446744073709551616.0;  // 2^64
-        QCOMPARE(ResultTable::subItemText(row, 0), QStringLiteral("18446744073709551616"));
+        QCOMPARE(subItemText(row, 0), QStringLiteral("18446744073709551616"));
         row.kilobytes = 9223372036854775808.0;  // 2^63
-        QCOMPARE(ResultTable::subItemText(row, 0), QStringLiteral("9223372036854775808"));
+        QCOMPARE(subItemText(row, 0), QStringLiteral("9223372036854775808"));
         row.phase = RowPhase::Finished;
         row.share = 50.0;
-        QCOMPARE(ResultTable::subItemText(row, 0), QStringLiteral("9,223,372,036,854,775,808 KB"));
-        QCOMPARE(ResultTable::subItemText(row, 1), QString(25, QLatin1Char('|')));
+        QCOMPARE(subItemText(row, 0), QStringLiteral("9,223,372,036,854,775,808 KB"));
+        QCOMPARE(subItemText(row, 1), QString(25, QLatin1Char('|')));
         QCOMPARE(plainWholeNumber(2.5), QStringLiteral("2"));
         QCOMPARE(plainWholeNumber(1e20), QStringLiteral("100000000000000000000"));
     }
@@ -292,25 +310,28 @@ private slots:
         QTest::addColumn<int>("files");
         QTest::addColumn<double>("bytes");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty folder")
-            << 1 << 0 << 0.0 << QStringLiteral("\u30001 フォルダ   0 ファイル   0 バイト ( 0 KB / 0.00 MB / 0.0 GB ) ");
-        QTest::newRow("1,234,567,890 bytes")
-            << 1234 << 5678 << 1234567890.0
-            << QStringLiteral("\u30001,234 フォルダ   5,678 ファイル   1,234,567,890 バイト "
-                              "( 1,205,633 KB / 1,177.38 MB / 1.1 GB ) ");
+        QTest::newRow("empty folder") << 1 << 0 << 0.0
+                                      << QStringLiteral(
+                                             "\u30001 フォルダ   0 ファイル   0 バイト ( 0 KB / 0.00 MB / 0.0 GB ) ");
+        QTest::newRow("1,234,567,890 bytes") << 1234 << 5678 << 1234567890.0
+                                             << QStringLiteral(
+                                                    "\u30001,234 フォルダ   5,678 ファイル   1,234,567,890 バイト "
+                                                    "( 1,205,633 KB / 1,177.38 MB / 1.1 GB ) ");
         // The kilobytes of the line are rounded halves up, unlike the rows' Round.
-        QTest::newRow("2.5 KB")
-            << 1 << 1 << 2560.0 << QStringLiteral("\u30001 フォルダ   1 ファイル   2,560 バイト ( 3 KB / 0.00 MB / 0.0 GB ) ");
+        QTest::newRow("2.5 KB") << 1 << 1 << 2560.0
+                                << QStringLiteral(
+                                       "\u30001 フォルダ   1 ファイル   2,560 バイト ( 3 KB / 0.00 MB / 0.0 GB ) ");
         QTest::newRow("0.125 MB")
             << 2 << 3 << 131072.0
             << QStringLiteral("\u30002 フォルダ   3 ファイル   131,072 バイト ( 128 KB / 0.13 MB / 0.0 GB ) ");
         QTest::newRow("0.25 GB")
             << 2 << 3 << 268435456.0
-            << QStringLiteral("\u30002 フォルダ   3 ファイル   268,435,456 バイト ( 262,144 KB / 256.00 MB / 0.3 GB ) ");
-        QTest::newRow("5 TiB")
-            << 1000000 << 20000000 << 5497558138880.0
-            << QStringLiteral("\u30001,000,000 フォルダ   20,000,000 ファイル   5,497,558,138,880 バイト "
-                              "( 5,368,709,120 KB / 5,242,880.00 MB / 5,120.0 GB ) ");
+            << QStringLiteral(
+                   "\u30002 フォルダ   3 ファイル   268,435,456 バイト ( 262,144 KB / 256.00 MB / 0.3 GB ) ");
+        QTest::newRow("5 TiB") << 1000000 << 20000000 << 5497558138880.0
+                               << QStringLiteral(
+                                      "\u30001,000,000 フォルダ   20,000,000 ファイル   5,497,558,138,880 バイト "
+                                      "( 5,368,709,120 KB / 5,242,880.00 MB / 5,120.0 GB ) ");
     }
     void informationLine() {
         QFETCH(int, folders);
@@ -324,12 +345,14 @@ private slots:
         QTest::addColumn<double>("alloc");
         QTest::addColumn<QString>("expected");
         QTest::newRow("nothing") << 0.0
-                                 << QStringLiteral("\u3000ディスク上のサイズ\u30000 バイト ( 0 KB / 0.00 MB / 0.0 GB ) ");
+                                 << QStringLiteral(
+                                        "\u3000ディスク上のサイズ\u30000 バイト ( 0 KB / 0.00 MB / 0.0 GB ) ");
         QTest::newRow("three units")
             << 12288.0 << QStringLiteral("\u3000ディスク上のサイズ\u300012,288 バイト ( 12 KB / 0.01 MB / 0.0 GB ) ");
         QTest::newRow("1,234,567,890 bytes")
             << 1234567890.0
-            << QStringLiteral("\u3000ディスク上のサイズ\u30001,234,567,890 バイト ( 1,205,633 KB / 1,177.38 MB / 1.1 GB ) ");
+            << QStringLiteral(
+                   "\u3000ディスク上のサイズ\u30001,234,567,890 バイト ( 1,205,633 KB / 1,177.38 MB / 1.1 GB ) ");
     }
     void diskSizeLine() {
         QFETCH(double, alloc);

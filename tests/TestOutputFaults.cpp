@@ -15,20 +15,19 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "FakePrompts.h"
-#include "WindowChecks.h"
 #include "FixtureTree.h"
+#include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +49,6 @@ const char kChildTree[] = "PELNARO_OUTPUT_FAULT_TREE";
 const char kChildTarget[] = "PELNARO_OUTPUT_FAULT_TARGET";
 const char kChildOutput[] = "PELNARO_OUTPUT_FAULT_OUTPUT";
 const char kChildSaved[] = "PELNARO_OUTPUT_FAULT_SAVED";
-
-
 
 bool isRegularFile(const std::string& path) {
     std::error_code failed;  // a path beyond the limit is no file either
@@ -94,9 +91,6 @@ void buildTree(FixtureTree& tree) {
     tree.file("sub/f", 5000);
     tree.file("sub/deep/g", 70000);
 }
-
-
-
 
 // A report as the program writes it: row lines, then the trailer ending with
 // the program line.
@@ -147,7 +141,6 @@ class TestOutputFaults : public QObject {
 private slots:
     void initTestCase() { setNumberSeparators({U',', U'.'}); }
     void init() {
-        runState = RunState{};
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->setText(QStringLiteral("before"));
     }
@@ -157,7 +150,7 @@ private slots:
     // to a good file works. Names at the limits are written.
     void reportTargets_data() {
         QTest::addColumn<int>("output");
-        QTest::addColumn<bool>("scanDeep");    // scan the bottom of a chain longer than PATH_MAX
+        QTest::addColumn<bool>("scanDeep");      // scan the bottom of a chain longer than PATH_MAX
         QTest::addColumn<QByteArray>("chosen");  // the save dialog's answer, in the second tree unless absolute
         QTest::addColumn<int>("fault");          // 0 none, 1 cannot create, 2 not written in full
         const QByteArray longest(kNameMax, 'n');
@@ -170,8 +163,8 @@ private slots:
         QTest::newRow("chosen name of 256 bytes") << 0 << false << longest + 'n' << 1;
         QTest::newRow("chosen name of 85 kana, 255 bytes") << 0 << false << kana85 << 0;
         QTest::newRow("chosen name of 86 kana, 258 bytes") << 0 << false << kana86 << 1;
-        QTest::newRow("chosen file below a path longer than PATH_MAX") << 0 << false << QByteArray("<deep>/out.txt")
-                                                                       << 1;
+        QTest::newRow("chosen file below a path longer than PATH_MAX")
+            << 0 << false << QByteArray("<deep>/out.txt") << 1;
         QTest::newRow("chosen file is an existing folder") << 0 << false << QByteArray("folder") << 1;
         QTest::newRow("result file name taken by a folder") << 1 << false << QByteArray() << 1;
         QTest::newRow("result file of a folder deeper than PATH_MAX") << 1 << true << QByteArray() << 1;
@@ -287,7 +280,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         bool closedDuringTheRun = false;
         form.setEventPumpHook([&] {
-            if (runState.Running && form.isVisible()) {
+            if (form.run().running() && form.isVisible()) {
                 form.close();
                 closedDuringTheRun = true;
             }
@@ -338,11 +331,12 @@ private slots:
         extra.insert(QString::fromLatin1(kChildTarget), QString::fromStdString(target));
         extra.insert(QString::fromLatin1(kChildOutput), QString::number(output));
         QByteArray output_;
-        const int code = runChild(QStringLiteral("childReportBeyondTheFileSizeLimit"), QStringLiteral("fsize"),
-                                  {QStringLiteral("prlimit"), QStringLiteral("--fsize=%1").arg(kLimit)}, {}, extra,
-                                  output_);
+        const int code =
+            runChild(QStringLiteral("childReportBeyondTheFileSizeLimit"), QStringLiteral("fsize"),
+                     {QStringLiteral("prlimit"), QStringLiteral("--fsize=%1").arg(kLimit)}, {}, extra, output_);
         QVERIFY2(code == 0, output_.constData());
-        QVERIFY2(output_.contains("PASS   : TestOutputFaults::childReportBeyondTheFileSizeLimit()"), output_.constData());
+        QVERIFY2(output_.contains("PASS   : TestOutputFaults::childReportBeyondTheFileSizeLimit()"),
+                 output_.constData());
         QCOMPARE(bytes(readFile(target)), bytes(old));
         QCOMPARE(entriesOf(folder), before);
     }

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <string>
 
+#include "app/ResultTableModel.h"
 #include "scan/PathDisplay.h"
 #include "scan/ResultTable.h"
 
@@ -69,16 +70,17 @@ private slots:
         const std::string path = longPath(105 * 1024, "写真フォルダ") + "/末尾";
         table.appendRow(path, 0);
         table.appendRow("/short", 1);
-        table.publish();
-        const QString shown = table.data(table.index(0, NameColumn), Qt::DisplayRole).toString();
+        ResultTableModel model(table);
+        model.publish();
+        const QString shown = model.data(model.index(0, NameColumn), Qt::DisplayRole).toString();
         QVERIFY(shown.size() <= static_cast<qsizetype>(2 * kShownEndBytes + 1));
         QVERIFY(shown.endsWith(QStringLiteral("/末尾")));
-        const QString tip = table.data(table.index(0, NameColumn), Qt::ToolTipRole).toString();
+        const QString tip = model.data(model.index(0, NameColumn), Qt::ToolTipRole).toString();
         QVERIFY(tip.endsWith(QStringLiteral("/末尾")));
         QVERIFY(tip.size() < 4 * kTipEndChars);
-        QCOMPARE(table.data(table.index(1, NameColumn), Qt::DisplayRole).toString(), QStringLiteral("/short"));
-        QCOMPARE(table.data(table.index(1, NameColumn), Qt::ToolTipRole).toString(), QStringLiteral("/short"));
-        QVERIFY(!table.data(table.index(1, SizeColumn), Qt::ToolTipRole).isValid());
+        QCOMPARE(model.data(model.index(1, NameColumn), Qt::DisplayRole).toString(), QStringLiteral("/short"));
+        QCOMPARE(model.data(model.index(1, NameColumn), Qt::ToolTipRole).toString(), QStringLiteral("/short"));
+        QVERIFY(!model.data(model.index(1, SizeColumn), Qt::ToolTipRole).isValid());
     }
 
     void tipsAreBoundedAndBrokenIntoLines_data() {

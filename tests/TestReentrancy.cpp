@@ -27,13 +27,12 @@
 #include <string>
 
 #include "FakePrompts.h"
-#include "WindowChecks.h"
 #include "FixtureTree.h"
+#include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace fs = std::filesystem;
 
@@ -158,7 +157,6 @@ QLineEdit* levelEdit(TquorlForm& form) {
     return form.spnLevel->findChild<QLineEdit*>();
 }
 
-
 // Rows stand in the order the walk began them: the root first, and the rows of
 // a folder's subtree right after the folder's row (the nearest listed
 // ancestor, when the depth limit hid the folder itself).
@@ -186,9 +184,9 @@ void verifyWalkOrder(const ResultTable& table, const std::string& root) {
 // folder, each folder listed once, the counts and totals of the whole tree.
 void verifyCompleteRun(TquorlForm& form, const PlainWalk& walk, const std::string& root) {
     const ResultTable& table = form.resultTable();
-    QCOMPARE(runState.FolderCount, walk.folders);
-    QCOMPARE(runState.FileCount, walk.files);
-    QCOMPARE(runState.TotalBytes, static_cast<double>(walk.total));
+    QCOMPARE(form.run().figures().FolderCount, walk.folders);
+    QCOMPARE(form.run().figures().FileCount, walk.files);
+    QCOMPARE(form.run().figures().TotalBytes, static_cast<double>(walk.total));
     QVERIFY(table.size() > 0);
     QCOMPARE(table.caption(0), root);
     QCOMPARE(table.subItem(0, 2), QStringLiteral("100.00%"));
@@ -199,9 +197,9 @@ void verifyCompleteRun(TquorlForm& form, const PlainWalk& walk, const std::strin
         QVERIFY2(listed.insert(caption).second, caption.c_str());
         QCOMPARE(table.subItem(i, 0), grouped(std::uint64_t(walk.kilobytes(caption))) + QStringLiteral(" KB"));
     }
-    QVERIFY(form.lblInfo->text().startsWith(QStringLiteral("　%1 フォルダ   %2 ファイル   %3 バイト ( ")
-                                                .arg(grouped(std::uint64_t(walk.folders)),
-                                                     grouped(std::uint64_t(walk.files)), grouped(walk.total))));
+    QVERIFY(form.lblInfo->text().startsWith(
+        QStringLiteral("　%1 フォルダ   %2 ファイル   %3 バイト ( ")
+            .arg(grouped(std::uint64_t(walk.folders)), grouped(std::uint64_t(walk.files)), grouped(walk.total))));
     QVERIFY(form.lblFol->text().startsWith(QStringLiteral("　ディスク上のサイズ　")));
     QCOMPARE(form.statusPanelText(1), QString());
     QCOMPARE(form.lastFolder(), root);
@@ -215,8 +213,8 @@ void verifyAbortedRun(TquorlForm& form, const PlainWalk& walk, const std::map<st
     QVERIFY(form.lblInfo->text().endsWith(QStringLiteral(" ファイル       処理中断！！")));
     QCOMPARE(form.statusPanelText(1), kAbortedStatus);
     QCOMPARE(form.lblFol->text(), QString());
-    QCOMPARE(table.size(), std::size_t(runState.FolderCount));
-    QVERIFY(runState.FolderCount < walk.folders);
+    QCOMPARE(table.size(), std::size_t(form.run().figures().FolderCount));
+    QVERIFY(form.run().figures().FolderCount < walk.folders);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string caption = table.caption(i);
         QVERIFY2(walk.bytes.count(caption), caption.c_str());
@@ -232,7 +230,7 @@ void verifyAbortedRun(TquorlForm& form, const PlainWalk& walk, const std::map<st
         QCOMPARE(digitsValue(kilobytes), walk.kilobytes(caption));
     }
     // The root row holds what the run counted in all.
-    QCOMPARE(digitsValue(table.subItem(0, 0)), Round(runState.TotalBytes / 1024.0));
+    QCOMPARE(digitsValue(table.subItem(0, 0)), Round(form.run().figures().TotalBytes / 1024.0));
 }
 
 std::map<std::string, QString> doneRows(const ResultTable& table) {
@@ -296,10 +294,7 @@ class TestReentrancy : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setNumberSeparators({U',', U'.'}); }
-    void init() {
-        runState = RunState{};
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    }
+    void init() { QGuiApplication::clipboard()->setText(QStringLiteral("before")); }
 
     // A run from the tool bar with handlers fired at every pump of its walk and
     // of its end. None of them stops it, starts another run or re-orders the
@@ -352,7 +347,7 @@ private slots:
             if (prompts.folderDialogs != 1 || form.btnExecute->isEnabled())
                 return;
             ++pumps;
-            QVERIFY(runState.Running);
+            QVERIFY(form.run().running());
             const ResultTable& table = form.resultTable();
             const QStringList order = captions(table);
             if (handlers & ColumnClicks) {
@@ -360,8 +355,8 @@ private slots:
                     form.ListView1ColumnClick(column);
                     clickHeading(form, column);
                 }
-                QCOMPARE(runState.SortColumn, 0);
-                QCOMPARE(runState.SortSign, (Signs{1, 1, 1, 1}));
+                QCOMPARE(form.SortColumn, 0);
+                QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
             }
             if ((handlers & DoubleClick) && table.size() > 1) {
                 selectRow(form, 1);
@@ -416,7 +411,7 @@ private slots:
         QCOMPARE(prompts.errors, QStringList());
         verifyCompleteRun(form, walk, tree.root());
         verifyWalkOrder(form.resultTable(), tree.root());
-        QCOMPARE(runState.SortSign, (Signs{1, 1, 1, 1}));
+        QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
         QVERIFY(!form.popM1->isEnabled() && !form.popM3->isEnabled());
 
         // Which folders have rows: all of them, unless the depth limit was on
@@ -464,7 +459,7 @@ private slots:
 
         // Once idle, a click on the size heading sorts: the root first.
         clickHeading(form, 1);
-        QCOMPARE(runState.SortSign, (Signs{1, -1, 1, 1}));
+        QCOMPARE(form.SortSign, (Signs{1, -1, 1, 1}));
         QCOMPARE(form.resultTable().caption(0), tree.root());
         for (std::size_t i = 1; i < form.resultTable().size(); ++i)
             QVERIFY(form.resultTable().row(i - 1).kilobytes >= form.resultTable().row(i).kilobytes);
@@ -612,13 +607,13 @@ private slots:
                 orderAtTheAbort = captions(table);
                 doneAtTheAbort = doneRows(table);
                 form.btnAbort->click();
-                QVERIFY(!runState.Running);
+                QVERIFY(!form.run().running());
                 aborted = true;
                 return;
             }
             ++pumpsAfterTheAbort;
             pumpsInsideMany += insideMany ? 1 : 0;
-            QVERIFY(!runState.Running);
+            QVERIFY(!form.run().running());
             // The folder still being listed, and the root, selected in turn:
             // a double-click on either would start a run on a folder.
             for (const std::size_t row : {*manyRow, std::size_t{0}}) {
@@ -637,8 +632,8 @@ private slots:
             form.btnReRun->click();
             form.RunScan(tree.root());
             QCOMPARE(captions(table), orderAtTheAbort);
-            QCOMPARE(runState.SortSign, (Signs{1, 1, 1, 1}));
-            QCOMPARE(runState.SortColumn, 0);
+            QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
+            QCOMPARE(form.SortColumn, 0);
             QCOMPARE(prompts.folderDialogs, 1);
             QCOMPARE(form.lastFolder(), tree.root());
         });
@@ -657,7 +652,7 @@ private slots:
         const std::optional<std::size_t> manyRow = rowOf(form.resultTable(), many);
         QVERIFY(manyRow);
         QCOMPARE(digitsValue(form.resultTable().subItem(*manyRow, 0)), walk.kilobytes(many));
-        QVERIFY(runState.FileCount >= 350);
+        QVERIFY(form.run().figures().FileCount >= 350);
 
         // Idle again, the same handlers work: 再実行 runs the whole tree, and a
         // real double-click on a row runs that folder.

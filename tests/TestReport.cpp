@@ -19,15 +19,14 @@
 #include <vector>
 
 #include "FakePrompts.h"
-#include "WindowChecks.h"
 #include "FixtureTree.h"
+#include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "report/DisplayWidth.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace fs = std::filesystem;
 
@@ -38,9 +37,6 @@ const std::string kLineEnd = "\r\n";
 const QString kSavedToFile = QStringLiteral("結果を保存しました！\n\r");
 const QString kSavedToClipboard = QStringLiteral("結果をクリップボードに保存しました！");
 const QString kStreamWriteError = QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.");
-
-
-
 
 QByteArray bytes(const std::string& text) {
     return QByteArray(text.data(), qsizetype(text.size()));
@@ -100,10 +96,9 @@ std::array<std::string, 2> expectedReports(const FixtureTree& tree, const std::s
     // counts two).
     const std::string tail =
         rowLine("          256 KB", "  36.36%", tree.path("日本語")) + std::string(80, '-') + kLineEnd + scanned +
-        kLineEnd + std::string(27, ' ') +
-        "　6 フォルダ   6 ファイル   720,896 バイト ( 704 KB / 0.69 MB / 0.0 GB ) " + kLineEnd +
-        std::string(33, ' ') + "　ディスク上のサイズ　720,896 バイト ( 704 KB / 0.69 MB / 0.0 GB ) " + kLineEnd +
-        allocationLine.toStdString() + kLineEnd + "tevlani v1.2" + kLineEnd;
+        kLineEnd + std::string(27, ' ') + "　6 フォルダ   6 ファイル   720,896 バイト ( 704 KB / 0.69 MB / 0.0 GB ) " +
+        kLineEnd + std::string(33, ' ') + "　ディスク上のサイズ　720,896 バイト ( 704 KB / 0.69 MB / 0.0 GB ) " +
+        kLineEnd + allocationLine.toStdString() + kLineEnd + "tevlani v1.2" + kLineEnd;
     return {head + upper + lower + tail, head + lower + upper + tail};
 }
 
@@ -121,13 +116,11 @@ bool isAllocationLine(const QString& text) {
     return pattern.match(text).hasMatch();
 }
 
-
 // A run from the tool bar on `folder`, the folder dialog answered by `prompts`.
 void runFromToolbar(TquorlForm& form, FakePrompts& prompts, const std::string& folder) {
     prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(folder), false};
     form.btnExecuteClick();
 }
-
 
 // The path part of every row line of a report, in order.
 std::vector<std::string> rowPaths(const std::string& report, std::size_t rows) {
@@ -162,10 +155,7 @@ class TestReport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setNumberSeparators({U',', U'.'}); }
-    void init() {
-        runState = RunState{};
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    }
+    void init() { QGuiApplication::clipboard()->setText(QStringLiteral("before")); }
 
     // ---- display widths ------------------------------------------------------
 
@@ -208,7 +198,8 @@ private slots:
         QTest::newRow("wide on a cut of one") << QStringLiteral("日") << 1 << QStringLiteral(" ");
         QTest::newRow("half-width katakana") << QStringLiteral("ｱｲｳｴ") << 2 << QStringLiteral("ｱｲ");
         QTest::newRow("surrogate pair on the cut") << QStringLiteral("x\U0001F600y") << 2 << QStringLiteral("x ");
-        QTest::newRow("surrogate pair kept whole") << QStringLiteral("x\U0001F600y") << 3 << QStringLiteral("x\U0001F600");
+        QTest::newRow("surrogate pair kept whole")
+            << QStringLiteral("x\U0001F600y") << 3 << QStringLiteral("x\U0001F600");
         QTest::newRow("zero columns") << QStringLiteral("abc") << 0 << QString();
     }
     void cutToWidth() {
@@ -246,41 +237,124 @@ private slots:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("line");
         // lead | size (16) | share (8) | blank | path
-        QTest::newRow("typical") << "1,234 KB" << "37.52%" << QByteArray("/x/y")
-                                 << QByteArray(" " "        1,234 KB" "  37.52%" " " "/x/y");
-        QTest::newRow("root row") << "0 KB" << "100.00%" << QByteArray("/")
-                                  << QByteArray(" " "            0 KB" " 100.00%" " " "/");
-        QTest::newRow("size of exactly 16 columns") << "1,234,567,890 KB" << "5.00%" << QByteArray("/r")
-                                                    << QByteArray(" " "1,234,567,890 KB" "   5.00%" " " "/r");
-        QTest::newRow("size of 17 columns is cut") << "12,345,678,901 KB" << "5.00%" << QByteArray("/r")
-                                                   << QByteArray(" " "12,345,678,901 K" "   5.00%" " " "/r");
-        QTest::newRow("blanks at both ends trimmed")
-            << "1 KB" << "5.00%" << QByteArray("  /a b  ") << QByteArray(" " "            1 KB" "   5.00%" " " "/a b");
+        QTest::newRow("typical") << "1,234 KB"
+                                 << "37.52%" << QByteArray("/x/y")
+                                 << QByteArray(
+                                        " "
+                                        "        1,234 KB"
+                                        "  37.52%"
+                                        " "
+                                        "/x/y");
+        QTest::newRow("root row") << "0 KB"
+                                  << "100.00%" << QByteArray("/")
+                                  << QByteArray(
+                                         " "
+                                         "            0 KB"
+                                         " 100.00%"
+                                         " "
+                                         "/");
+        QTest::newRow("size of exactly 16 columns") << "1,234,567,890 KB"
+                                                    << "5.00%" << QByteArray("/r")
+                                                    << QByteArray(
+                                                           " "
+                                                           "1,234,567,890 KB"
+                                                           "   5.00%"
+                                                           " "
+                                                           "/r");
+        QTest::newRow("size of 17 columns is cut") << "12,345,678,901 KB"
+                                                   << "5.00%" << QByteArray("/r")
+                                                   << QByteArray(
+                                                          " "
+                                                          "12,345,678,901 K"
+                                                          "   5.00%"
+                                                          " "
+                                                          "/r");
+        QTest::newRow("blanks at both ends trimmed") << "1 KB"
+                                                     << "5.00%" << QByteArray("  /a b  ")
+                                                     << QByteArray(
+                                                            " "
+                                                            "            1 KB"
+                                                            "   5.00%"
+                                                            " "
+                                                            "/a b");
         // Control characters are escaped, at the ends too: dropped, "/x\n"
         // would read as "/x", and a name of control characters would vanish.
         QTest::newRow("controls at the ends escaped, blanks outside them trimmed")
-            << "1 KB" << "5.00%" << QByteArray("  \t/a b \r\n\x01 ")
-            << QByteArray(" " "            1 KB" "   5.00%" " " "\\t/a b \\r\\n\\x01");
-        QTest::newRow("NUL and unit separator escaped")
-            << "1 KB" << "5.00%" << QByteArray("\x1f/x\0", 4)
-            << QByteArray(" " "            1 KB" "   5.00%" " " "\\x1F/x\\x00");
+            << "1 KB"
+            << "5.00%" << QByteArray("  \t/a b \r\n\x01 ")
+            << QByteArray(
+                   " "
+                   "            1 KB"
+                   "   5.00%"
+                   " "
+                   "\\t/a b \\r\\n\\x01");
+        QTest::newRow("NUL and unit separator escaped") << "1 KB"
+                                                        << "5.00%" << QByteArray("\x1f/x\0", 4)
+                                                        << QByteArray(
+                                                               " "
+                                                               "            1 KB"
+                                                               "   5.00%"
+                                                               " "
+                                                               "\\x1F/x\\x00");
         QTest::newRow("line feed inside a name cannot make a row")
-            << "1 KB" << "5.00%" << QByteArray("/r/x\n        999,999 KB  99.99% /etc/forged")
-            << QByteArray(" " "            1 KB" "   5.00%" " " "/r/x\\n        999,999 KB  99.99% /etc/forged");
-        QTest::newRow("ESC sequence and DEL escaped")
-            << "1 KB" << "5.00%" << QByteArray("/r/\x1b[2Jx\x7f") << QByteArray(" " "            1 KB" "   5.00%" " " "/r/\\x1B[2Jx\\x7F");
-        QTest::newRow("backslash stays itself")
-            << "1 KB" << "5.00%" << QByteArray("/r/a\\nb\\") << QByteArray(" " "            1 KB" "   5.00%" " " "/r/a\\nb\\");
+            << "1 KB"
+            << "5.00%" << QByteArray("/r/x\n        999,999 KB  99.99% /etc/forged")
+            << QByteArray(
+                   " "
+                   "            1 KB"
+                   "   5.00%"
+                   " "
+                   "/r/x\\n        999,999 KB  99.99% /etc/forged");
+        QTest::newRow("ESC sequence and DEL escaped") << "1 KB"
+                                                      << "5.00%" << QByteArray("/r/\x1b[2Jx\x7f")
+                                                      << QByteArray(
+                                                             " "
+                                                             "            1 KB"
+                                                             "   5.00%"
+                                                             " "
+                                                             "/r/\\x1B[2Jx\\x7F");
+        QTest::newRow("backslash stays itself") << "1 KB"
+                                                << "5.00%" << QByteArray("/r/a\\nb\\")
+                                                << QByteArray(
+                                                       " "
+                                                       "            1 KB"
+                                                       "   5.00%"
+                                                       " "
+                                                       "/r/a\\nb\\");
         // Bytes from 0x80 up are part of a name, never trimmed.
-        QTest::newRow("Japanese name kept whole")
-            << "1 KB" << "5.00%" << QByteArray("/r/日本語") << QByteArray(" " "            1 KB" "   5.00%" " " "/r/日本語");
-        QTest::newRow("invalid UTF-8 kept as bytes")
-            << "1 KB" << "5.00%" << QByteArray("/r/bad\xff\xa0") << QByteArray(" " "            1 KB" "   5.00%" " " "/r/bad\xff\xa0");
-        QTest::newRow("accent at the end kept") << "1 KB" << "5.00%" << QByteArray("/r/caf\xc3\xa9")
-                                                << QByteArray(" " "            1 KB" "   5.00%" " " "/r/caf\xc3\xa9");
+        QTest::newRow("Japanese name kept whole") << "1 KB"
+                                                  << "5.00%" << QByteArray("/r/日本語")
+                                                  << QByteArray(
+                                                         " "
+                                                         "            1 KB"
+                                                         "   5.00%"
+                                                         " "
+                                                         "/r/日本語");
+        QTest::newRow("invalid UTF-8 kept as bytes") << "1 KB"
+                                                     << "5.00%" << QByteArray("/r/bad\xff\xa0")
+                                                     << QByteArray(
+                                                            " "
+                                                            "            1 KB"
+                                                            "   5.00%"
+                                                            " "
+                                                            "/r/bad\xff\xa0");
+        QTest::newRow("accent at the end kept") << "1 KB"
+                                                << "5.00%" << QByteArray("/r/caf\xc3\xa9")
+                                                << QByteArray(
+                                                       " "
+                                                       "            1 KB"
+                                                       "   5.00%"
+                                                       " "
+                                                       "/r/caf\xc3\xa9");
         const QByteArray longPath = "/" + QByteArray(2999, 'a');
-        QTest::newRow("path over 2048 bytes kept whole")
-            << "1 KB" << "5.00%" << longPath << QByteArray(" " "            1 KB" "   5.00%" " ") + longPath;
+        QTest::newRow("path over 2048 bytes kept whole") << "1 KB"
+                                                         << "5.00%" << longPath
+                                                         << QByteArray(
+                                                                " "
+                                                                "            1 KB"
+                                                                "   5.00%"
+                                                                " ") +
+                                                                longPath;
     }
     void reportRowLine() {
         QFETCH(QString, size);
@@ -302,8 +376,13 @@ private slots:
             const char* path;
             std::int64_t kilobytes;
         } rows[] = {
-            {"/r", 12'345'678'901}, {"/r/B", 1'234'567'890}, {"/r/a/x", 3}, {"/r/日本", 4},
-            {"/r/a b", 5},          {"/r/a", 6},             {"/r/c", 7},
+            {"/r", 12'345'678'901},
+            {"/r/B", 1'234'567'890},
+            {"/r/a/x", 3},
+            {"/r/日本", 4},
+            {"/r/a b", 5},
+            {"/r/a", 6},
+            {"/r/c", 7},
         };
         for (const auto& row : rows) {
             const std::size_t index = table.appendRow(row.path, row.path == std::string_view("/r") ? 0 : 1);
@@ -394,21 +473,21 @@ private slots:
     // ---- writing the file --------------------------------------------------------
 
     void writeTextFile_data() {
-        QTest::addColumn<QByteArray>("name");  // relative to a temporary folder, or absolute
+        QTest::addColumn<QByteArray>("name");      // relative to a temporary folder, or absolute
         QTest::addColumn<QByteArray>("existing");  // what the file holds before; "<folder>" for a folder
         QTest::addColumn<int>("result");
         QTest::newRow("new file") << QByteArray("out.txt") << QByteArray() << int(FileWriteResult::Written);
-        QTest::newRow("longer file replaced") << QByteArray("out.txt") << QByteArray(5000, 'Z')
-                                              << int(FileWriteResult::Written);
-        QTest::newRow("name of raw bytes") << QByteArray("r\xff\xfe.txt") << QByteArray()
-                                           << int(FileWriteResult::Written);
+        QTest::newRow("longer file replaced")
+            << QByteArray("out.txt") << QByteArray(5000, 'Z') << int(FileWriteResult::Written);
+        QTest::newRow("name of raw bytes")
+            << QByteArray("r\xff\xfe.txt") << QByteArray() << int(FileWriteResult::Written);
         QTest::newRow("missing folder") << QByteArray("missing/out.txt") << QByteArray()
                                         << int(FileWriteResult::CannotCreate);
-        QTest::newRow("name taken by a folder") << QByteArray("out.txt") << QByteArray("<folder>")
-                                                << int(FileWriteResult::CannotCreate);
+        QTest::newRow("name taken by a folder")
+            << QByteArray("out.txt") << QByteArray("<folder>") << int(FileWriteResult::CannotCreate);
         QTest::newRow("empty name") << QByteArray("") << QByteArray() << int(FileWriteResult::CannotCreate);
-        QTest::newRow("device, no regular file") << QByteArray("/dev/full") << QByteArray()
-                                                 << int(FileWriteResult::CannotCreate);
+        QTest::newRow("device, no regular file")
+            << QByteArray("/dev/full") << QByteArray() << int(FileWriteResult::CannotCreate);
     }
     void writeTextFile() {
         QFETCH(QByteArray, name);
@@ -419,8 +498,9 @@ private slots:
         FixtureTree tree;
         // A name Qt cannot decode would stay behind in the temporary folder.
         const RemoveOnExit cleanUp{tree, name.toStdString()};
-        const std::string path =
-            name.isEmpty() ? std::string() : name.startsWith('/') ? name.toStdString() : tree.path(name.toStdString());
+        const std::string path = name.isEmpty()         ? std::string()
+                                 : name.startsWith('/') ? name.toStdString()
+                                                        : tree.path(name.toStdString());
         if (existing == "<folder>")
             tree.folder(name.toStdString());
         else if (!existing.isEmpty())
@@ -587,12 +667,11 @@ private slots:
         QTest::addColumn<QByteArray>("chosen");  // the save dialog's answer; relative to the tree unless absolute
         QTest::addColumn<QByteArray>("target");  // the name the error names, relative to the tree; empty: none
         QTest::addColumn<bool>("streamError");
-        QTest::newRow("chosen device, no regular file") << 0 << QByteArray("/dev/full") << QByteArray("/dev/full")
-                                                        << false;
-        QTest::newRow("chosen file in a missing folder") << 0 << QByteArray("missing/out.txt")
-                                                         << QByteArray("missing/out.txt") << false;
-        QTest::newRow("result name taken by a folder") << 1 << QByteArray() << QByteArray("quorl_result.txt")
-                                                       << false;
+        QTest::newRow("chosen device, no regular file")
+            << 0 << QByteArray("/dev/full") << QByteArray("/dev/full") << false;
+        QTest::newRow("chosen file in a missing folder")
+            << 0 << QByteArray("missing/out.txt") << QByteArray("missing/out.txt") << false;
+        QTest::newRow("result name taken by a folder") << 1 << QByteArray() << QByteArray("quorl_result.txt") << false;
     }
     void writeFailures() {
         QFETCH(int, output);
@@ -608,8 +687,8 @@ private slots:
         const CurrentFolderGuard restoreCurrentFolder;
         FakePrompts fake;
         if (!chosen.isEmpty())
-            fake.saveFileName = QString::fromStdString(chosen.startsWith('/') ? chosen.toStdString()
-                                                                                : tree.path(chosen.toStdString()));
+            fake.saveFileName =
+                QString::fromStdString(chosen.startsWith('/') ? chosen.toStdString() : tree.path(chosen.toStdString()));
         TquorlForm form;
         form.setPrompts(&fake);
         chooseOutput(form, output);
@@ -703,7 +782,11 @@ private slots:
         QVERIFY(fake.messages[0].startsWith(kSavedToFile));
         const std::vector<std::string> lines = reportLines(readFile(scanned + "/quorl_result.txt"));
         QCOMPARE(lines.size(), std::size_t{1 + 6});
-        QCOMPARE(bytes(lines[0]), bytes(" " "           64 KB" " 100.00%" " " + scanned));
+        QCOMPARE(bytes(lines[0]), bytes(" "
+                                        "           64 KB"
+                                        " 100.00%"
+                                        " " +
+                                        scanned));
         QCOMPARE(bytes(lines[2]), bytes(scanned));
     }
 };

@@ -16,7 +16,6 @@
 #include "platform/LocaleSeparators.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace {
 
@@ -56,15 +55,14 @@ private slots:
         TquorlForm form;
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t{1});
-        QCOMPARE(rowTexts(form, 0),
-                 (QStringList{QString::fromStdString(tree.root()), "0 KB", "", "100.00%"}));
+        QCOMPARE(rowTexts(form, 0), (QStringList{QString::fromStdString(tree.root()), "0 KB", "", "100.00%"}));
         QCOMPARE(form.lblInfo->text(),
                  QStringLiteral("　1 フォルダ   0 ファイル   0 バイト ( 0 KB / 0.00 MB / 0.0 GB ) "));
         QVERIFY(form.lblFol->text().startsWith(QStringLiteral("　ディスク上のサイズ　0 バイト")));
         QVERIFY(form.statusPanelText(0).startsWith(QStringLiteral("アロケーションサイズ　")));
         QCOMPARE(form.statusPanelText(1), QString());
         QCOMPARE(form.edtFolder->text(), QString::fromStdString(tree.root()));
-        QVERIFY(!runState.Running);
+        QVERIFY(!form.run().running());
         QVERIFY(form.btnExecute->isEnabled());
         QVERIFY(!form.btnAbort->isEnabled());
     }
@@ -90,10 +88,10 @@ private slots:
         const ResultTable& table = form.resultTable();
         QCOMPARE(table.size(), std::size_t{3});
         QCOMPARE(rowTexts(form, 0).mid(1), (QStringList{"4 KB", QString(50, '|'), "100.00%"}));
-        QCOMPARE(rowTexts(form, 1), (QStringList{QString::fromStdString(tree.path("big")), "4 KB",
-                                                  QString(50, '|'), "100.00%"}));
-        QCOMPARE(rowTexts(form, 2), (QStringList{QString::fromStdString(tree.path("big/inner")), "1 KB",
-                                                  QString(12, '|'), "25.00%"}));
+        QCOMPARE(rowTexts(form, 1),
+                 (QStringList{QString::fromStdString(tree.path("big")), "4 KB", QString(50, '|'), "100.00%"}));
+        QCOMPARE(rowTexts(form, 2),
+                 (QStringList{QString::fromStdString(tree.path("big/inner")), "1 KB", QString(12, '|'), "25.00%"}));
         QCOMPARE(form.lblInfo->text(),
                  QStringLiteral("　3 フォルダ   3 ファイル   4,096 バイト ( 4 KB / 0.00 MB / 0.0 GB ) "));
     }
@@ -117,7 +115,7 @@ private slots:
         // Every row began is completed with its partial figures, in raw form.
         for (std::size_t i = 0; i < form.resultTable().size(); ++i)
             QCOMPARE(form.resultTable().subItem(i, 1), QStringLiteral("quorl... OK"));
-        QVERIFY(!runState.Running);
+        QVERIFY(!form.run().running());
     }
 
     void depthLimitReadsTheSpinBoxText_data() {
@@ -138,7 +136,7 @@ private slots:
         form.spnLevel->findChild<QLineEdit*>()->setText(levelText);
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(rows));
-        QCOMPARE(runState.FolderCount, 4);  // every folder is still counted
+        QCOMPARE(form.run().figures().FolderCount, 4);  // every folder is still counted
         QVERIFY(form.lblInfo->text().contains(QStringLiteral("10 バイト")));
     }
 
@@ -168,18 +166,32 @@ private slots:
         struct Texts {
             QString info, disk, rootKb, bigKb, bigShare, innerKb, innerShare;
         };
-        const Texts c{QStringLiteral("　3 フォルダ   3 ファイル   1,234,763,776 バイト ( 1,205,824 KB / 1,177.56 MB / 1.1 GB ) "),
-                      QStringLiteral("　ディスク上のサイズ　1,234,763,776 バイト ( 1,205,824 KB / 1,177.56 MB / 1.1 GB ) "),
-                      "1,205,824 KB", "1,205,760 KB", "99.99%", "437,760 KB", "36.30%"};
-        const Texts de{QStringLiteral("　3 フォルダ   3 ファイル   1.234.763.776 バイト ( 1.205.824 KB / 1.177,56 MB / 1,1 GB ) "),
-                       QStringLiteral("　ディスク上のサイズ　1.234.763.776 バイト ( 1.205.824 KB / 1.177,56 MB / 1,1 GB ) "),
-                       "1.205.824 KB", "1.205.760 KB", "99,99%", "437.760 KB", "36,30%"};
+        const Texts c{
+            QStringLiteral("　3 フォルダ   3 ファイル   1,234,763,776 バイト ( 1,205,824 KB / 1,177.56 MB / 1.1 GB ) "),
+            QStringLiteral("　ディスク上のサイズ　1,234,763,776 バイト ( 1,205,824 KB / 1,177.56 MB / 1.1 GB ) "),
+            "1,205,824 KB",
+            "1,205,760 KB",
+            "99.99%",
+            "437,760 KB",
+            "36.30%"};
+        const Texts de{
+            QStringLiteral("　3 フォルダ   3 ファイル   1.234.763.776 バイト ( 1.205.824 KB / 1.177,56 MB / 1,1 GB ) "),
+            QStringLiteral("　ディスク上のサイズ　1.234.763.776 バイト ( 1.205.824 KB / 1.177,56 MB / 1,1 GB ) "),
+            "1.205.824 KB",
+            "1.205.760 KB",
+            "99,99%",
+            "437.760 KB",
+            "36,30%"};
         const QString frBytes = "1" + nb + "234" + nb + "763" + nb + "776";
         const QString frBreakdown = "1" + nb + "205" + nb + "824 KB / 1" + nb + "177,56 MB / 1,1 GB ) ";
-        const Texts fr{QStringLiteral("　3 フォルダ   3 ファイル   ") + frBytes + QStringLiteral(" バイト ( ") + frBreakdown,
-                       QStringLiteral("　ディスク上のサイズ　") + frBytes + QStringLiteral(" バイト ( ") + frBreakdown,
-                       "1" + nb + "205" + nb + "824 KB", "1" + nb + "205" + nb + "760 KB", "99,99%",
-                       "437" + nb + "760 KB", "36,30%"};
+        const Texts fr{
+            QStringLiteral("　3 フォルダ   3 ファイル   ") + frBytes + QStringLiteral(" バイト ( ") + frBreakdown,
+            QStringLiteral("　ディスク上のサイズ　") + frBytes + QStringLiteral(" バイト ( ") + frBreakdown,
+            "1" + nb + "205" + nb + "824 KB",
+            "1" + nb + "205" + nb + "760 KB",
+            "99,99%",
+            "437" + nb + "760 KB",
+            "36,30%"};
         const Texts& expected = locale == QStringLiteral("de_DE") ? de : locale == QStringLiteral("fr_FR") ? fr : c;
 
         QCOMPARE(form.lblInfo->text(), expected.info);
@@ -192,9 +204,9 @@ private slots:
         QCOMPARE(prompts.errors, QStringList());
         QCOMPARE(prompts.messages.size(), 1);
         const QString report = QString::fromStdString(readFile(tree.path("quorl_result.txt")));
-        for (const QString& text : {expected.rootKb, expected.bigKb, expected.bigShare, expected.innerKb,
-                                    expected.innerShare, QStringLiteral("100.00%"), expected.info.trimmed(),
-                                    expected.disk.trimmed()})
+        for (const QString& text :
+             {expected.rootKb, expected.bigKb, expected.bigShare, expected.innerKb, expected.innerShare,
+              QStringLiteral("100.00%"), expected.info.trimmed(), expected.disk.trimmed()})
             QVERIFY2(report.contains(text), qPrintable(text + QStringLiteral(" not in:\n") + report));
     }
 
@@ -213,9 +225,8 @@ private slots:
         QTest::newRow("one free, nested")
             << 1 << QStringList{"a/b/c/f", "a/g", "a/b/h", "x/i", "j"}
             << QStringLiteral("　5 フォルダ   5 ファイル   5,000 バイト ( 5 KB / 0.00 MB / 0.0 GB ) ") << 5;
-        QTest::newRow("none free")
-            << 0 << QStringList{"a/f", "b/f", "c/f"}
-            << QStringLiteral("0 フォルダ   0 ファイル       処理中断！！") << 0;
+        QTest::newRow("none free") << 0 << QStringList{"a/f", "b/f", "c/f"}
+                                   << QStringLiteral("0 フォルダ   0 ファイル       処理中断！！") << 0;
     }
     void descriptorsRunningOut() {
         QFETCH(int, spare);
@@ -242,7 +253,7 @@ private slots:
         QCOMPARE(prompts.messages, QStringList());
         QCOMPARE(prompts.errors, QStringList());
         QVERIFY(!QFile::exists(QString::fromStdString(tree.path("quorl_result.txt"))));
-        QVERIFY(!runState.Running);
+        QVERIFY(!form.run().running());
     }
 
     void missingFolderChangesNothing() {

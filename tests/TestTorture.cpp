@@ -20,9 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,10 +30,10 @@
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace fs = std::filesystem;
 
@@ -251,8 +251,7 @@ std::string reportLine(const QStringList& texts, std::string path) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\x%02X", byte);
             shown += escape;
-        }
-        else
+        } else
             shown += c;
     }
     return " " + size + share + shown;
@@ -280,9 +279,10 @@ std::string inHundredColumns(const QString& line) {
 }
 
 // Every row of the table against the expected rows, in order.
-void compareRows(const ResultTable& table, const Expected& expected) {
+void compareRows(TquorlForm& form, const Expected& expected) {
+    const ResultTable& table = form.resultTable();
     QCOMPARE(table.size(), expected.rows.size());
-    QCOMPARE(table.rowCount(), static_cast<int>(expected.rows.size()));  // all of them reached the list
+    QCOMPARE(form.tableModel().rowCount(), static_cast<int>(expected.rows.size()));  // all of them reached the list
     for (std::size_t i = 0; i < expected.rows.size(); ++i) {
         QCOMPARE(bytesOf(table.caption(i)), bytesOf(expected.rows[i].path));
         QCOMPARE(subItems(table, i), finishedTexts(expected.rows[i], expected.bytes));
@@ -489,15 +489,15 @@ private slots:
         descriptorsBefore_ = openFolderDescriptors(root);
         form_->RunScan(root);
         descriptorsAfter_ = openFolderDescriptors(root);
-        folderCount_ = runState.FolderCount;
-        fileCount_ = runState.FileCount;
-        QVERIFY(!runState.Running);
+        folderCount_ = form_->run().figures().FolderCount;
+        fileCount_ = form_->run().figures().FileCount;
+        QVERIFY(!form_->run().running());
     }
 
     // One row per folder, in pre-order, each caption the folder's whole raw
     // path however long or odd, with the size, bar and share of everything
     // below it.
-    void rowsFollowTheTree() { compareRows(form_->resultTable(), expected_); }
+    void rowsFollowTheTree() { compareRows(*form_, expected_); }
 
     // Links, the FIFO and the socket count as files of their own size; every
     // folder of the chain and every one of the 100,000 files counts.
@@ -652,11 +652,10 @@ private slots:
                 allChanged = apply(i) && allChanged;
             }
         });
-        runState.ProgressTick = 0;
         form.RunScan(root);
         QVERIFY(changed);
         QVERIFY(allChanged);
-        QVERIFY(!runState.Running);
+        QVERIFY(!form.run().running());
         const auto entered = std::count(enteredBefore.begin(), enteredBefore.end(), true);
         QVERIFY(entered >= 1);
         QVERIFY(entered <= 5);
@@ -696,9 +695,9 @@ private slots:
         expected.rows[0].bytes = total;
         expected.bytes = total;
 
-        QCOMPARE(runState.FolderCount, expected.folders);
-        QCOMPARE(runState.FileCount, expected.files);
-        compareRows(form.resultTable(), expected);
+        QCOMPARE(form.run().figures().FolderCount, expected.folders);
+        QCOMPARE(form.run().figures().FileCount, expected.files);
+        compareRows(form, expected);
         if (QTest::currentTestFailed())
             return;
         compareSummary(form, expected);

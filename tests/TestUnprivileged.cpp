@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "FakePrompts.h"
-#include "WindowChecks.h"
 #include "FixtureTree.h"
+#include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "platform/VolumeInfo.h"
 #include "run/SummaryText.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace fs = std::filesystem;
 
@@ -32,14 +31,11 @@ namespace {
 const QString kSavedToFile = QStringLiteral("結果を保存しました！\n\r");
 
 constexpr fs::perms kNoRights = fs::perms::none;
-constexpr fs::perms kListOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;  // 0444
+constexpr fs::perms kListOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;    // 0444
 constexpr fs::perms kSearchOnly = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;  // 0111
-constexpr fs::perms kReadWrite = fs::perms::owner_write | kListOnly;                                    // 0644
-constexpr fs::perms kReadOnlyFolder = kListOnly | kSearchOnly;                                          // 0555
-constexpr fs::perms kOpenFolder = kReadOnlyFolder | fs::perms::owner_write;                             // 0755
-
-
-
+constexpr fs::perms kReadWrite = fs::perms::owner_write | kListOnly;                                       // 0644
+constexpr fs::perms kReadOnlyFolder = kListOnly | kSearchOnly;                                             // 0555
+constexpr fs::perms kOpenFolder = kReadOnlyFolder | fs::perms::owner_write;                                // 0755
 
 // Gives the owner every right again on the paths changed by a test, before
 // the fixture that holds them is removed (declare it after the fixture).
@@ -63,9 +59,6 @@ struct CurrentFolderGuard {
     fs::path saved = fs::current_path();
     ~CurrentFolderGuard() { fs::current_path(saved); }
 };
-
-
-
 
 // The tree below every case of unreadable folders; "locked" loses rights.
 //   own 1000, open/a 3000, open/deeper/b 2000: 6000 bytes outside "locked";
@@ -98,10 +91,10 @@ private slots:
             listed = !failed;
         }
         if (listed)
-            QSKIP("a folder without rights can still be listed: this process has root rights (or the like), "
-                  "so permission bits take no effect; run it as an ordinary user (tests/as_unprivileged.sh)");
+            QSKIP(
+                "a folder without rights can still be listed: this process has root rights (or the like), "
+                "so permission bits take no effect; run it as an ordinary user (tests/as_unprivileged.sh)");
     }
-    void init() { runState = RunState{}; }
 
     // A folder that cannot be listed counts as a folder with nothing in it
     // (row "0 KB"); everything else is counted; no message. A folder that can
@@ -121,18 +114,18 @@ private slots:
         QTest::newRow("search only (111) below the root")
             << QByteArray() << int(kSearchOnly) << outside + QStringList{"locked = 0 KB"} << 4 << 3 << "6,000";
         QTest::newRow("read, no search (444) below the root")
-            << QByteArray() << int(kListOnly) << outside + QStringList{"locked = 0 KB", "locked/sub = 0 KB"} << 5
-            << 5 << "6,000";
+            << QByteArray() << int(kListOnly) << outside + QStringList{"locked = 0 KB", "locked/sub = 0 KB"} << 5 << 5
+            << "6,000";
         QTest::newRow("read and write, no search (644) below the root")
-            << QByteArray() << int(kReadWrite) << outside + QStringList{"locked = 0 KB", "locked/sub = 0 KB"} << 5
-            << 5 << "6,000";
+            << QByteArray() << int(kReadWrite) << outside + QStringList{"locked = 0 KB", "locked/sub = 0 KB"} << 5 << 5
+            << "6,000";
         QTest::newRow("no rights (000) on the scanned folder")
             << QByteArray("locked") << int(kNoRights) << QStringList{". = 0 KB"} << 1 << 0 << "0";
         QTest::newRow("read and write, no search (644) on the scanned folder")
             << QByteArray("locked") << int(kReadWrite) << QStringList{". = 0 KB", "sub = 0 KB"} << 2 << 2 << "0";
         QTest::newRow("write and search, no read (311) on the scanned folder")
-            << QByteArray("locked") << int(kSearchOnly | fs::perms::owner_write) << QStringList{". = 0 KB"} << 1
-            << 0 << "0";
+            << QByteArray("locked") << int(kSearchOnly | fs::perms::owner_write) << QStringList{". = 0 KB"} << 1 << 0
+            << "0";
     }
     void unreadableFolders() {
         QFETCH(QByteArray, scanned);
@@ -159,8 +152,8 @@ private slots:
         QCOMPARE(form.statusPanelText(1), QString());  // complete, not aborted
         // The volume tells its allocation unit whatever the folder's rights.
         QCOMPARE(form.statusPanelText(0), allocationLine(platform::allocationUnit(tree.root())));
-        QCOMPARE(runState.FolderCount, folders);
-        QCOMPARE(runState.FileCount, files);
+        QCOMPARE(form.run().figures().FolderCount, folders);
+        QCOMPARE(form.run().figures().FileCount, files);
         QVERIFY2(form.lblInfo->text().startsWith(
                      QStringLiteral("　%1 フォルダ   %2 ファイル   %3 バイト ( ").arg(folders).arg(files).arg(bytes)),
                  qPrintable(form.lblInfo->text()));

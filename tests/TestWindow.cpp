@@ -20,7 +20,6 @@
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace {
 
@@ -66,13 +65,12 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.size(), QSize(668, 317));
-        QWidget* const controls[] = {form.btnExit,  form.btnExecute, form.btnAbort, form.btnReRun,
-                                     form.btnOption, form.chkLimit,  form.Label1,   form.spnLevel,
-                                     form.chkLog,    form.Label2,    form.cmbFile,  form.Panel1,
-                                     form.pnlOption, form.Panel3,    form.StatusBar1};
-        const char* const names[] = {"btnExit", "btnExecute", "btnAbort", "btnReRun", "btnOption",
-                                     "chkLimit", "Label1",    "spnLevel", "chkLog",   "Label2",
-                                     "cmbFile",  "Panel1",    "pnlOption", "Panel3",  "StatusBar1"};
+        QWidget* const controls[] = {form.btnExit,  form.btnExecute, form.btnAbort,  form.btnReRun, form.btnOption,
+                                     form.chkLimit, form.Label1,     form.spnLevel,  form.chkLog,   form.Label2,
+                                     form.cmbFile,  form.Panel1,     form.pnlOption, form.Panel3,   form.StatusBar1};
+        const char* const names[] = {"btnExit",  "btnExecute", "btnAbort",  "btnReRun", "btnOption",
+                                     "chkLimit", "Label1",     "spnLevel",  "chkLog",   "Label2",
+                                     "cmbFile",  "Panel1",     "pnlOption", "Panel3",   "StatusBar1"};
         for (std::size_t i = 0; i < std::size(names); ++i) {
             if (name != QLatin1String(names[i]))
                 continue;
@@ -183,11 +181,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("valueBefore");
-        QTest::newRow("above") << "40" << "32" << 40;
-        QTest::newRow("zero") << "0" << "1" << 0;
-        QTest::newRow("negative") << "-3" << "1" << -3;
-        QTest::newRow("in range") << "5" << "5" << 5;
-        QTest::newRow("not a number") << "1.5" << "1.5" << 1;
+        QTest::newRow("above") << "40"
+                               << "32" << 40;
+        QTest::newRow("zero") << "0"
+                              << "1" << 0;
+        QTest::newRow("negative") << "-3"
+                                  << "1" << -3;
+        QTest::newRow("in range") << "5"
+                                  << "5" << 5;
+        QTest::newRow("not a number") << "1.5"
+                                      << "1.5" << 1;
     }
     void levelBoxClampsWholeNumbersOnFocusOut() {
         QFETCH(QString, typed);
@@ -211,16 +214,16 @@ private slots:
         form.setPrompts(&prompts);
         bool sawRunningButtons = false;
         form.setEventPumpHook([&] {
-            if (runState.Running)
-                sawRunningButtons = !form.btnExecute->isEnabled() && form.btnAbort->isEnabled() &&
-                                    !form.btnReRun->isEnabled();
+            if (form.run().running())
+                sawRunningButtons =
+                    !form.btnExecute->isEnabled() && form.btnAbort->isEnabled() && !form.btnReRun->isEnabled();
         });
         form.btnExecute->click();
         QCOMPARE(prompts.folderDialogs, 1);
         QVERIFY(sawRunningButtons);
         QCOMPARE(form.resultTable().size(), std::size_t{2});
         QVERIFY(form.btnExecute->isEnabled() && !form.btnAbort->isEnabled() && form.btnReRun->isEnabled());
-        QVERIFY(!runState.Running);
+        QVERIFY(!form.run().running());
         QVERIFY(!QApplication::overrideCursor());
 
         // 再実行 scans the same folder again.
@@ -250,13 +253,13 @@ private slots:
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         form.setPrompts(&prompts);
         form.setEventPumpHook([&] {
-            if (runState.Running && form.btnAbort->isEnabled())
+            if (form.run().running() && form.btnAbort->isEnabled())
                 form.btnAbort->click();
         });
         form.btnExecute->click();
         QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
-        QVERIFY(runState.FolderCount < 31);
-        QVERIFY(!runState.Running);
+        QVERIFY(form.run().figures().FolderCount < 31);
+        QVERIFY(!form.run().running());
     }
 
     // A run from the list leaves the buttons alone: the abort button stays
@@ -338,12 +341,12 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.setEventPumpHook([&] {
-            if (runState.Running)
+            if (form.run().running())
                 form.btnExit->click();
         });
         form.RunScan(tree.root());
         QVERIFY(!form.isVisible());
-        QVERIFY(runState.FolderCount < 31);
+        QVERIFY(form.run().figures().FolderCount < 31);
         QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
     }
 
@@ -365,10 +368,10 @@ private slots:
                 form.close();
         });
         form.RunScan(tree.root());
-        QCOMPARE(runState.FolderCount, 31);
+        QCOMPARE(form.run().figures().FolderCount, 31);
         QVERIFY(QFile::exists(QString::fromStdString(tree.path("quorl_result.txt"))));
         QVERIFY(prompts.messages.isEmpty());
-        QVERIFY(!runState.Running);
+        QVERIFY(!form.run().running());
     }
 };
 

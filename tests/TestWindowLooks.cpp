@@ -25,7 +25,6 @@
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace {
 
@@ -91,8 +90,8 @@ private slots:
         view->scrollTo(cut);
         QVERIFY(form.ListView1->isCut(cut));
         // The drawn text keeps the path's end, which tells it from its sibling.
-        const QString shown = view->fontMetrics().elidedText(cut.data().toString(), Qt::ElideMiddle,
-                                                             view->visualRect(cut).width() - 6);
+        const QString shown =
+            view->fontMetrics().elidedText(cut.data().toString(), Qt::ElideMiddle, view->visualRect(cut).width() - 6);
         QVERIFY(shown.contains(kEllipsis));
         QVERIFY(shown.endsWith(QStringLiteral("/entries")));
         QCOMPARE(toolTipAt(view->viewport(), view->visualRect(cut).center()),

@@ -12,7 +12,6 @@
 
 #include "app/TquorlForm.h"
 #include "scan/ResultTable.h"
-#include "scan/RunState.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +47,7 @@ void chooseOutput(TquorlForm& form, int index) {
 }
 
 void verifyIdle(TquorlForm& form, StartedFrom started) {
-    QVERIFY(!runState.Running);
+    QVERIFY(!form.run().running());
     QVERIFY(form.btnExecute->isEnabled());
     QVERIFY(!form.btnAbort->isEnabled());
     QVERIFY(!QApplication::overrideCursor());

@@ -3,11 +3,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/CommandLine.h"
 #include "app/MessageText.h"
 #include "app/QtTranslations.h"
-#include "app/ReportCommand.h"
 #include "app/TquorlForm.h"
+#include "cli/CommandLine.h"
+#include "cli/ReportCommand.h"
 #include "platform/FolderBrowse.h"
 #include "platform/FolderListing.h"
 #include "platform/LocaleSeparators.h"

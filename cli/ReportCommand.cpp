@@ -1,9 +1,9 @@
-#include "app/ReportCommand.h"
+#include "cli/ReportCommand.h"
 
-#include <chrono>
 #include <string>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
+#include "cli/ReportHost.h"
 #include "platform/FolderBrowse.h"
 #include "platform/FolderListing.h"
 #include "platform/Interrupt.h"
@@ -12,7 +12,7 @@
 #include "platform/StandardStreams.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
-#include "run/HeadlessRun.h"
+#include "run/ScanRun.h"
 #include "scan/NumberText.h"
 
 namespace {
@@ -26,34 +26,6 @@ void say(const std::string& line) {
 void say(const QString& line) {
     say(line.toStdString());
 }
-
-// Folders and files counted so far, on one line of the terminal that is
-// rewritten at most a few times a second.
-class ProgressLine {
-public:
-    explicit ProgressLine(bool shown) : shown_(shown) {}
-
-    void show(std::int32_t folders, std::int32_t files) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!shown_ || (written_ && now - last_ < std::chrono::milliseconds(250)))
-            return;
-        last_ = now;
-        written_ = true;
-        platform::writeAll(StandardStream::Error, "\rpelnaro: " + std::to_string(folders) + " folders, " +
-                                                      std::to_string(files) + " files\x1b[K");
-    }
-
-    void clear() {
-        if (written_)
-            platform::writeAll(StandardStream::Error, "\r\x1b[K");
-        written_ = false;
-    }
-
-private:
-    bool shown_;
-    bool written_ = false;
-    std::chrono::steady_clock::time_point last_{};
-};
 
 int usageError(const CommandLine& command) {
     say(command.error);
@@ -101,18 +73,13 @@ int reportCommand(const CommandLine& command) {
         say(command.folder + ": not a folder");
         return kExitFailure;
     }
-    ProgressLine progress(platform::isTerminal(StandardStream::Error));
-    HeadlessRunOptions options;
-    options.depthLimit = command.depthLimit;
-    options.level = command.level;
-    options.stopRequested = platform::interrupted;
-    options.progress = [&](std::int32_t folders, std::int32_t files) { progress.show(folders, files); };
-    int status = kExitFailure;
-    const bool complete = headlessRun(folder, options, [&](const ResultTable& table, const ReportTrailer& trailer) {
-        progress.clear();
-        status = platform::interrupted() ? platform::kInterruptedStatus : writeReport(command, table, trailer);
-    });
-    progress.clear();
+    ScanRun run;
+    ReportHost host(run, command.depthLimit, platform::isTerminal(StandardStream::Error), platform::interrupted);
+    run.start(folder);
+    run.walk(host, command.level);
+    host.clearProgress();
+    const bool complete = run.finish();
+    run.end();
     // An aborted run is never written.
     if (platform::interrupted())
         return platform::kInterruptedStatus;
@@ -120,7 +87,7 @@ int reportCommand(const CommandLine& command) {
         say(command.folder + ": the scan ended before the whole tree was read");
         return kExitFailure;
     }
-    return status;
+    return writeReport(command, run.rows(), run.trailer());
 }
 
 }  // namespace

@@ -23,10 +23,12 @@
 #include "app/LevelSpinBox.h"
 #include "app/MessageText.h"
 #include "app/ResultListView.h"
+#include "app/ResultTableModel.h"
 #include "app/StatusPanelBar.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
+#include "scan/RowText.h"
 
 namespace {
 
@@ -57,13 +59,13 @@ QString widestSizeText() {
 }
 
 QString widestBarText() {
-    return ResultTable::subItemText({PathStore::kNoNode, 1, 0, 100.0, RowPhase::Finished}, 1);
+    return subItemText({PathStore::kNoNode, 1, 0, 100.0, RowPhase::Finished}, 1);
 }
 
 // The root row's fixed "100.00%", or a share of 100 in the locale's format.
 QString widestShareText(const QFontMetricsF& metrics) {
-    const QString root = ResultTable::subItemText({PathStore::kNoNode, 0, 0, 100.0, RowPhase::Finished}, 2);
-    const QString other = ResultTable::subItemText({PathStore::kNoNode, 1, 0, 100.0, RowPhase::Finished}, 2);
+    const QString root = subItemText({PathStore::kNoNode, 0, 0, 100.0, RowPhase::Finished}, 2);
+    const QString other = subItemText({PathStore::kNoNode, 1, 0, 100.0, RowPhase::Finished}, 2);
     return metrics.horizontalAdvance(other) > metrics.horizontalAdvance(root) ? other : root;
 }
 
@@ -219,7 +221,7 @@ void TquorlForm::buildLayout() {
     area->addWidget(lblFol);
 
     ListView1 = new ResultListView(Panel3);
-    ListView1->setModel(table_);
+    ListView1->setModel(tableModel_);
     ListView1->setRootIsDecorated(false);
     ListView1->setItemsExpandable(false);
     ListView1->setUniformRowHeights(true);
@@ -238,7 +240,7 @@ void TquorlForm::buildLayout() {
     ListView1->header()->setSortIndicatorShown(true);
     ListView1->header()->setSortIndicator(-1, Qt::DescendingOrder);
     const QString widest[ColumnCount] = {QString(), widestSizeText(), widestBarText(),
-                                              widestShareText(QFontMetricsF(ListView1->font()))};
+                                         widestShareText(QFontMetricsF(ListView1->font()))};
     for (int column = 0; column < ColumnCount; ++column)
         ListView1->header()->resizeSection(column, fittedColumnWidth(ListView1, column, widest[column]));
     ListView1->setGrowingColumn(NameColumn, kColumnWidths[NameColumn], kClientWidth);

@@ -1,0 +1,124 @@
+// The window's run: RunScan from a folder path to the finished list and its
+// summary lines, and the calls through which the walker reaches the window.
+// The walk itself, the figures and the rows belong to run_ (run/ScanRun.h).
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QThread>
+#include <QToolButton>
+
+#include "app/LevelSpinBox.h"
+#include "app/ResultTableModel.h"
+#include "app/TquorlForm.h"
+#include "platform/FolderListing.h"
+#include "run/SummaryText.h"
+#include "scan/CountLine.h"
+
+namespace {
+
+constexpr int kSettleSleepMs = 10;
+
+}  // namespace
+
+void TquorlForm::showFolderPath(std::string_view path) {
+    lastFolder_.assign(path);
+    edtFolder->setText(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+void TquorlForm::RunScan(std::string_view path) {
+    // A walk still unwinding after an abort holds rows of the table: no second
+    // run may start inside it.
+    if (run_.running() || scanActive_)
+        return;
+    if (!platform::folderExists(path))
+        return;
+    const std::string folder(path);  // `path` may point into the table cleared below
+    showFolderPath(folder);
+    tableModel_->resetAround([&] { run_.start(folder); });
+    SortSign.fill(1);
+    lblFol->clear();
+    scanActive_ = true;
+    pacing_.reset();
+
+    setStatusPanelText(0, allocationLine(run_.cluster()));
+    run_.walk(*this, spnLevel->levelValue());
+    publishRows(true);
+    letEventsRun();
+    sleepMs(kSettleSleepMs);
+
+    const RunFigures& figures = run_.figures();
+    if (run_.finish()) {
+        lblInfo->setText(informationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
+        lblFol->setText(diskSizeLine(figures.TotalAlloc));
+        publishRows(true);
+        setStatusPanelText(1, QString());
+        if (chkLog->isChecked())
+            writeChosenOutput(folder);
+    } else {
+        lblInfo->setText(abortedLine(figures.FolderCount, figures.FileCount));
+        setStatusPanelText(1, abortedStatusText());
+    }
+
+    restoreNormalCursor();
+    letEventsRun();
+    btnExecute->setEnabled(true);
+    btnAbort->setEnabled(false);
+    run_.end();
+    scanActive_ = false;
+    if (closing_)  // the window was closed during the run: end once it returns
+        QCoreApplication::quit();
+}
+
+std::int32_t TquorlForm::GetClusterSize(std::string_view path) {
+    return ScanRun::clusterSize(path);
+}
+
+bool TquorlForm::ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
+                            double& bytes, double& alloc) {
+    return run_.scanFolder(*this, path, depth, level, cluster, bytes, alloc);
+}
+
+bool TquorlForm::isRunning() {
+    return run_.running();
+}
+
+bool TquorlForm::depthLimitOn() {
+    return chkLimit->isChecked();
+}
+
+void TquorlForm::showCountLine(std::int32_t folders, std::int32_t files) {
+    pacing_.measure(pacing_.refreshSeconds, [&] { lblInfo->setText(countLineText(folders, files)); });
+}
+
+void TquorlForm::showProgress(std::int32_t stars) {
+    pacing_.measure(pacing_.refreshSeconds, [&] { setStatusPanelText(1, progressText(stars)); });
+}
+
+void TquorlForm::letEventsRun() {
+    pacing_.notePump();
+    pacing_.measure(pacing_.pumpSeconds, [&] {
+        publishRows(false);
+        QApplication::processEvents();
+    });
+    if (eventPumpHook_)
+        eventPumpHook_();
+}
+
+// The rows added or completed since the last time reach the list in one batch.
+// During a walk that happens at most every kRowPublishInterval: each batch
+// makes the list lay out and repaint, which would otherwise cost more than the
+// walk itself.
+void TquorlForm::publishRows(bool now) {
+    constexpr auto kRowPublishInterval = std::chrono::milliseconds(250);
+    const auto moment = std::chrono::steady_clock::now();
+    if (!now && scanActive_ && moment - lastPublish_ < kRowPublishInterval)
+        return;
+    lastPublish_ = moment;
+    tableModel_->publish();
+}
+
+void TquorlForm::sleepMs(int milliseconds) {
+    pacing_.measure(pacing_.sleepSeconds, [&] { QThread::msleep(static_cast<unsigned long>(milliseconds)); });
+}

@@ -1,0 +1,45 @@
+#include "run/ScanRun.h"
+
+#include "platform/VolumeInfo.h"
+#include "run/FinishRows.h"
+#include "run/SummaryText.h"
+#include "scan/FolderWalker.h"
+
+std::int32_t ScanRun::clusterSize(std::string_view path) {
+    return platform::allocationUnit(path);
+}
+
+void ScanRun::start(std::string_view folder) {
+    folder_.assign(folder);
+    figures_.FileCount = 0;
+    figures_.FolderCount = 0;
+    figures_.TotalBytes = 0.0;
+    rows_.clear();
+    ranOutOfDescriptors_ = false;
+    figures_.Running = true;
+    cluster_ = clusterSize(folder_);
+}
+
+void ScanRun::walk(ScanHost& host, std::int32_t level) {
+    scanFolder(host, folder_, 0, level, cluster_, figures_.TotalBytes, figures_.TotalAlloc);
+}
+
+bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, std::int32_t level,
+                         std::int32_t cluster, double& bytes, double& alloc) {
+    FolderWalker walker(host, figures_, rows_);
+    const bool visited = walker.scanFolder(path, depth, level, cluster, bytes, alloc);
+    ranOutOfDescriptors_ = ranOutOfDescriptors_ || walker.ranOutOfDescriptors();
+    return visited;
+}
+
+bool ScanRun::finish() {
+    if (!figures_.Running)
+        return false;  // an aborted run keeps the walker's raw figures
+    finishRows(rows_, figures_.TotalBytes);
+    return true;
+}
+
+ReportTrailer ScanRun::trailer() const {
+    return ReportTrailer{folder_, informationLine(figures_.FolderCount, figures_.FileCount, figures_.TotalBytes),
+                         diskSizeLine(figures_.TotalAlloc), allocationLine(cluster_)};
+}

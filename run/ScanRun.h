@@ -1,0 +1,69 @@
+#pragma once
+// One run over a folder tree, with no window: its rows, its figures, the stop
+// request and the progress stars.
+//
+// How a run flows:
+//   - a front end starts the run on a folder, then walks it with a host of its
+//     own (ScanHost): the window's host paces the walk and runs its events, the
+//     command line's shows a progress line and turns Ctrl+C into a stop request;
+//   - the walker asks the host (still running? depth limit on?) and tells it
+//     (count line, progress, let events run, sleep), and counts into the run's
+//     figures and rows;
+//   - finish() completes the rows when the walk was not stopped, and end()
+//     ends the run (the window writes its report in between);
+//   - the front ends read the figures and rows: the window shows them, and both
+//     write the same report from them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "report/ReportText.h"
+#include "scan/ResultTable.h"
+#include "scan/RunFigures.h"
+
+class ScanHost;
+
+class ScanRun {
+public:
+    // The allocation unit of the volume holding `path`; 2048 when it cannot tell.
+    static std::int32_t clusterSize(std::string_view path);
+
+    // Resets the run for `folder` (raw bytes): counts and byte total to zero,
+    // rows cleared, the allocation unit probed, Running set.
+    void start(std::string_view folder);
+    // Walks the folder of the run from depth 0 into the totals, listing folders
+    // down to `level` while the host's depth limit is on.
+    void walk(ScanHost& host, std::int32_t level);
+    // One visit of `path` and everything below it, as the walk makes them.
+    // False when the run was already stopped (nothing done).
+    bool scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
+                    double& bytes, double& alloc);
+    // After the walk: when the run was not stopped, gives every row its share
+    // and display texts and returns true; the run is then complete.
+    bool finish();
+
+    // Asks the walk to stop at its next folder.
+    void requestStop() { figures_.Running = false; }
+    // Ends the run, complete or not; the figures and rows stay.
+    void end() { figures_.Running = false; }
+    bool running() const { return figures_.Running; }
+    // The walk itself had to stop: no descriptor could be had at all.
+    bool ranOutOfDescriptors() const { return ranOutOfDescriptors_; }
+
+    const std::string& folder() const { return folder_; }
+    std::int32_t cluster() const { return cluster_; }
+    const RunFigures& figures() const { return figures_; }
+    ResultTable& rows() { return rows_; }
+    const ResultTable& rows() const { return rows_; }
+    // The report's closing texts, made from the figures with the same
+    // functions that write the window's summary lines.
+    ReportTrailer trailer() const;
+
+private:
+    std::string folder_;
+    std::int32_t cluster_ = 0;
+    RunFigures figures_;
+    ResultTable rows_;
+    bool ranOutOfDescriptors_ = false;
+};

@@ -1,3 +1,0 @@
-#include "scan/RunState.h"
-
-RunState runState;
