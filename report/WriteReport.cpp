@@ -40,13 +40,14 @@ bool TquorlForm::WriteReport(const std::string& target, bool toFile, bool follow
         return true;
     }
     const platform::TargetLinks links = followLinks ? platform::TargetLinks::Follow : platform::TargetLinks::Refuse;
-    switch (writeReportFile(target, *table_, trailer, links)) {
-    case FileWriteResult::Written:
+    switch (writeReportFile(target, *table_, trailer, links).outcome) {
+    case FileWriteOutcome::Written:
         return true;
-    case FileWriteResult::CannotCreate:
+    case FileWriteOutcome::CannotCreate:
         showError(cannotCreateFileText(shownPath(target)));
         return false;
-    case FileWriteResult::WriteFailed:
+    case FileWriteOutcome::WriteFailed:
+    case FileWriteOutcome::Stopped:  // the window asks for no stop during the write
         showError(streamWriteErrorText());
         return false;
     }
