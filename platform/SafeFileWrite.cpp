@@ -229,12 +229,16 @@ char guardedName[32];
 struct sigaction previousActions[kGuardedCount];
 bool guardInstalled[kGuardedCount];
 
-// Where the process ends by the signal, the named file goes first and the
-// signal then takes its normal course. Where someone handles the signal (the
-// command line's stop request), that handler runs and the write, asked
-// whether to stop, removes the file itself.
+// The named file goes first; then the signal takes its course: the default
+// action ends the process, a handler someone installed runs (the command
+// line's notes a stop request, which the write then meets and reports), an
+// ignored signal changes nothing more.
 extern "C" void guardNamedFile(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
+    const int folder = guardedFolder;
+    guardedFolder = -1;
+    if (folder >= 0)
+        ::unlinkat(folder, guardedName, 0);
     int index = 0;
     while (index < kGuardedCount - 1 && kGuardedSignals[index] != signal)
         ++index;
@@ -242,10 +246,6 @@ extern "C" void guardNamedFile(int signal, siginfo_t* info, void* context) {
     if ((previous.sa_flags & SA_SIGINFO) != 0) {
         previous.sa_sigaction(signal, info, context);
     } else if (previous.sa_handler == SIG_DFL) {
-        const int folder = guardedFolder;
-        if (folder >= 0)
-            ::unlinkat(folder, guardedName, 0);
-        guardedFolder = -1;
         ::sigaction(signal, &previous, nullptr);
         ::raise(signal);  // pending until this handler returns, then the default action
     } else if (previous.sa_handler != SIG_IGN) {
