@@ -1,7 +1,8 @@
 // Faults on the way out: a report file that cannot be created (missing folder,
 // name or path too long, a folder, FIFO, device or planted link in the way) or
 // not written in full (file size limit), and clipboard output on a platform
-// plugin without a clipboard of its own. Each fault shows its error box and
+// plugin without a clipboard of its own, and a hang-up, Ctrl+C, quit or
+// termination during the write. Each fault shows its error box and
 // loses nothing else: the finished run stays on display, the window is idle,
 // an earlier report file stays whole, and the next run and its report work.
 
@@ -15,17 +16,19 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "FakePrompts.h"
-#include "WindowChecks.h"
 #include "FixtureTree.h"
+#include "WindowChecks.h"
 #include "app/TquorlForm.h"
+#include "platform/SafeFileWrite.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunState.h"
@@ -50,8 +53,6 @@ const char kChildTree[] = "PELNARO_OUTPUT_FAULT_TREE";
 const char kChildTarget[] = "PELNARO_OUTPUT_FAULT_TARGET";
 const char kChildOutput[] = "PELNARO_OUTPUT_FAULT_OUTPUT";
 const char kChildSaved[] = "PELNARO_OUTPUT_FAULT_SAVED";
-
-
 
 bool isRegularFile(const std::string& path) {
     std::error_code failed;  // a path beyond the limit is no file either
@@ -94,9 +95,6 @@ void buildTree(FixtureTree& tree) {
     tree.file("sub/f", 5000);
     tree.file("sub/deep/g", 70000);
 }
-
-
-
 
 // A report as the program writes it: row lines, then the trailer ending with
 // the program line.
@@ -157,7 +155,7 @@ private slots:
     // to a good file works. Names at the limits are written.
     void reportTargets_data() {
         QTest::addColumn<int>("output");
-        QTest::addColumn<bool>("scanDeep");    // scan the bottom of a chain longer than PATH_MAX
+        QTest::addColumn<bool>("scanDeep");      // scan the bottom of a chain longer than PATH_MAX
         QTest::addColumn<QByteArray>("chosen");  // the save dialog's answer, in the second tree unless absolute
         QTest::addColumn<int>("fault");          // 0 none, 1 cannot create, 2 not written in full
         const QByteArray longest(kNameMax, 'n');
@@ -170,8 +168,8 @@ private slots:
         QTest::newRow("chosen name of 256 bytes") << 0 << false << longest + 'n' << 1;
         QTest::newRow("chosen name of 85 kana, 255 bytes") << 0 << false << kana85 << 0;
         QTest::newRow("chosen name of 86 kana, 258 bytes") << 0 << false << kana86 << 1;
-        QTest::newRow("chosen file below a path longer than PATH_MAX") << 0 << false << QByteArray("<deep>/out.txt")
-                                                                       << 1;
+        QTest::newRow("chosen file below a path longer than PATH_MAX")
+            << 0 << false << QByteArray("<deep>/out.txt") << 1;
         QTest::newRow("chosen file is an existing folder") << 0 << false << QByteArray("folder") << 1;
         QTest::newRow("result file name taken by a folder") << 1 << false << QByteArray() << 1;
         QTest::newRow("result file of a folder deeper than PATH_MAX") << 1 << true << QByteArray() << 1;
@@ -338,11 +336,12 @@ private slots:
         extra.insert(QString::fromLatin1(kChildTarget), QString::fromStdString(target));
         extra.insert(QString::fromLatin1(kChildOutput), QString::number(output));
         QByteArray output_;
-        const int code = runChild(QStringLiteral("childReportBeyondTheFileSizeLimit"), QStringLiteral("fsize"),
-                                  {QStringLiteral("prlimit"), QStringLiteral("--fsize=%1").arg(kLimit)}, {}, extra,
-                                  output_);
+        const int code =
+            runChild(QStringLiteral("childReportBeyondTheFileSizeLimit"), QStringLiteral("fsize"),
+                     {QStringLiteral("prlimit"), QStringLiteral("--fsize=%1").arg(kLimit)}, {}, extra, output_);
         QVERIFY2(code == 0, output_.constData());
-        QVERIFY2(output_.contains("PASS   : TestOutputFaults::childReportBeyondTheFileSizeLimit()"), output_.constData());
+        QVERIFY2(output_.contains("PASS   : TestOutputFaults::childReportBeyondTheFileSizeLimit()"),
+                 output_.constData());
         QCOMPARE(bytes(readFile(target)), bytes(old));
         QCOMPARE(entriesOf(folder), before);
     }
@@ -468,6 +467,79 @@ private slots:
             QCOMPARE(prompts.messages, QStringList());
         }
         verifyIdle(form, StartedFrom::ToolBar);
+    }
+
+    // A signal that ends the program while its report is being written (the
+    // window leaves the four at their default action): the old report stays
+    // whole and no new file is left beside it, the named new file of a file
+    // system without unnamed ones included. With an unnamed one not even
+    // SIGKILL leaves a file. The child writes until the signal comes; core
+    // dumps are off for it (SIGQUIT would make one).
+    void signalDuringTheWriteLeavesNothing_data() {
+        QTest::addColumn<QString>("signal");  // as `kill -s` takes it
+        QTest::addColumn<bool>("named");
+        for (const bool named : {false, true})
+            for (const char* signal : {"HUP", "INT", "QUIT", "TERM"})
+                QTest::newRow(qPrintable(QStringLiteral("SIG%1, %2 new file").arg(signal, named ? "named" : "unnamed")))
+                    << signal << named;
+        QTest::newRow("SIGKILL, unnamed new file") << "KILL" << false;
+    }
+    void signalDuringTheWriteLeavesNothing() {
+        QFETCH(QString, signal);
+        QFETCH(bool, named);
+        if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+            QSKIP("prlimit is not installed: no way to start a child without core dumps");
+        FixtureTree elsewhere;
+        const std::string target = elsewhere.path("old.txt");
+        const std::string old = "an earlier report\r\n";
+        writeFile(target, old);
+        const std::vector<fs::path> before = entriesOf(fs::path(elsewhere.root()));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kChildTask), QStringLiteral("signal"));
+        environment.insert(QString::fromLatin1(kChildTarget), QString::fromStdString(target));
+        environment.insert(QString::fromLatin1(kChildSaved), named ? QStringLiteral("1") : QStringLiteral("0"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral("prlimit"),
+                    {QStringLiteral("--core=0"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("-nocrashhandler"), QStringLiteral("childWritesUntilEnded")});
+        QVERIFY(child.waitForStarted());
+        QByteArray output;
+        while (!output.contains("writing\n") && child.waitForReadyRead(60'000))
+            output += child.readAllStandardOutput();
+        QVERIFY2(output.contains("writing\n"), output.constData());
+        QCOMPARE(QProcess::execute(QStringLiteral("kill"),
+                                   {QStringLiteral("-s"), signal, QString::number(child.processId())}),
+                 0);
+        QVERIFY(child.waitForFinished(60'000));
+        output += child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit, output.constData());
+        QCOMPARE(bytes(readFile(target)), bytes(old));
+        QCOMPARE(entriesOf(fs::path(elsewhere.root())), before);
+    }
+
+    // The child's half: a write in many small pieces, as long as a minute,
+    // which the signal ends.
+    void childWritesUntilEnded() {
+        if (!isChildTask("signal"))
+            QSKIP("a child process's task: signalDuringTheWriteLeavesNothing starts it");
+        platform::useNamedNewFiles(qEnvironmentVariableIntValue(kChildSaved) == 1);
+        const auto produce = [](const platform::PieceWriter& write) {
+            for (int i = 0; i < 6000; ++i) {
+                if (!write(std::string(4096, 'n')))
+                    return false;
+                if (i == 0) {
+                    std::fputs("writing\n", stdout);
+                    std::fflush(stdout);
+                }
+                QThread::msleep(10);
+            }
+            return true;
+        };
+        platform::replaceFileWith(qEnvironmentVariable(kChildTarget).toStdString(), produce,
+                                  platform::TargetLinks::Follow);
+        QFAIL("the write was not ended by the signal");
     }
 
     // Replacing an existing report keeps its permission bits and leaves no
