@@ -39,15 +39,16 @@ bool TquorlForm::WriteReport(const std::string& target, bool toFile, bool follow
         return true;
     }
     const platform::TargetLinks links = followLinks ? platform::TargetLinks::Follow : platform::TargetLinks::Refuse;
-    switch (writeReportFile(target, run_.rows(), trailer, links)) {
-        case FileWriteResult::Written:
-            return true;
-        case FileWriteResult::CannotCreate:
-            showError(cannotCreateFileText(shownPath(target)));
-            return false;
-        case FileWriteResult::WriteFailed:
-            showError(streamWriteErrorText());
-            return false;
+    switch (writeReportFile(target, run_.rows(), trailer, links).outcome) {
+    case FileWriteOutcome::Written:
+        return true;
+    case FileWriteOutcome::CannotCreate:
+        showError(cannotCreateFileText(shownPath(target)));
+        return false;
+    case FileWriteOutcome::WriteFailed:
+    case FileWriteOutcome::Stopped:  // the window asks for no stop during the write
+        showError(streamWriteErrorText());
+        return false;
     }
     return false;
 }

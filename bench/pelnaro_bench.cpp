@@ -315,7 +315,7 @@ int pathCaseCommand(const std::string& shape, const std::string& step) {
     if (step == "report") {
         // As the window writes a report file.
         const std::string file = benchFolder() + "/paths-report.txt";
-        if (writeReportFile(file, table, trailer) != FileWriteResult::Written)
+        if (!writeReportFile(file, table, trailer).written())
             return 1;
         bytes = static_cast<std::size_t>(std::filesystem::file_size(file));
         std::filesystem::remove(file);

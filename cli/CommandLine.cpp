@@ -31,7 +31,8 @@ void describe(QCommandLineParser& parser, const Options& options) {
                        "  pelnaro FOLDER             open the window and scan FOLDER\n"
                        "  pelnaro --report FOLDER    write the report of FOLDER, no window needed\n\n"
                        "Exit status of --report: 0 done, 1 FOLDER is not a folder or the report could\n"
-                       "not be written, 2 bad usage, 130 stopped by Ctrl+C (nothing written)."));
+                       "not be written, 2 bad usage, 128 + signal when stopped, with nothing written\n"
+                       "(130 Ctrl+C, 129 hang-up, 131 SIGQUIT, 143 SIGTERM)."));
     parser.addOptions({options.help, options.version, options.report, options.level, options.output});
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to scan."),
                                  QStringLiteral("[FOLDER]"));

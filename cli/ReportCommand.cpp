@@ -9,6 +9,7 @@
 #include "platform/Interrupt.h"
 #include "platform/LocaleSeparators.h"
 #include "platform/OpenFileLimit.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/StandardStreams.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
@@ -38,26 +39,29 @@ int usageError(const CommandLine& command) {
 int writeReport(const CommandLine& command, const ResultTable& table, const ReportTrailer& trailer) {
     if (!command.toFile) {
         std::string failure;
-        writeReportText(table, trailer, [&](std::string_view piece) {
+        const bool whole = writeReportText(table, trailer, [&](std::string_view piece) {
             failure = platform::writeAll(StandardStream::Output, piece, platform::interrupted);
             return failure.empty();
         });
-        if (platform::interrupted())
-            return platform::kInterruptedStatus;
-        if (!failure.empty()) {
-            say("cannot write the report to standard output: " + failure);
-            return kExitFailure;
-        }
-        return kExitSuccess;
-    }
-    switch (writeReportFile(command.outputFile, table, trailer)) {
-        case FileWriteResult::Written:
+        if (whole)
             return kExitSuccess;
-        case FileWriteResult::CannotCreate:
-            say("cannot create " + command.outputFile + ": " + platform::lastErrorText());
+        if (platform::interrupted())
+            return platform::interruptedStatus();
+        say("cannot write the report to standard output: " + failure);
+        return kExitFailure;
+    }
+    const FileWriteResult result =
+        writeReportFile(command.outputFile, table, trailer, platform::TargetLinks::Follow, platform::interrupted);
+    switch (result.outcome) {
+        case FileWriteOutcome::Written:
+            return kExitSuccess;  // a stop that came once the report was in place changes nothing
+        case FileWriteOutcome::Stopped:
+            return platform::interruptedStatus();
+        case FileWriteOutcome::CannotCreate:
+            say("cannot create " + command.outputFile + ": " + result.reason());
             return kExitFailure;
-        case FileWriteResult::WriteFailed:
-            say("cannot write " + command.outputFile + ": " + platform::lastErrorText());
+        case FileWriteOutcome::WriteFailed:
+            say("cannot write " + command.outputFile + ": " + result.reason());
             return kExitFailure;
     }
     return kExitFailure;
@@ -65,6 +69,7 @@ int writeReport(const CommandLine& command, const ResultTable& table, const Repo
 
 int reportCommand(const CommandLine& command) {
     platform::ignoreBrokenPipe();
+    platform::ignoreFileSizeSignal();  // beyond the file size limit a write fails with its reason
     platform::catchInterrupt();
     setNumberSeparators(platform::userNumberSeparators());
     platform::raiseOpenFileLimit();
@@ -80,9 +85,9 @@ int reportCommand(const CommandLine& command) {
     host.clearProgress();
     const bool complete = run.finish();
     run.end();
-    // An aborted run is never written.
+    // An aborted run is never written; a write tells its own outcome.
     if (platform::interrupted())
-        return platform::kInterruptedStatus;
+        return platform::interruptedStatus();
     if (!complete) {  // the walker ended the run itself
         say(command.folder + ": the scan ended before the whole tree was read");
         return kExitFailure;

@@ -1,15 +1,21 @@
 #pragma once
-// Ctrl+C for a run without a window: the signal only raises a flag, which the
-// walk reads as "stop" at its next folder.
+// Stop requests for a run without a window: Ctrl+C, a hang-up (the terminal or
+// the SSH session closed), termination and quit only raise a flag, which the
+// walk reads as "stop" at its next folder and a write between its pieces.
 
 namespace platform {
 
-// Installs the handler for SIGINT (and SIGTERM). Safe to call more than once.
+// Installs the handler for SIGINT, SIGHUP, SIGTERM and SIGQUIT; a signal the
+// process was started with ignored (nohup, a background job) stays ignored.
+// Safe to call more than once.
 void catchInterrupt();
-// True once SIGINT or SIGTERM arrived after catchInterrupt.
+// True once one of those signals arrived after catchInterrupt.
 bool interrupted();
-// The exit status a shell gives a program ended by SIGINT (128 + 2).
-constexpr int kInterruptedStatus = 130;
+// The first of those signals that arrived, 0 if none.
+int interruptSignal();
+// The exit status a shell gives a program ended by that signal: 128 + its
+// number (130 for Ctrl+C, 129 hang-up, 131 quit, 143 termination); 0 if none came.
+int interruptedStatus();
 
 // A write to a closed pipe fails with EPIPE instead of ending the process.
 void ignoreBrokenPipe();

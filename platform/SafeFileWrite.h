@@ -1,7 +1,10 @@
 #pragma once
 // Writing a whole file so that a failure never leaves it half written: the
 // text goes to a new file in the same folder, which replaces the target only
-// once it is complete and on disk.
+// once it is complete and on disk. Where the file system allows it the new
+// file has no name until then (O_TMPFILE), so not even a kill or a power cut
+// leaves it behind; elsewhere it is a hidden `.pelnaro-XXXXXXXXXX` file that a
+// hang-up, termination, Ctrl+C or quit signal removes on its way.
 
 #include <functional>
 #include <string>
@@ -9,17 +12,40 @@
 
 namespace platform {
 
-enum class SafeWriteResult {
+enum class WriteOutcome {
     Written,
     CannotCreate,  // not a regular file, no rights, no such folder, bad name, ...
     WriteFailed,   // the new file could not be written in full; it is gone again
+    Stopped,       // the stop request came before the file was in place; it is gone again
 };
+
+// How a write ended, and why: the errno of the call that failed, or for a
+// refusal that no call gave (a FIFO, a device, a refused link) a fixed text.
+struct SafeWriteResult {
+    WriteOutcome outcome = WriteOutcome::Written;
+    int error = 0;                      // errno of the failed call; 0 if none
+    const char* fixedReason = nullptr;  // a static text, when `error` is 0
+
+    bool written() const { return outcome == WriteOutcome::Written; }
+    // The reason for messages: the system's text for `error` in the user's
+    // language, else the fixed text ("not a regular file"); empty when written.
+    std::string reason() const;
+};
+
+// The fixed reasons, for messages and tests.
+inline constexpr char kNotRegularFile[] = "not a regular file";
+inline constexpr char kLinkNotFollowed[] = "a symbolic link, not followed here";
+inline constexpr char kChangedMeanwhile[] = "changed while it was being written";
+inline constexpr char kGivenUp[] = "the text was not made in full";
 
 // What a symbolic link at the target's name means.
 enum class TargetLinks {
     Follow,  // a name the user chose: the link's final target is replaced, the link stays
     Refuse,  // a name in a folder others may control: a link there is refused
 };
+
+// Asked between pieces of the text; true stops the write, leaving the old file.
+using StopRequest = std::function<bool()>;
 
 // Replaces (or creates) the regular file `path` (raw bytes) with `text`. The
 // target is only looked at without blocking (a FIFO or device is refused, not
@@ -32,12 +58,19 @@ SafeWriteResult replaceFile(const std::string& path, std::string_view text, Targ
 using PieceWriter = std::function<bool(std::string_view piece)>;
 // As replaceFile, with the text made piece by piece by `produce`, which hands
 // each piece to the writer it is given and returns false to give up (the old
-// file then stays as it was). A long text need never be held whole.
+// file then stays as it was). A long text need never be held whole. `stop`,
+// when given, is asked before each piece and once more before the new file
+// takes the target's place; when it says stop, the result is Stopped.
 SafeWriteResult replaceFileWith(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
-                                TargetLinks links);
+                                TargetLinks links, const StopRequest& stop = {});
 
-// A write beyond the file size limit then fails with an error instead of
-// killing the process.
+// A write beyond the file size limit then fails with an error (EFBIG) instead
+// of killing the process.
 void ignoreFileSizeSignal();
+
+// For the tests: true makes every write use the named new file, as on a file
+// system that refuses unnamed ones. The environment variable
+// PELNARO_NAMED_NEW_FILE=1 does the same for a whole process.
+void useNamedNewFiles(bool named);
 
 }  // namespace platform

@@ -35,8 +35,4 @@ bool isTerminal(StandardStream stream) {
     return ::isatty(static_cast<int>(stream)) == 1;
 }
 
-std::string lastErrorText() {
-    return std::strerror(errno);
-}
-
 }  // namespace platform

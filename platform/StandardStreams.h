@@ -18,7 +18,4 @@ std::string writeAll(StandardStream stream, std::string_view bytes, bool (*stop)
 // True when the stream is a terminal.
 bool isTerminal(StandardStream stream);
 
-// The system's text for the last failure of a call (errno), for messages.
-std::string lastErrorText();
-
 }  // namespace platform

@@ -9,7 +9,10 @@
 class ResultTable;
 struct ReportTrailer;
 
-enum class FileWriteResult { Written, CannotCreate, WriteFailed };
+// How a write ended (Written, CannotCreate, WriteFailed, Stopped) and why:
+// `reason()` gives the text for a message.
+using FileWriteResult = platform::SafeWriteResult;
+using FileWriteOutcome = platform::WriteOutcome;
 
 // Replaces (or creates) the regular file `path` (raw bytes) with `text`. The
 // text goes to a new file beside the target, renamed over it once complete:
@@ -22,6 +25,9 @@ FileWriteResult writeTextFile(const std::string& path, std::string_view text,
                               platform::TargetLinks links = platform::TargetLinks::Follow);
 
 // The report of `table` written to `path` as writeTextFile writes a text, but
-// made piece by piece, so that it is never held whole in memory.
+// made piece by piece, so that it is never held whole in memory. `stop` is
+// asked between pieces: when it says stop, the old file stays and the result
+// is Stopped.
 FileWriteResult writeReportFile(const std::string& path, const ResultTable& table, const ReportTrailer& trailer,
-                                platform::TargetLinks links = platform::TargetLinks::Follow);
+                                platform::TargetLinks links = platform::TargetLinks::Follow,
+                                const platform::StopRequest& stop = {});

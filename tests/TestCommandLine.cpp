@@ -8,11 +8,15 @@
 #include <QProcess>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
@@ -124,12 +128,51 @@ bool interruptHandlerInstalled(qint64 pid) {
     return false;
 }
 
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(folder)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// True when process `pid` holds a descriptor of a file inside `folder`
+// (canonical): the new report file, named or not.
+bool writesInto(qint64 pid, const std::string& folder) {
+    std::error_code failed;
+    for (fs::directory_iterator it(fs::path("/proc/" + std::to_string(pid) + "/fd"), failed), end; !failed && it != end;
+         it.increment(failed)) {
+        const fs::path target = fs::read_symlink(it->path(), failed);
+        if (!failed && target.string().starts_with(folder + "/"))
+            return true;
+        failed.clear();
+    }
+    return false;
+}
+
+// Holds the running program still (SIGSTOP) the moment `ready` says so;
+// false when it ended before.
+bool holdWhen(QProcess& process, const std::function<bool()>& ready) {
+    const qint64 pid = process.processId();
+    while (!process.waitForFinished(0)) {
+        if (!platform::pauseProcess(pid))
+            return false;
+        if (ready())
+            return true;
+        platform::resumeProcess(pid);
+        QThread::usleep(200);
+    }
+    return false;
+}
+
 }  // namespace
 
 class TestCommandLine : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setNumberSeparators(platform::userNumberSeparators()); }
+    void cleanupTestCase() { deepChain_.reset(); }
 
     // --report writes byte for byte what the window's output writes for the
     // same tree, with and without the depth limit, to standard output and to
@@ -299,6 +342,156 @@ private slots:
         QVERIFY(!fs::exists(fs::path(target)));
     }
 
+    // A stop signal while the report is being written (a chain deep enough
+    // for a write of hundreds of megabytes): the new file is gone, the old
+    // report stays whole, nothing else is left in its folder, and the status
+    // is 128 + the signal. With an unnamed new file not even SIGKILL leaves a
+    // file behind. To standard output the stop comes between pieces too.
+    void signalDuringTheWrite_data() {
+        QTest::addColumn<QString>("signal");  // as `kill -s` takes it
+        QTest::addColumn<int>("status");      // -1: killed
+        QTest::addColumn<bool>("named");      // the named new file, as where unnamed ones are refused
+        QTest::addColumn<bool>("toFile");
+        const std::pair<const char*, int> stopSignals[] = {{"INT", 130}, {"HUP", 129}, {"TERM", 143}, {"QUIT", 131}};
+        for (const bool named : {false, true})
+            for (const auto& [signal, status] : stopSignals)
+                QTest::newRow(qPrintable(QStringLiteral("SIG%1, %2 new file").arg(signal, named ? "named" : "unnamed")))
+                    << signal << status << named << true;
+        QTest::newRow("SIGKILL, unnamed new file") << "KILL" << -1 << false << true;
+        QTest::newRow("SIGTERM, standard output") << "TERM" << 143 << false << false;
+        QTest::newRow("SIGHUP, standard output") << "HUP" << 129 << false << false;
+    }
+    void signalDuringTheWrite() {
+        QFETCH(QString, signal);
+        QFETCH(int, status);
+        QFETCH(bool, named);
+        QFETCH(bool, toFile);
+        // One chain for all rows: removing a chain this deep takes seconds.
+        if (!deepChain_) {
+            deepChain_ = std::make_unique<FixtureTree>();
+            deepChain_->chain("t", 1200, std::string(250, 'd'));  // a report of about 180 MB
+        }
+        const FixtureTree& tree = *deepChain_;
+        FixtureTree elsewhere;
+        const std::string folder = fs::canonical(fs::path(elsewhere.root())).string();
+        const std::string target = folder + "/report.txt";
+        const std::string old = "the report the user keeps\r\n";
+        { std::ofstream(target, std::ios::binary) << old; }
+        const std::vector<std::string> before = namesIn(folder);
+
+        QProcess process;
+        QProcessEnvironment environment = withoutDisplay();
+        if (named)
+            environment.insert(QStringLiteral("PELNARO_NAMED_NEW_FILE"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        if (toFile) {
+            process.start(QStringLiteral(PELNARO_BINARY),
+                          {QStringLiteral("--report"), QStringLiteral("--output"), q(target), q(tree.path("t"))});
+        } else {
+            process.setStandardOutputFile(q(folder + "/out.txt"));
+            process.start(QStringLiteral(PELNARO_BINARY), {QStringLiteral("--report"), q(tree.path("t"))});
+        }
+        QVERIFY(process.waitForStarted());
+        const qint64 pid = process.processId();
+        const bool held = holdWhen(process, [&] {
+            std::error_code failed;
+            return toFile ? writesInto(pid, folder) : fs::file_size(fs::path(folder + "/out.txt"), failed) > 0;
+        });
+        QVERIFY2(held, "the program ended before it was caught writing");
+        QCOMPARE(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-s"), signal, QString::number(pid)}), 0);
+        QVERIFY(platform::resumeProcess(pid) || status == -1);
+        const Outcome outcome = finish(process);
+        if (status == -1)
+            QVERIFY(outcome.status < 0);
+        else
+            QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.err, QByteArray());
+        std::ifstream kept(target, std::ios::binary);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), old);
+        std::vector<std::string> expected = before;
+        if (!toFile) {
+            expected.push_back("out.txt");
+            std::sort(expected.begin(), expected.end());
+            QVERIFY(fs::file_size(fs::path(folder + "/out.txt")) < 180'000'000);  // stopped part way
+        }
+        QCOMPARE(namesIn(folder), expected);
+    }
+
+    // Beyond the file size limit (`ulimit -f`) the write fails with its
+    // reason and status 1, never killed by the limit's signal; a report file
+    // leaves the old one whole and nothing beside it.
+    void fileSizeLimit_data() {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("standard output") << false;
+        QTest::newRow("--output") << true;
+    }
+    void fileSizeLimit() {
+        QFETCH(bool, toFile);
+        FixtureTree tree;
+        for (int i = 0; i < 100; ++i)  // a report of about 25 KB
+            tree.folder("t/" + std::to_string(i) + std::string(200, 'n'));
+        FixtureTree elsewhere;
+        const std::string target = elsewhere.path("report.txt");
+        const std::string old = "an earlier report\r\n";
+        { std::ofstream(target, std::ios::binary) << old; }
+        const std::vector<std::string> before = namesIn(elsewhere.root());
+        const Outcome outcome =
+            toFile ? runShell(QStringLiteral("ulimit -f 8; exec \"$0\" --report --output \"$2\" \"$1\""),
+                              {q(tree.path("t")), q(target)})
+                   : runShell(QStringLiteral("ulimit -f 8; exec \"$0\" --report \"$1\" > \"$2\""),
+                              {q(tree.path("t")), q(elsewhere.path("out.txt"))});
+        QCOMPARE(outcome.status, 1);
+        const QByteArray reason = QByteArray::fromStdString(std::make_error_code(std::errc::file_too_large).message());
+        QVERIFY2(outcome.err.count('\n') == 1 && outcome.err.endsWith(": " + reason + "\n"), outcome.err.constData());
+        if (toFile) {
+            QVERIFY2(outcome.err.startsWith("pelnaro: cannot write " + bytes(target)), outcome.err.constData());
+            std::ifstream kept(target, std::ios::binary);
+            QCOMPARE(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), old);
+            QCOMPARE(namesIn(elsewhere.root()), before);
+        } else {
+            QVERIFY2(outcome.err.startsWith("pelnaro: cannot write the report to standard output"),
+                     outcome.err.constData());
+            QCOMPARE(fs::file_size(fs::path(elsewhere.path("out.txt"))), std::uintmax_t{8 * KiB});
+        }
+    }
+
+    // A target that cannot be created: the message names the real reason,
+    // never a leftover one, and nothing is made.
+    void refusalsNameTheReason_data() {
+        QTest::addColumn<QString>("output");  // relative to the tree unless absolute
+        QTest::addColumn<QByteArray>("reason");
+        const auto system = [](std::errc error) {
+            return QByteArray::fromStdString(std::make_error_code(error).message());
+        };
+        QTest::newRow("FIFO") << "fifo" << QByteArray("not a regular file");
+        QTest::newRow("folder") << "folder" << system(std::errc::is_a_directory);
+        QTest::newRow("/dev/null") << "/dev/null" << QByteArray("not a regular file");
+        QTest::newRow("link to /dev/null") << "null-link" << QByteArray("not a regular file");
+        QTest::newRow("link loop") << "loop1" << system(std::errc::too_many_symbolic_link_levels);
+        QTest::newRow("missing folder") << "missing/out.txt" << system(std::errc::no_such_file_or_directory);
+        QTest::newRow("path through a file") << "file/out.txt" << system(std::errc::not_a_directory);
+    }
+    void refusalsNameTheReason() {
+        QFETCH(QString, output);
+        QFETCH(QByteArray, reason);
+        FixtureTree tree;
+        tree.folder("t");
+        tree.folder("folder");
+        tree.file("file", 1);
+        tree.symlink("null-link", "/dev/null");
+        tree.symlink("loop1", "loop2");
+        tree.symlink("loop2", "loop1");
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {q(tree.path("fifo"))}), 0);
+        const std::vector<std::string> before = namesIn(tree.root());
+        const QString target = output.startsWith('/') ? output : q(tree.path(output.toStdString()));
+        const Outcome outcome =
+            runProgram({QStringLiteral("--report"), QStringLiteral("--output"), target, q(tree.path("t"))});
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.out, QByteArray());
+        QCOMPARE(outcome.err, "pelnaro: cannot create " + target.toUtf8() + ": " + reason + "\n");
+        QCOMPARE(namesIn(tree.root()), before);
+    }
+
     // The window given a folder that is none says so on standard error.
     void windowWithAMissingFolderSaysSo() {
         FixtureTree tree;
@@ -395,6 +588,9 @@ private slots:
         QCOMPARE(q(here), q(fs::canonical(fs::path(tree.path("real"))).string()));
         QCOMPARE(q(result), expected.replace(QLatin1Char('@'), q(here)));
     }
+
+private:
+    std::unique_ptr<FixtureTree> deepChain_;
 };
 
 QTEST_MAIN(TestCommandLine)

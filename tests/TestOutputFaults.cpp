@@ -1,7 +1,8 @@
 // Faults on the way out: a report file that cannot be created (missing folder,
 // name or path too long, a folder, FIFO, device or planted link in the way) or
 // not written in full (file size limit), and clipboard output on a platform
-// plugin without a clipboard of its own. Each fault shows its error box and
+// plugin without a clipboard of its own, and a hang-up, Ctrl+C, quit or
+// termination during the write. Each fault shows its error box and
 // loses nothing else: the finished run stays on display, the window is idle,
 // an earlier report file stays whole, and the next run and its report work.
 
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,7 @@
 #include "FixtureTree.h"
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
+#include "platform/SafeFileWrite.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 
@@ -462,6 +465,79 @@ private slots:
             QCOMPARE(prompts.messages, QStringList());
         }
         verifyIdle(form, StartedFrom::ToolBar);
+    }
+
+    // A signal that ends the program while its report is being written (the
+    // window leaves the four at their default action): the old report stays
+    // whole and no new file is left beside it, the named new file of a file
+    // system without unnamed ones included. With an unnamed one not even
+    // SIGKILL leaves a file. The child writes until the signal comes; core
+    // dumps are off for it (SIGQUIT would make one).
+    void signalDuringTheWriteLeavesNothing_data() {
+        QTest::addColumn<QString>("signal");  // as `kill -s` takes it
+        QTest::addColumn<bool>("named");
+        for (const bool named : {false, true})
+            for (const char* signal : {"HUP", "INT", "QUIT", "TERM"})
+                QTest::newRow(qPrintable(QStringLiteral("SIG%1, %2 new file").arg(signal, named ? "named" : "unnamed")))
+                    << signal << named;
+        QTest::newRow("SIGKILL, unnamed new file") << "KILL" << false;
+    }
+    void signalDuringTheWriteLeavesNothing() {
+        QFETCH(QString, signal);
+        QFETCH(bool, named);
+        if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+            QSKIP("prlimit is not installed: no way to start a child without core dumps");
+        FixtureTree elsewhere;
+        const std::string target = elsewhere.path("old.txt");
+        const std::string old = "an earlier report\r\n";
+        writeFile(target, old);
+        const std::vector<fs::path> before = entriesOf(fs::path(elsewhere.root()));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kChildTask), QStringLiteral("signal"));
+        environment.insert(QString::fromLatin1(kChildTarget), QString::fromStdString(target));
+        environment.insert(QString::fromLatin1(kChildSaved), named ? QStringLiteral("1") : QStringLiteral("0"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral("prlimit"),
+                    {QStringLiteral("--core=0"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("-nocrashhandler"), QStringLiteral("childWritesUntilEnded")});
+        QVERIFY(child.waitForStarted());
+        QByteArray output;
+        while (!output.contains("writing\n") && child.waitForReadyRead(60'000))
+            output += child.readAllStandardOutput();
+        QVERIFY2(output.contains("writing\n"), output.constData());
+        QCOMPARE(QProcess::execute(QStringLiteral("kill"),
+                                   {QStringLiteral("-s"), signal, QString::number(child.processId())}),
+                 0);
+        QVERIFY(child.waitForFinished(60'000));
+        output += child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit, output.constData());
+        QCOMPARE(bytes(readFile(target)), bytes(old));
+        QCOMPARE(entriesOf(fs::path(elsewhere.root())), before);
+    }
+
+    // The child's half: a write in many small pieces, as long as a minute,
+    // which the signal ends.
+    void childWritesUntilEnded() {
+        if (!isChildTask("signal"))
+            QSKIP("a child process's task: signalDuringTheWriteLeavesNothing starts it");
+        platform::useNamedNewFiles(qEnvironmentVariableIntValue(kChildSaved) == 1);
+        const auto produce = [](const platform::PieceWriter& write) {
+            for (int i = 0; i < 6000; ++i) {
+                if (!write(std::string(4096, 'n')))
+                    return false;
+                if (i == 0) {
+                    std::fputs("writing\n", stdout);
+                    std::fflush(stdout);
+                }
+                QThread::msleep(10);
+            }
+            return true;
+        };
+        platform::replaceFileWith(qEnvironmentVariable(kChildTarget).toStdString(), produce,
+                                  platform::TargetLinks::Follow);
+        QFAIL("the write was not ended by the signal");
     }
 
     // Replacing an existing report keeps its permission bits and leaves no

@@ -1,20 +1,26 @@
 // The platform layer: joining paths, remote volume types, the allocation unit,
-// listing a folder through its descriptor, and folders deeper than the path limit.
+// listing a folder through its descriptor, folders deeper than the path limit,
+// and the safe file write: its reasons, a stop during the write, and the
+// unnamed and the named new file.
 
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "FixtureTree.h"
 #include "platform/FolderListing.h"
 #include "platform/PathJoin.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/VolumeInfo.h"
 
 namespace {
@@ -61,8 +67,8 @@ std::map<std::string, Listed> listPath(const std::string& path, std::size_t* ent
 // The fundamental block size of the volume holding `path`, as stat(1) reports it.
 int blockSizeByStat(const std::string& path) {
     QProcess stat;
-    stat.start(QStringLiteral("stat"), {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("%S"),
-                                        QString::fromStdString(path)});
+    stat.start(QStringLiteral("stat"),
+               {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("%S"), QString::fromStdString(path)});
     if (!stat.waitForFinished(10000) || stat.exitCode() != 0)
         return -1;
     bool ok = false;
@@ -77,6 +83,34 @@ const std::string kBadName = "bad\xff\xfe\x80";  // not UTF-8
 struct RemovedOnExit {
     std::string path;
     ~RemovedOnExit() { QProcess::execute(QStringLiteral("rm"), {"-rf", "--", QString::fromStdString(path)}); }
+};
+
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void putContent(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string systemText(std::errc error) {
+    return std::make_error_code(error).message();
+}
+
+// Sets the kind of new file for one test and puts it back afterwards.
+struct NewFileKind {
+    explicit NewFileKind(bool named) { platform::useNamedNewFiles(named); }
+    ~NewFileKind() { platform::useNamedNewFiles(false); }
 };
 
 }  // namespace
@@ -108,13 +142,13 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("root") << QByteArray("/") << QByteArray("usr") << QByteArray("/usr");
         QTest::newRow("plain") << QByteArray("/home/user") << QByteArray("docs") << QByteArray("/home/user/docs");
-        QTest::newRow("trailing separator") << QByteArray("/home/user/") << QByteArray("docs")
-                                            << QByteArray("/home/user/docs");
+        QTest::newRow("trailing separator")
+            << QByteArray("/home/user/") << QByteArray("docs") << QByteArray("/home/user/docs");
         QTest::newRow("relative") << QByteArray("rel") << QByteArray("b") << QByteArray("rel/b");
-        QTest::newRow("backslash is no separator") << QByteArray("/data/a\\") << QByteArray("b")
-                                                   << QByteArray("/data/a\\/b");
-        QTest::newRow("multi-byte last character") << QByteArray("/data/ソ") << QByteArray("表")
-                                                   << QByteArray("/data/ソ/表");
+        QTest::newRow("backslash is no separator")
+            << QByteArray("/data/a\\") << QByteArray("b") << QByteArray("/data/a\\/b");
+        QTest::newRow("multi-byte last character")
+            << QByteArray("/data/ソ") << QByteArray("表") << QByteArray("/data/ソ/表");
         QTest::newRow("name not UTF-8") << QByteArray("/data") << QByteArray("\xff\xfe")
                                         << QByteArray("/data/\xff\xfe");
         QTest::newRow("blanks") << QByteArray("/a b") << QByteArray("c d") << QByteArray("/a b/c d");
@@ -142,8 +176,8 @@ private slots:
         QTest::addColumn<bool>("remote");
         for (const char* remote : {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "ceph", "glusterfs", "afs"})
             QTest::newRow(remote) << QByteArray(remote) << true;
-        for (const char* local : {"ext4", "xfs", "btrfs", "tmpfs", "vfat", "overlay", "zfs", "fuse.ntfs-3g",
-                                  "fuseblk", "fuse", "nfsd", "autofs", "proc", ""})
+        for (const char* local : {"ext4", "xfs", "btrfs", "tmpfs", "vfat", "overlay", "zfs", "fuse.ntfs-3g", "fuseblk",
+                                  "fuse", "nfsd", "autofs", "proc", ""})
             QTest::newRow(*local ? local : "empty") << QByteArray(local) << false;
     }
     void remoteFileSystemTypes() {
@@ -171,17 +205,10 @@ private slots:
         std::size_t entries = 0;
         const auto listed = listPath(tree_->root(), &entries);
         const std::map<std::string, Listed> expected = {
-            {".", {true, 0}},
-            {"..", {true, 0}},
-            {"empty", {false, 0}},
-            {"one", {false, 1}},
-            {"some", {false, 5000}},
-            {"huge", {false, 5ull << 30}},
-            {".hidden", {false, 7}},
-            {kBadName, {false, 2}},
-            {"sub", {true, 0}},
-            {"toSub", {false, 3}},
-            {"dangling", {false, 14}},
+            {".", {true, 0}},        {"..", {true, 0}},         {"empty", {false, 0}},
+            {"one", {false, 1}},     {"some", {false, 5000}},   {"huge", {false, 5ull << 30}},
+            {".hidden", {false, 7}}, {kBadName, {false, 2}},    {"sub", {true, 0}},
+            {"toSub", {false, 3}},   {"dangling", {false, 14}},
         };
         QCOMPARE(listed.size(), expected.size());
         for (const auto& [name, want] : expected) {
@@ -227,8 +254,8 @@ private slots:
     }
 
     void openFolderRefusesWhatIsNoFolder() {
-        for (const std::string& path : {tree_->path("missing"), tree_->path("one"), tree_->path("dangling"),
-                                        std::string()}) {
+        for (const std::string& path :
+             {tree_->path("missing"), tree_->path("one"), tree_->path("dangling"), std::string()}) {
             platform::FolderHandle folder = platform::openFolder(path);
             QVERIFY2(!folder.isOpen(), path.c_str());
             platform::ListingBuffer listing;
@@ -301,6 +328,174 @@ private slots:
         QVERIFY(!platform::folderExists(full + "/bottom-file"));
         QVERIFY(!platform::openFolder(full + "/missing").isOpen());
         QCOMPARE(platform::allocationUnit(full), platform::allocationUnit(tree.root()));
+    }
+
+    // A refused target names its real reason: the errno of the call that
+    // failed, or a fixed text where no call failed; nothing is left behind.
+    void replaceFileNamesTheReason_data() {
+        QTest::addColumn<QByteArray>("name");  // relative to the tree; "/..." absolute
+        QTest::addColumn<bool>("refuseLinks");
+        QTest::addColumn<int>("error");  // 0: a fixed reason
+        QTest::addColumn<QByteArray>("reason");
+        const auto errnoRow = [](const char* row, QByteArray name, std::errc error, bool refuse = false) {
+            QTest::newRow(row) << name << refuse << int(error) << QByteArray::fromStdString(systemText(error));
+        };
+        const auto fixedRow = [](const char* row, QByteArray name, const char* reason, bool refuse = false) {
+            QTest::newRow(row) << name << refuse << 0 << QByteArray(reason);
+        };
+        fixedRow("FIFO", "fifo", platform::kNotRegularFile);
+        fixedRow("/dev/null", "/dev/null", platform::kNotRegularFile);
+        fixedRow("link to /dev/null", "null-link", platform::kNotRegularFile);
+        fixedRow("link where links are refused", "file-link", platform::kLinkNotFollowed, true);
+        errnoRow("folder", "folder", std::errc::is_a_directory);
+        errnoRow("name ending in a slash", "folder/", std::errc::is_a_directory);
+        errnoRow("link to a folder", "folder-link", std::errc::is_a_directory);
+        errnoRow("link loop", "loop1", std::errc::too_many_symbolic_link_levels);
+        errnoRow("missing folder", "missing/out.txt", std::errc::no_such_file_or_directory);
+        errnoRow("path through a file", "file/out.txt", std::errc::not_a_directory);
+        errnoRow("name of 256 bytes", QByteArray(256, 'n'), std::errc::filename_too_long);
+        errnoRow("empty path", "", std::errc::no_such_file_or_directory);
+    }
+    void replaceFileNamesTheReason() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, refuseLinks);
+        QFETCH(int, error);
+        QFETCH(QByteArray, reason);
+        FixtureTree tree;
+        tree.folder("folder");
+        tree.file("file", 3);
+        tree.symlink("null-link", "/dev/null");
+        tree.symlink("file-link", "file");
+        tree.symlink("folder-link", "folder");
+        tree.symlink("loop1", "loop2");
+        tree.symlink("loop2", "loop1");
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {QString::fromStdString(tree.path("fifo"))}), 0);
+        const std::vector<std::string> before = namesIn(tree.root());
+        const std::string path = name.isEmpty()         ? std::string()
+                                 : name.startsWith('/') ? name.toStdString()
+                                                        : tree.path(name.toStdString());
+        const platform::SafeWriteResult result = platform::replaceFile(
+            path, "text", refuseLinks ? platform::TargetLinks::Refuse : platform::TargetLinks::Follow);
+        QCOMPARE(int(result.outcome), int(platform::WriteOutcome::CannotCreate));
+        QCOMPARE(result.error, error);
+        QCOMPARE(QByteArray::fromStdString(result.reason()), reason);
+        QCOMPARE(namesIn(tree.root()), before);
+        QCOMPARE(contentOf(tree.path("file")), std::string("xxx"));
+    }
+
+    // A stop asked for during the write: the result is Stopped, the old file
+    // (if any) stays whole and nothing new is left in the folder, wherever
+    // the stop comes, with either kind of new file. While the text is written
+    // an unnamed new file shows in no listing, a named one does.
+    void stopDuringTheWriteKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("oldFile");
+        QTest::addColumn<int>("stopAfter");  // pieces written before the stop; 5: all, before the file is placed
+        for (const bool named : {false, true})
+            for (const bool oldFile : {true, false})
+                for (const int stopAfter : {0, 2, 5}) {
+                    const std::string row = std::string(named ? "named" : "unnamed") + ", " +
+                                            (oldFile ? "old file" : "no file") + ", stop after " +
+                                            std::to_string(stopAfter) + " pieces";
+                    QTest::newRow(row.c_str()) << named << oldFile << stopAfter;
+                }
+    }
+    void stopDuringTheWriteKeepsTheOldFile() {
+        QFETCH(bool, named);
+        QFETCH(bool, oldFile);
+        QFETCH(int, stopAfter);
+        const NewFileKind kind(named);
+        FixtureTree tree;
+        const std::string target = tree.path("report.txt");
+        const std::string old(5000, 'o');
+        if (oldFile)
+            putContent(target, old);
+        const std::vector<std::string> before = namesIn(tree.root());
+        int pieces = 0;
+        bool listingsRight = true;
+        const auto produce = [&](const platform::PieceWriter& write) {
+            for (int i = 0; i < 5; ++i) {
+                if (!write(std::string(100'000, 'n')))
+                    return false;
+                ++pieces;
+                const std::vector<std::string> now = namesIn(tree.root());
+                const bool oneMore = now.size() == before.size() + 1;
+                listingsRight = listingsRight && (named ? oneMore : now == before);
+            }
+            return true;
+        };
+        const platform::SafeWriteResult result = platform::replaceFileWith(
+            target, produce, platform::TargetLinks::Follow, [&] { return pieces >= stopAfter; });
+        QCOMPARE(int(result.outcome), int(platform::WriteOutcome::Stopped));
+        QCOMPARE(result.error, 0);
+        QCOMPARE(result.reason(), systemText(std::errc::interrupted));
+        QCOMPARE(pieces, stopAfter);
+        QVERIFY(listingsRight);
+        QCOMPARE(namesIn(tree.root()), before);
+        if (oldFile)
+            QCOMPARE(contentOf(target), old);
+    }
+
+    // Written in full with either kind of new file: the text in place, the
+    // old file's permission bits kept, a new file with the mode any new file
+    // gets, a link followed to the file it points to, and no other name left.
+    void bothKindsOfNewFileWrite_data() {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<int>("rights");  // of the old file; 0: no old file
+        QTest::addColumn<bool>("throughLink");
+        for (const bool named : {false, true}) {
+            const std::string kind = named ? "named" : "unnamed";
+            QTest::newRow((kind + ", new file").c_str()) << named << 0 << false;
+            QTest::newRow((kind + ", old file 0640").c_str()) << named << 0640 << false;
+            QTest::newRow((kind + ", old file 0604 through a link").c_str()) << named << 0604 << true;
+            QTest::newRow((kind + ", new file through a dangling link").c_str()) << named << 0 << true;
+        }
+    }
+    void bothKindsOfNewFileWrite() {
+        QFETCH(bool, named);
+        QFETCH(int, rights);
+        QFETCH(bool, throughLink);
+        const NewFileKind kind(named);
+        FixtureTree tree;
+        const std::string file = tree.path("report.txt");
+        if (rights != 0) {
+            putContent(file, "old");
+            std::filesystem::permissions(std::filesystem::path(file), std::filesystem::perms(rights));
+        }
+        putContent(tree.path("reference"), "x");  // made the usual way, for its mode
+        if (throughLink)
+            tree.symlink("link", "report.txt");
+        std::vector<std::string> expected = namesIn(tree.root());
+        if (rights == 0) {
+            expected.push_back("report.txt");
+            std::sort(expected.begin(), expected.end());
+        }
+        const std::string text(300'000, 't');
+        const platform::SafeWriteResult result =
+            platform::replaceFile(throughLink ? tree.path("link") : file, text, platform::TargetLinks::Follow);
+        QCOMPARE(int(result.outcome), int(platform::WriteOutcome::Written));
+        QCOMPARE(result.reason(), std::string());
+        QCOMPARE(contentOf(file), text);
+        QCOMPARE(namesIn(tree.root()), expected);
+        const auto mode = std::filesystem::status(std::filesystem::path(file)).permissions();
+        const auto usual = std::filesystem::status(std::filesystem::path(tree.path("reference"))).permissions();
+        QCOMPARE(int(mode), rights != 0 ? rights : int(usual));
+        if (throughLink)
+            QVERIFY(std::filesystem::is_symlink(std::filesystem::path(tree.path("link"))));
+    }
+
+    // A producer that gives up: the old file stays, with the fixed reason.
+    void producerGivingUpKeepsTheOldFile() {
+        FixtureTree tree;
+        const std::string target = tree.path("report.txt");
+        putContent(target, "old");
+        const platform::SafeWriteResult result = platform::replaceFileWith(
+            target, [](const platform::PieceWriter& write) { return write("new") && false; },
+            platform::TargetLinks::Follow);
+        QCOMPARE(int(result.outcome), int(platform::WriteOutcome::WriteFailed));
+        QCOMPARE(result.reason(), std::string(platform::kGivenUp));
+        QCOMPARE(contentOf(target), std::string("old"));
+        QCOMPARE(namesIn(tree.root()), std::vector<std::string>{"report.txt"});
     }
 
 private:

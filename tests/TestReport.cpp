@@ -476,18 +476,18 @@ private slots:
         QTest::addColumn<QByteArray>("name");      // relative to a temporary folder, or absolute
         QTest::addColumn<QByteArray>("existing");  // what the file holds before; "<folder>" for a folder
         QTest::addColumn<int>("result");
-        QTest::newRow("new file") << QByteArray("out.txt") << QByteArray() << int(FileWriteResult::Written);
-        QTest::newRow("longer file replaced")
-            << QByteArray("out.txt") << QByteArray(5000, 'Z') << int(FileWriteResult::Written);
-        QTest::newRow("name of raw bytes")
-            << QByteArray("r\xff\xfe.txt") << QByteArray() << int(FileWriteResult::Written);
+        QTest::newRow("new file") << QByteArray("out.txt") << QByteArray() << int(FileWriteOutcome::Written);
+        QTest::newRow("longer file replaced") << QByteArray("out.txt") << QByteArray(5000, 'Z')
+                                              << int(FileWriteOutcome::Written);
+        QTest::newRow("name of raw bytes") << QByteArray("r\xff\xfe.txt") << QByteArray()
+                                           << int(FileWriteOutcome::Written);
         QTest::newRow("missing folder") << QByteArray("missing/out.txt") << QByteArray()
-                                        << int(FileWriteResult::CannotCreate);
-        QTest::newRow("name taken by a folder")
-            << QByteArray("out.txt") << QByteArray("<folder>") << int(FileWriteResult::CannotCreate);
-        QTest::newRow("empty name") << QByteArray("") << QByteArray() << int(FileWriteResult::CannotCreate);
-        QTest::newRow("device, no regular file")
-            << QByteArray("/dev/full") << QByteArray() << int(FileWriteResult::CannotCreate);
+                                        << int(FileWriteOutcome::CannotCreate);
+        QTest::newRow("name taken by a folder") << QByteArray("out.txt") << QByteArray("<folder>")
+                                                << int(FileWriteOutcome::CannotCreate);
+        QTest::newRow("empty name") << QByteArray("") << QByteArray() << int(FileWriteOutcome::CannotCreate);
+        QTest::newRow("device, no regular file") << QByteArray("/dev/full") << QByteArray()
+                                                 << int(FileWriteOutcome::CannotCreate);
     }
     void writeTextFile() {
         QFETCH(QByteArray, name);
@@ -506,8 +506,8 @@ private slots:
         else if (!existing.isEmpty())
             writeFile(path, existing.toStdString());
         const std::string text = std::string("a\r\n\xe6\x97\xa5\0\xff\r\n", 10) + std::string(100'000, 'q');
-        QCOMPARE(int(::writeTextFile(path, text)), result);
-        if (result == int(FileWriteResult::Written))
+        QCOMPARE(int(::writeTextFile(path, text).outcome), result);
+        if (result == int(FileWriteOutcome::Written))
             QCOMPARE(bytes(readFile(path)), bytes(text));
         if (name == "missing/out.txt")
             QVERIFY(!fs::exists(fs::path(tree.path("missing"))));
