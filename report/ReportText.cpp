@@ -32,10 +32,11 @@ std::string_view trimmed(std::string_view path) {
     return path;
 }
 
-// `path` with every control character (0x00 to 0x1F, 0x7F) written as a
-// visible escape, "\n", "\r", "\t" or "\xHH", so that no name can end a line
-// of the report or send a terminal sequence; every other byte as it is.
-void appendEscaped(std::string& out, std::string_view path) {
+}  // namespace
+
+// Every control character as a visible escape, so that no name can end a line
+// of a report or send a terminal sequence; every other byte as it is.
+void appendEscapedPath(std::string& out, std::string_view path) {
     constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t plain = 0;  // bytes up to here are appended already
     for (std::size_t i = 0; i < path.size(); ++i) {
@@ -60,6 +61,8 @@ void appendEscaped(std::string& out, std::string_view path) {
     out.append(path.substr(plain));
 }
 
+namespace {
+
 // Ranks names by the user locale's collation with case ignored.
 void rankCollated(const platform::CollationKeys& collation, const std::vector<PathKey>& keys,
                   std::vector<std::uint32_t>& ranks) {
@@ -75,10 +78,11 @@ void rankCollated(const platform::CollationKeys& collation, const std::vector<Pa
         keys.size(), [&](std::uint32_t a, std::uint32_t b) { return sortKeys[a].compare(sortKeys[b]); }, ranks);
 }
 
-// The order of the lines: by path in the user locale's collation, case
-// ignored; "/" sorts after a blank, so a folder goes before the folders below
-// it, as a path padded with blanks would sort.
-std::vector<std::uint32_t> pathOrder(const ResultTable& table) {
+}  // namespace
+
+// "/" sorts after a blank, so a folder goes before the folders below it, as a
+// path padded with blanks would sort.
+std::vector<std::uint32_t> reportPathOrder(const ResultTable& table) {
     std::vector<PathStore::Node> paths(table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
         paths[i] = table.row(i).path;
@@ -89,6 +93,8 @@ std::vector<std::uint32_t> pathOrder(const ResultTable& table) {
                          })
         .rows;
 }
+
+namespace {
 
 bool isAscii(const QString& text) {
     for (QChar c : text)
@@ -123,7 +129,7 @@ void appendRowLine(std::string& out, const QString& sizeText, const QString& sha
     out += ' ';
     appendField(out, sizeText, kSizeColumns, false);
     appendField(out, shareText, kShareColumns, true);
-    appendEscaped(out, trimmed(path));
+    appendEscapedPath(out, trimmed(path));
 }
 
 // About the size of the report's row lines, so the text is made in one piece:
@@ -156,9 +162,10 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 // The report into `text`; whenever it holds a piece's worth, `flush` may take
 // it (and empty it).
 template <class Flush>
-bool buildReport(const ResultTable& table, const ReportTrailer& trailer, std::string& text, Flush flush) {
+bool buildReport(const ResultTable& table, const ReportTrailer& trailer, const std::vector<std::uint32_t>& order,
+                 std::string& text, Flush flush) {
     PathCursor path(table.paths());  // one whole path at a time
-    for (std::uint32_t index : pathOrder(table)) {
+    for (std::uint32_t index : order) {
         const ResultRow& row = table.row(index);
         appendRowLine(text, subItemText(row, 0), subItemText(row, 2), path.moveTo(row.path));
         text += kLineEnd;
@@ -166,7 +173,7 @@ bool buildReport(const ResultTable& table, const ReportTrailer& trailer, std::st
             return false;
     }
     text += std::string(kRuleLength, '-') + kLineEnd;
-    appendEscaped(text, trailer.folder);
+    appendEscapedPath(text, trailer.folder);
     text += kLineEnd;
     appendLine(text, cutToWidth(padLeftToWidth(trailer.information, kSummaryColumns), kSummaryColumns));
     appendLine(text, cutToWidth(padLeftToWidth(trailer.diskSize, kSummaryColumns), kSummaryColumns));
@@ -180,15 +187,20 @@ bool buildReport(const ResultTable& table, const ReportTrailer& trailer, std::st
 std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
     std::string text;
     text.reserve(rowLinesSize(table) + 1024);
-    buildReport(table, trailer, text, [] { return true; });
+    buildReport(table, trailer, reportPathOrder(table), text, [] { return true; });
     return text;
 }
 
 bool writeReportText(const ResultTable& table, const ReportTrailer& trailer,
                      const std::function<bool(std::string_view piece)>& write) {
+    return writeReportText(table, trailer, reportPathOrder(table), write);
+}
+
+bool writeReportText(const ResultTable& table, const ReportTrailer& trailer, const std::vector<std::uint32_t>& order,
+                     const std::function<bool(std::string_view piece)>& write) {
     std::string piece;
     piece.reserve(kPieceBytes + 1024);
-    return buildReport(table, trailer, piece, [&] {
+    return buildReport(table, trailer, order, piece, [&] {
         const bool written = write(piece);
         piece.clear();
         return written;
