@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFilesPerFolder = 120;
+constexpr std::size_t kFileNameLength = 200;
 constexpr int kBareChainDepth = 100000;
 constexpr int kWideFolders = 1000000;
 
@@ -30,6 +31,7 @@ struct PeakRun {
 // (its own child starts small, unlike one spawned from here, whose peak Linux
 // carries over from this process).
 PeakRun peakOf(const std::vector<std::string>& arguments) {
+    fs::create_directories(benchFolder());
     const std::string figures = benchFolder() + "/deep-peak.txt";
     std::vector<std::string> timed{kTimeProgram, "-f", "%M", "-o", figures};
     timed.insert(timed.end(), arguments.begin(), arguments.end());
@@ -44,16 +46,27 @@ PeakRun peakOf(const std::vector<std::string>& arguments) {
     return peak;
 }
 
+// The program measured: $PELNARO_BENCH_BINARY (another build, to compare
+// against), else the one built with this benchmark.
+std::string program() {
+    const char* chosen = std::getenv("PELNARO_BENCH_BINARY");
+    return chosen && *chosen ? chosen : PELNARO_BINARY;
+}
+
 PeakRun reportPeak(const std::string& folder) {
-    const std::vector<std::string> report{PELNARO_BINARY, "--report", "--level", "1", folder};
+    const std::vector<std::string> report{program(), "--report", "--level", "1", folder};
     platform::runQuietly(report);  // warm the caches
     return peakOf(report);
 }
 
+// Empty files with names of 200 bytes: 120 of them fill most of a 32 KB
+// read of the folder.
 void emptyFiles(const fs::path& folder, int count) {
     for (int i = 0; i < count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "file_%03d", i);
+        char number[32];
+        std::snprintf(number, sizeof number, "file_%03d_", i);
+        std::string name = number;
+        name.resize(kFileNameLength, 'n');
         std::ofstream create(folder / name);
     }
 }
@@ -113,7 +126,7 @@ int deepTreesCommand(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 0; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
-    const PeakRun idle = peakOf({PELNARO_BINARY, "--version"});
+    const PeakRun idle = peakOf({program(), "--version"});
     std::printf("### Peak memory of `pelnaro --report --level 1` on deep trees\n\n");
     std::printf("Peak resident size as GNU time measures it (a bare start: %.1f MiB), warm cache.\n\n",
                 mib(idle.peakBytes));
@@ -121,15 +134,16 @@ int deepTreesCommand(int argc, char** argv) {
     std::printf("|---|---:|---:|---:|---:|---:|\n");
     for (const int depth : sizes.empty() ? std::vector<int>{3000, 20000} : sizes) {
         const std::string n = std::to_string(depth);
-        const std::string chain =
-            deepTree("chain-" + n + "x120", [&](const fs::path& root) { buildChain(root, depth, kFilesPerFolder); });
-        const std::string side = deepTree("side-" + n + "x120",
+        const std::string chain = deepTree("chain-" + n + "x120-long",
+                                           [&](const fs::path& root) { buildChain(root, depth, kFilesPerFolder); });
+        const std::string side = deepTree("side-" + n + "x120-long",
                                           [&](const fs::path& root) { buildSideBySide(root, depth, kFilesPerFolder); });
         const PeakRun deep = reportPeak(chain);
         const PeakRun flat = reportPeak(side);
-        std::printf("| chain %d deep, %d files each | %.1f MiB | %.2f s | %.1f MiB | %.2f s | %.2f |%s%s\n", depth,
-                    kFilesPerFolder, mib(deep.peakBytes), deep.seconds, mib(flat.peakBytes), flat.seconds,
-                    flat.peakBytes > 0 ? deep.peakBytes / flat.peakBytes : 0.0, failedNote(deep), failedNote(flat));
+        std::printf(
+            "| chain %d deep, %d files of 200-byte names each | %.1f MiB | %.2f s | %.1f MiB | %.2f s | %.2f |%s%s\n",
+            depth, kFilesPerFolder, mib(deep.peakBytes), deep.seconds, mib(flat.peakBytes), flat.seconds,
+            flat.peakBytes > 0 ? deep.peakBytes / flat.peakBytes : 0.0, failedNote(deep), failedNote(flat));
     }
     if (!sizes.empty()) {
         std::printf("\n");

@@ -49,15 +49,15 @@ bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry) 
     entry.isFolder = false;
     entry.size = 0;
     switch (record->d_type) {
-        case DT_DIR:
-            entry.isFolder = true;
-            break;
-        case DT_UNKNOWN:  // some file systems do not fill d_type: ask the inode
-            entry.size = entrySize(folder.fd, name, &entry.isFolder);
-            break;
-        default:
-            entry.size = entrySize(folder.fd, name, nullptr);
-            break;
+    case DT_DIR:
+        entry.isFolder = true;
+        break;
+    case DT_UNKNOWN:  // some file systems do not fill d_type: ask the inode
+        entry.size = entrySize(folder.fd, name, &entry.isFolder);
+        break;
+    default:
+        entry.size = entrySize(folder.fd, name, nullptr);
+        break;
     }
     return true;
 }

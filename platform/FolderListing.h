@@ -20,18 +20,15 @@ struct FolderHandle {
 // valid until the next call of nextEntry on the same listing.
 struct FolderEntry {
     std::string_view name;
-    bool isFolder = false;   // a real directory; a link never is one
-    std::uint64_t size = 0;  // bytes held; 0 for folders
+    bool isFolder = false;    // a real directory; a link never is one
+    std::uint64_t size = 0;   // bytes held; 0 for folders
 };
 
 // The state of one listing in progress. The buffer is kept between listings,
 // so one listing reused for folder after folder allocates nothing per folder.
 class ListingBuffer {
 public:
-    void restart() {
-        filled_ = next_ = 0;
-        ended_ = false;
-    }
+    void restart() { filled_ = next_ = 0; ended_ = false; }
 
 private:
     friend bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry);

@@ -24,8 +24,8 @@ bool isDotEntry(std::string_view name) {
 FolderWalker::FolderWalker(ScanHost& host, RunState& state, ResultTable& table)
     : host_(host), state_(state), table_(table) {}
 
-bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
-                              double& bytes, double& alloc) {
+bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::int32_t level,
+                              std::int32_t cluster, double& bytes, double& alloc) {
     if (!host_.isRunning())
         return false;
     level_ = level;

@@ -3,7 +3,9 @@
 // one row per listed folder, progress through its host.
 //
 // The recursion is kept on a stack of its own rather than the call stack, so a
-// tree of any depth is walked without running out of stack.
+// tree of any depth is walked without running out of stack. A folder's listing
+// is read whole before the walk goes below it; an open level then keeps only
+// the names of the subfolders it has left and its descriptor.
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +27,8 @@ public:
 
     // Visits `path` and everything below it. False when the run was already
     // aborted (nothing done); otherwise `bytes` and `alloc` receive the sums.
-    bool scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster, double& bytes,
-                    double& alloc);
+    bool scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
+                    double& bytes, double& alloc);
 
     // True when the last walk could not go on for want of open descriptors,
     // even after giving back every one it could. Such a walk ends like an
