@@ -630,6 +630,47 @@ private slots:
         QVERIFY(walk.caption(300).size() > 2 * 4096);
     }
 
+    // Subfolders are entered in the order the file system lists them, also
+    // when their names fill several of the walker's blocks of names at two
+    // levels at once (700 and 400 names of 200 bytes: about 140 and 80 KB).
+    void manySubfoldersWithLongNames() {
+        FixtureTree tree;
+        const auto longName = [](const std::string& prefix, int i) {
+            std::string name = prefix + std::to_string(i) + "_";
+            name.resize(200, 'n');
+            return name;
+        };
+        for (int i = 0; i < 700; ++i)
+            tree.file(longName("s", i) + "/f", 1);
+        const std::string middle = longName("s", 350);
+        for (int i = 0; i < 400; ++i)
+            tree.file(middle + "/" + longName("t", i) + "/g", 2);
+        Walk walk;
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.state.FolderCount, 1 + 700 + 400);
+        QCOMPARE(walk.state.FileCount, 700 + 400);
+        QCOMPARE(walk.bytes, 700.0 + 800.0);
+
+        const auto listed = [](const std::string& folder) {
+            std::vector<std::string> names;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+                if (entry.is_directory())
+                    names.push_back(entry.path().string());
+            return names;
+        };
+        const std::vector<std::string> rows = walk.captions();
+        QVERIFY(inPreOrder(rows, tree.root()));
+        std::vector<std::string> top, below;
+        for (const std::string& row : rows) {
+            if (row.rfind(tree.path(middle) + "/", 0) == 0)
+                below.push_back(row);
+            else if (row != tree.root())
+                top.push_back(row);
+        }
+        QCOMPARE(top, listed(tree.root()));
+        QCOMPARE(below, listed(tree.path(middle)));
+    }
+
     // A link is an entry of its own, counted with the link's size; a link to
     // the parent folder does not send the walk round in circles.
     void linksAreNotFollowed() {
