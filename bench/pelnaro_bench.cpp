@@ -8,6 +8,7 @@
 //   pelnaro-bench table [ROWS]    sorting, finishing and the report on a big table
 //   pelnaro-bench paths           the report and the name sort on deep and long paths
 //   pelnaro-bench du [N]          pelnaro --report against du -sb, N rounds
+//   pelnaro-bench deep [DEPTH...] peak memory on deep chains, side by side, wide
 //   pelnaro-bench all             everything above, as a Markdown section
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "DeepTrees.h"
 #include "DuComparison.h"
 #include "SyntheticTree.h"
 #include "app/ResultTableModel.h"
@@ -426,6 +428,8 @@ int main(int argc, char* argv[]) {
         duComparisonCommand(argc > 2 ? std::atoi(argv[2]) : 7);
         return 0;
     }
+    if (command == "deep")
+        return deepTreesCommand(argc - 2, argv + 2);
     if (command == "all") {
         compareCommand(7);
         duComparisonCommand(7);
@@ -434,8 +438,6 @@ int main(int argc, char* argv[]) {
         pathsCommand();
         return 0;
     }
-    std::fprintf(stderr,
-                 "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | "
-                 "du [ROUNDS] | all\n");
+    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | all\n");
     return 2;
 }
