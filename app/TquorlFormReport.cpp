@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QStringDecoder>
+#include <algorithm>
 
 #include "app/MessageText.h"
 #include "app/Prompts.h"
@@ -27,28 +29,48 @@ QString shownPath(const std::string& path) {
     return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
+// The report as the clipboard's text, decoded a piece at a time straight into
+// it: the report is never held as UTF-8 beside its UTF-16 copy, nor is a
+// piece decoded into a buffer of its own (a report of very long paths may take
+// gigabytes, and every fresh page costs a fault).
+QString clipboardText(const ResultTable& rows, const ReportTrailer& trailer) {
+    QString text;
+    text.resize(static_cast<qsizetype>(reportSizeEstimate(rows)));  // a UTF-8 byte makes at most one UTF-16 unit
+    qsizetype used = 0;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    writeReportText(rows, trailer, [&](std::string_view piece) {
+        const auto needed = used + static_cast<qsizetype>(piece.size());
+        if (needed > text.size())
+            text.resize(std::max(needed, text.size() + text.size() / 2));
+        QChar* const end = decoder.appendToBuffer(text.data() + used, QByteArrayView(piece.data(), piece.size()));
+        used = end - text.constData();
+        return true;
+    });
+    text.truncate(used);
+    return text;
+}
+
 }  // namespace
 
 bool TquorlForm::WriteReport(const std::string& target, bool toFile, bool followLinks) {
     // The same texts the labels show, made the way the command line makes them.
     const ReportTrailer trailer = run_.trailer();
     if (!toFile) {
-        const std::string text = reportText(run_.rows(), trailer);
         if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            clipboard->setText(clipboardText(run_.rows(), trailer));
         return true;
     }
     const platform::TargetLinks links = followLinks ? platform::TargetLinks::Follow : platform::TargetLinks::Refuse;
     switch (writeReportFile(target, run_.rows(), trailer, links).outcome) {
-    case FileWriteOutcome::Written:
-        return true;
-    case FileWriteOutcome::CannotCreate:
-        showError(cannotCreateFileText(shownPath(target)));
-        return false;
-    case FileWriteOutcome::WriteFailed:
-    case FileWriteOutcome::Stopped:  // the window asks for no stop during the write
-        showError(streamWriteErrorText());
-        return false;
+        case FileWriteOutcome::Written:
+            return true;
+        case FileWriteOutcome::CannotCreate:
+            showError(cannotCreateFileText(shownPath(target)));
+            return false;
+        case FileWriteOutcome::WriteFailed:
+        case FileWriteOutcome::Stopped:  // the window asks for no stop during the write
+            showError(streamWriteErrorText());
+            return false;
     }
     return false;
 }

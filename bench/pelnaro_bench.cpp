@@ -8,9 +8,12 @@
 //   pelnaro-bench table [ROWS]    sorting, finishing and the report on a big table
 //   pelnaro-bench paths           the report and the name sort on deep and long paths
 //   pelnaro-bench du [N]          pelnaro --report against du -sb, N rounds
+//   pelnaro-bench deep [DEPTH...] peak memory on deep chains, side by side, wide
 //   pelnaro-bench all             everything above, as a Markdown section
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
@@ -23,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "DeepTrees.h"
 #include "DuComparison.h"
 #include "SyntheticTree.h"
 #include "app/ResultTableModel.h"
@@ -319,10 +323,15 @@ int pathCaseCommand(const std::string& shape, const std::string& step) {
             return 1;
         bytes = static_cast<std::size_t>(std::filesystem::file_size(file));
         std::filesystem::remove(file);
-    } else
+    } else if (step == "clipboard")
+        form.WriteReport({}, false);  // as the window puts the report on the clipboard
+    else
         form.ListView1ColumnClick(NameColumn);
     const double seconds = secondsSince(start);
-    std::printf("%.6f %.0f %zu\n", seconds, std::max(0.0, peakResidentBytes() - before), bytes);
+    const double peak = std::max(0.0, peakResidentBytes() - before);
+    if (step == "clipboard")
+        bytes = static_cast<std::size_t>(QGuiApplication::clipboard()->text().toUtf8().size());
+    std::printf("%.6f %.0f %zu\n", seconds, peak, bytes);
     return 0;
 }
 
@@ -345,17 +354,19 @@ StepCost pathCase(const std::string& shape, const std::string& step) {
 
 void printShapeRow(const char* label, const std::string& shape, std::size_t rows) {
     const auto mb = [](double bytes) { return bytes / (1024.0 * 1024.0); };
-    for (const char* step : {"report", "sort"}) {
+    for (const char* step : {"report", "clipboard", "sort"}) {
         const StepCost cost = pathCase(shape, step);
         const StepCost shallow = pathCase(shape + "-shallow", step);
-        const bool report = std::strcmp(step, "report") == 0;
+        const bool report = std::strcmp(step, "sort") != 0;
         char size[64] = "";
         if (report)
             std::snprintf(size, sizeof size, "%.1f MB / %.1f MB", mb(cost.reportBytes), mb(shallow.reportBytes));
         std::printf("| %s | %s | %zu | %.1f ms / %.1f MB | %.1f ms / %.1f MB | %.2f / %.2f | %s |\n", label,
-                    report ? "report file" : "name sort (click)", rows, cost.seconds * 1000, mb(cost.peakBytes),
-                    shallow.seconds * 1000, mb(shallow.peakBytes), cost.seconds / shallow.seconds,
-                    cost.peakBytes / std::max(shallow.peakBytes, 1.0), size);
+                    std::strcmp(step, "report") == 0      ? "report file"
+                    : std::strcmp(step, "clipboard") == 0 ? "report to the clipboard"
+                                                          : "name sort (click)",
+                    rows, cost.seconds * 1000, mb(cost.peakBytes), shallow.seconds * 1000, mb(shallow.peakBytes),
+                    cost.seconds / shallow.seconds, cost.peakBytes / std::max(shallow.peakBytes, 1.0), size);
     }
 }
 
@@ -417,6 +428,8 @@ int main(int argc, char* argv[]) {
         duComparisonCommand(argc > 2 ? std::atoi(argv[2]) : 7);
         return 0;
     }
+    if (command == "deep")
+        return deepTreesCommand(argc - 2, argv + 2);
     if (command == "all") {
         compareCommand(7);
         duComparisonCommand(7);
@@ -425,8 +438,6 @@ int main(int argc, char* argv[]) {
         pathsCommand();
         return 0;
     }
-    std::fprintf(stderr,
-                 "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | "
-                 "du [ROUNDS] | all\n");
+    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | all\n");
     return 2;
 }

@@ -62,47 +62,39 @@ bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry) 
     return true;
 }
 
-void suspendListing(FolderHandle& folder, ListingBuffer& listing) {
-    if (!folder.isOpen())
-        return;
+bool identifyFolder(FolderHandle folder, FolderIdentity& identity) {
     struct stat st;
-    const off_t position = lseek(folder.fd, 0, SEEK_CUR);
-    if (position < 0 || fstat(folder.fd, &st) != 0) {
-        listing.ended_ = true;  // cannot come back to it: what was read counts
-    } else {
-        listing.resumeAt_ = position;
-        listing.device_ = st.st_dev;
-        listing.inode_ = st.st_ino;
-    }
-    closeFolder(folder);
+    if (!folder.isOpen() || fstat(folder.fd, &st) != 0)
+        return false;
+    identity.device = st.st_dev;
+    identity.inode = st.st_ino;
+    return true;
 }
 
 namespace {
 
-bool isSameFolder(int fd, std::uint64_t device, std::uint64_t inode) {
-    struct stat st;
-    return fstat(fd, &st) == 0 && st.st_dev == device && st.st_ino == inode;
+bool isSameFolder(FolderHandle folder, const FolderIdentity& identity) {
+    FolderIdentity found;
+    return identifyFolder(folder, found) && found.device == identity.device && found.inode == identity.inode;
 }
 
 }  // namespace
 
-FolderHandle resumeListing(FolderHandle child, std::string_view path, ListingBuffer& listing) {
-    if (listing.ended_)
-        return {};
+FolderHandle reopenFolder(FolderHandle child, std::string_view path, const FolderIdentity& identity) {
     FolderHandle folder;
-    if (child.isOpen())
+    if (child.isOpen()) {
         folder.fd = openat(child.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.isOpen() && !isSameFolder(folder.fd, listing.device_, listing.inode_))
+        folder.outOfDescriptors = !folder.isOpen() && (errno == EMFILE || errno == ENFILE);
+        if (folder.outOfDescriptors)
+            return folder;
+    }
+    if (folder.isOpen() && !isSameFolder(folder, identity))
         closeFolder(folder);
     if (!folder.isOpen()) {
         folder = openFolder(path);
-        if (folder.isOpen() && !isSameFolder(folder.fd, listing.device_, listing.inode_))
+        if (folder.isOpen() && !isSameFolder(folder, identity))
             closeFolder(folder);
     }
-    if (folder.isOpen() && lseek(folder.fd, listing.resumeAt_, SEEK_SET) < 0)
-        closeFolder(folder);
-    if (!folder.isOpen() && !folder.outOfDescriptors)
-        listing.ended_ = true;
     return folder;
 }
 

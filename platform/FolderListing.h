@@ -25,24 +25,25 @@ struct FolderEntry {
 };
 
 // The state of one listing in progress. The buffer is kept between listings,
-// so a walker that reuses one per depth allocates nothing per folder.
+// so one listing reused for folder after folder allocates nothing per folder.
 class ListingBuffer {
 public:
     void restart() { filled_ = next_ = 0; ended_ = false; }
 
 private:
     friend bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry);
-    friend void suspendListing(FolderHandle& folder, ListingBuffer& listing);
-    friend FolderHandle resumeListing(FolderHandle child, std::string_view path, ListingBuffer& listing);
     static constexpr std::size_t kCapacity = 32 * 1024;
     std::unique_ptr<char[]> bytes_;
     std::size_t filled_ = 0;
     std::size_t next_ = 0;
     bool ended_ = false;
-    // Where a suspended listing goes on, and which folder it was.
-    std::int64_t resumeAt_ = 0;
-    std::uint64_t device_ = 0;
-    std::uint64_t inode_ = 0;
+};
+
+// Which folder an open handle is: enough to know it again after it was closed,
+// and to tell the volume it is on.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 // Opens the folder at `path` (following a link only for this start folder).
@@ -61,15 +62,13 @@ void closeFolder(FolderHandle& folder);
 // True when `path` names an existing folder (a link to one counts).
 bool folderExists(std::string_view path);
 
-// When descriptors run out, an open listing can give its descriptor back and
-// later go on where it stopped: entries already read stay in its buffer.
-void suspendListing(FolderHandle& folder, ListingBuffer& listing);
-// Reopens a suspended listing: through ".." of `child` (an open subfolder of
-// it) when that is the same folder, else by `path`. A folder that is no longer
-// the same one ends the listing (the handle is then not open). When only
-// descriptors are lacking, the handle says so and the listing can be resumed
-// later.
-FolderHandle resumeListing(FolderHandle child, std::string_view path, ListingBuffer& listing);
+// The identity of an open folder; false when it cannot be told.
+bool identifyFolder(FolderHandle folder, FolderIdentity& identity);
+// Opens again a folder that gave its descriptor back while it was walked:
+// through ".." of `child` (an open subfolder of it) when that is the same
+// folder, else by `path`. Not open when the folder there is another one by
+// now; when only descriptors are lacking, the handle says so.
+FolderHandle reopenFolder(FolderHandle child, std::string_view path, const FolderIdentity& identity);
 
 // The next entry of the listing, "." and ".." included as the system gives them.
 // False at the end of the listing and on a read error, which ends it as well.

@@ -184,9 +184,13 @@ bool buildReport(const ResultTable& table, const ReportTrailer& trailer, const s
 
 }  // namespace
 
+std::size_t reportSizeEstimate(const ResultTable& table) {
+    return rowLinesSize(table) + 1024;
+}
+
 std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
     std::string text;
-    text.reserve(rowLinesSize(table) + 1024);
+    text.reserve(reportSizeEstimate(table));
     buildReport(table, trailer, reportPathOrder(table), text, [] { return true; });
     return text;
 }

@@ -41,8 +41,13 @@ std::vector<std::uint32_t> reportPathOrder(const ResultTable& table);
 // folder line escaped as the paths are).
 std::string reportText(const ResultTable& table, const ReportTrailer& trailer);
 
+// About the report's size in bytes (more where paths hold control
+// characters, whose escapes are longer): room to make the text in one piece.
+std::size_t reportSizeEstimate(const ResultTable& table);
+
 // The same text handed to `write` in pieces of about a megabyte, so a report
-// of very long paths is never held whole. Stops, returning false, as soon as
+// of very long paths is never held whole. Every piece ends at a line's end,
+// so no piece cuts a character. Stops, returning false, as soon as
 // `write` does.
 bool writeReportText(const ResultTable& table, const ReportTrailer& trailer,
                      const std::function<bool(std::string_view piece)>& write);

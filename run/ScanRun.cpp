@@ -29,9 +29,7 @@ void ScanRun::walk(ScanHost& host, std::int32_t level, WalkSettings settings) {
 bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, std::int32_t level,
                          std::int32_t cluster, double& bytes, double& alloc) {
     FolderWalker walker(host, figures_, rows_);
-    // STUB until the walker's option is merged (branch walker-memory): the
-    // setting is carried this far, and the walker still crosses mounts.
-    // walker.setOneFileSystem(settings_.oneFileSystem);
+    walker.setOneFileSystem(settings_.oneFileSystem);
     const bool visited = walker.scanFolder(path, depth, level, cluster, bytes, alloc);
     ranOutOfDescriptors_ = ranOutOfDescriptors_ || walker.ranOutOfDescriptors();
     return visited;

@@ -735,11 +735,6 @@ private slots:
                 .arg(listed);
         const QString expected = oneFileSystem ? QStringLiteral("%1 0 3").arg(outside)
                                                : QStringLiteral("%1 %2 4").arg(outside + inside).arg(inside);
-        // PENDING: the walker's side of -x comes with branch walker-memory;
-        // once ScanRun::scanFolder passes the setting on, remove this line.
-        if (oneFileSystem)
-            QEXPECT_FAIL("-x", "the walker's one-file-system option is not merged yet (see ScanRun::scanFolder)",
-                         Continue);
         QCOMPARE(seen, expected);
     }
 

@@ -119,6 +119,34 @@ struct RemovedOnExit {
     }
 };
 
+// A tmpfs mounted on a folder for as long as this lives. Mounting needs root
+// rights; when it fails, `reason` says why.
+struct MountedTmpfs {
+    std::string path;
+    bool mounted = false;
+    QString reason;
+
+    explicit MountedTmpfs(const std::string& where) : path(where) {
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {"-t", "tmpfs", "-o", "size=4m", "pelnaro-test", QString::fromStdString(path)});
+        if (!mount.waitForFinished(60000)) {
+            reason = QStringLiteral("mount could not be run: ") + mount.errorString();
+            return;
+        }
+        mounted = mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        if (!mounted)
+            reason = QStringLiteral("mounting a tmpfs is not allowed here: ") +
+                     QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+    }
+    ~MountedTmpfs() {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {QString::fromStdString(path)});
+    }
+    MountedTmpfs(const MountedTmpfs&) = delete;
+    MountedTmpfs& operator=(const MountedTmpfs&) = delete;
+};
+
 QStringList progressCalls(int stars, int folders, int files) {
     return {QStringLiteral("progress %1").arg(stars), QStringLiteral("count %1 %2").arg(folders).arg(files),
             QStringLiteral("pump"), QStringLiteral("sleep 10")};
@@ -602,6 +630,47 @@ private slots:
         QVERIFY(walk.caption(300).size() > 2 * 4096);
     }
 
+    // Subfolders are entered in the order the file system lists them, also
+    // when their names fill several of the walker's blocks of names at two
+    // levels at once (700 and 400 names of 200 bytes: about 140 and 80 KB).
+    void manySubfoldersWithLongNames() {
+        FixtureTree tree;
+        const auto longName = [](const std::string& prefix, int i) {
+            std::string name = prefix + std::to_string(i) + "_";
+            name.resize(200, 'n');
+            return name;
+        };
+        for (int i = 0; i < 700; ++i)
+            tree.file(longName("s", i) + "/f", 1);
+        const std::string middle = longName("s", 350);
+        for (int i = 0; i < 400; ++i)
+            tree.file(middle + "/" + longName("t", i) + "/g", 2);
+        Walk walk;
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.state.FolderCount, 1 + 700 + 400);
+        QCOMPARE(walk.state.FileCount, 700 + 400);
+        QCOMPARE(walk.bytes, 700.0 + 800.0);
+
+        const auto listed = [](const std::string& folder) {
+            std::vector<std::string> names;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+                if (entry.is_directory())
+                    names.push_back(entry.path().string());
+            return names;
+        };
+        const std::vector<std::string> rows = walk.captions();
+        QVERIFY(inPreOrder(rows, tree.root()));
+        std::vector<std::string> top, below;
+        for (const std::string& row : rows) {
+            if (row.rfind(tree.path(middle) + "/", 0) == 0)
+                below.push_back(row);
+            else if (row != tree.root())
+                top.push_back(row);
+        }
+        QCOMPARE(top, listed(tree.root()));
+        QCOMPARE(below, listed(tree.path(middle)));
+    }
+
     // A link is an entry of its own, counted with the link's size; a link to
     // the parent folder does not send the walk round in circles.
     void linksAreNotFollowed() {
@@ -672,6 +741,89 @@ private slots:
         QCOMPARE(walk.table.size(), complete ? std::size_t{5} : std::size_t{0});
         if (complete)
             QCOMPARE(walk.bytes, 5000.0);
+    }
+
+    // With one file system only, a folder of another volume (here a tmpfs
+    // mounted in the tree) counts as a folder with nothing in it and gets its
+    // row with 0 KB; the volume is the start folder's, even when that is the
+    // mount point itself. Off (the default), the walk goes across.
+    void oneFileSystem_data() {
+        QTest::addColumn<bool>("oneFileSystem");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<double>("bytes");
+        QTest::addColumn<QString>("mountKilobytes");
+        QTest::newRow("off: across the mount")
+            << false << "" << QStringList{"", "a", "mnt", "mnt/inner"} << 4 << 11264.0 << "7";
+        QTest::newRow("on: the mount point is empty")
+            << true << "" << QStringList{"", "a", "mnt"} << 2 << 4096.0 << "0";
+        QTest::newRow("on, started at the mount point")
+            << true << "mnt" << QStringList{"mnt", "mnt/inner"} << 2 << 7168.0 << "7";
+    }
+    void oneFileSystem() {
+        QFETCH(bool, oneFileSystem);
+        QFETCH(QString, start);
+        QFETCH(QStringList, listed);
+        QFETCH(int, files);
+        QFETCH(double, bytes);
+        QFETCH(QString, mountKilobytes);
+        FixtureTree tree;
+        tree.file("top", 1024);
+        tree.file("a/f", 3072);
+        tree.file("mnt/hidden", 9999);  // under the mount, never seen
+        const MountedTmpfs mount(tree.path("mnt"));
+        if (!mount.mounted)
+            QSKIP(qPrintable(mount.reason));
+        tree.file("mnt/m", 5120);
+        tree.file("mnt/inner/n", 2048);
+
+        Walk walk;
+        QVERIFY(!walk.walker.oneFileSystem());  // off unless asked for
+        if (oneFileSystem)
+            walk.walker.setOneFileSystem(true);
+        const std::string root = start.isEmpty() ? tree.root() : tree.path(start.toStdString());
+        QVERIFY(walk.run(root));
+
+        std::vector<std::string> expected;
+        for (const QString& relative : listed)
+            expected.push_back(relative.isEmpty() ? tree.root() : tree.path(relative.toStdString()));
+        const std::vector<std::string> rows = walk.captions();
+        QVERIFY(inPreOrder(rows, root));
+        QCOMPARE(std::set<std::string>(rows.begin(), rows.end()),
+                 std::set<std::string>(expected.begin(), expected.end()));
+        QCOMPARE(walk.state.FolderCount, static_cast<int>(listed.size()));
+        QCOMPARE(walk.state.FileCount, files);
+        QCOMPARE(walk.bytes, bytes);
+        const int mountRow = walk.rowOf(tree.path("mnt"));
+        QVERIFY(mountRow >= 0);
+        QCOMPARE(walk.texts(mountRow),
+                 (QStringList{mountKilobytes, "quorl... OK", QString::number(start.isEmpty() ? 1 : 0)}));
+    }
+
+    // The option stays with the walker from one walk to the next.
+    void oneFileSystemKeptBetweenWalks() {
+        FixtureTree tree;
+        tree.file("mnt/.keep", 0);
+        const MountedTmpfs mount(tree.path("mnt"));
+        if (!mount.mounted)
+            QSKIP(qPrintable(mount.reason));
+        tree.file("mnt/m", 5120);
+        Walk walk;
+        walk.walker.setOneFileSystem(true);
+        for (int round = 0; round < 2; ++round) {
+            walk.state.FolderCount = walk.state.FileCount = 0;
+            walk.table.clear();
+            QVERIFY(walk.run(tree.root()));
+            QCOMPARE(walk.state.FolderCount, 2);
+            QCOMPARE(walk.state.FileCount, 0);
+        }
+        walk.walker.setOneFileSystem(false);
+        walk.state.FolderCount = walk.state.FileCount = 0;
+        walk.table.clear();
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.state.FileCount, 1);
+        QCOMPARE(walk.bytes, 5120.0);
     }
 };
 
