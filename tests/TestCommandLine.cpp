@@ -144,6 +144,19 @@ std::vector<std::string> splitLines(const std::string& text, const std::string& 
     return lines;
 }
 
+// A row line of the text report cut into its size text, share text and path.
+// Found by the share's "% " rather than by columns: a locale's thousands
+// separator may take several bytes (U+202F in French).
+struct TextRow {
+    std::string size, share, path;
+};
+TextRow textRow(const std::string& line) {
+    const std::size_t percent = line.find("% ");
+    const std::size_t blank = line.rfind(' ', percent);
+    return {QString::fromStdString(line.substr(1, blank - 1)).trimmed().toStdString(),
+            line.substr(blank + 1, percent + 1 - blank - 1), line.substr(percent + 2)};
+}
+
 // The names in `folder`, sorted.
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -605,17 +618,17 @@ private slots:
         for (std::size_t i = 0; i < rows; ++i) {
             const QStringList fields = QString::fromStdString(tsvLines[i]).split(QLatin1Char('\t'));
             QCOMPARE(fields.size(), 5);
-            const std::string& line = textLines[i];
-            const std::string path = line.substr(26);
+            const TextRow line = textRow(textLines[i]);
+            const std::string& path = line.path;
             QCOMPARE(fields[4].toStdString(), path);
             // The text report's size is the exact bytes in whole kilobytes.
             bool whole = false;
             const double rowBytes = fields[0].toDouble(&whole);
             QVERIFY(whole);
-            QCOMPARE(QString::fromStdString(line.substr(1, 16)).trimmed(),
+            QCOMPARE(QString::fromStdString(line.size),
                      formatNumber(roundToWhole(rowBytes / 1024), 0) + QStringLiteral(" KB"));
             // The share is the text report's, with a point.
-            QString share = QString::fromStdString(line.substr(17, 8)).trimmed();
+            QString share = QString::fromStdString(line.share);
             share.chop(1);  // "%"
             share[share.size() - 3] = QLatin1Char('.');
             QCOMPARE(fields[2], share);
@@ -680,7 +693,7 @@ private slots:
             for (const std::string& line : splitLines(outcome.out.toStdString(), "\r\n")) {
                 if (line == std::string(80, '-'))
                     break;
-                reported.push_back(line.substr(26));
+                reported.push_back(textRow(line).path);
             }
         }
         QCOMPARE(reported, window);
