@@ -4,7 +4,7 @@
 # and those loaded at run time, which no library names. Exit 77: skipped.
 set -eu
 build=$1
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg-deb; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing (Debian packages cmake and dpkg-dev; scripts/install-deps installs them)"
         exit 77
@@ -28,7 +28,7 @@ for needed in "qt6-qpa-plugins" "fonts-ipafont-gothic | fonts-noto-cjk" "qt6-tra
         status=1
     fi
 done
-# From the program's libraries (dpkg-shlibdeps), with a version.
+# From the program's libraries (dpkg-shlibdeps, or the list CMakeLists.txt gives without it), with a version.
 if ! printf '%s\n' "$entries" | grep -q '^libqt6widgets6 (>= '; then
     echo "missing from Depends: libqt6widgets6 with its version"
     status=1
