@@ -112,8 +112,8 @@ public:
     bool ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster, double& bytes,
                     double& alloc);
     int ListView1Compare(std::size_t item1, std::size_t item2) const;
-    // `followLinks` false: a link at `target` is refused (a fixed name in a folder others may control).
-    bool WriteReport(const std::string& target, bool toFile, bool followLinks = true);
+    // Writes the report to the file `target` (raw bytes), or to the clipboard.
+    bool WriteReport(const std::string& target, bool toFile);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
