@@ -1,13 +1,16 @@
 #include "app/ResultListView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
 
+#include "scan/PathDisplay.h"
 #include "scan/ResultTable.h"
 #include "scan/RowText.h"
 
@@ -117,7 +120,7 @@ void ResultListView::setCutColumn(int column) {
 void ResultListView::setFigureColumn(int column, int width, const ResultTable* table) {
     figureColumn_ = column;
     figureBase_ = width;
-    figures_ = table;
+    rows_ = table;
     figureDragged_ = false;
     widestPattern_.clear();
     reset();
@@ -180,15 +183,15 @@ void ResultListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& 
 }
 
 void ResultListView::noteFigures(int first, int last) {
-    if (figureColumn_ < 0 || !figures_)
+    if (figureColumn_ < 0 || !rows_)
         return;
     // Only numbers are compared here, a few nanoseconds a row; texts are made
     // and measured only when a larger figure appeared.
     const double doneBefore = widestDone_;
     const double finishedBefore = widestFinished_;
     const auto end = static_cast<std::size_t>(std::max(last + 1, 0));
-    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < end && i < figures_->size(); ++i) {
-        const ResultRow& row = figures_->row(i);
+    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < end && i < rows_->size(); ++i) {
+        const ResultRow& row = rows_->row(i);
         if (row.phase == RowPhase::Done)
             widestDone_ = std::max(widestDone_, row.kilobytes);
         else if (row.phase == RowPhase::Finished)
@@ -222,6 +225,21 @@ void ResultListView::fitFigureColumn() {
     header()->resizeSection(figureColumn_, target);
     fitting_ = false;
     fitGrowingColumn();
+}
+
+void ResultListView::keyPressEvent(QKeyEvent* event) {
+    // The row's whole path, escaped as shown, whichever cell is current: the
+    // view's own copy would take the cell's text, a long path's cut one.
+    if (event->matches(QKeySequence::Copy) && rows_) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && static_cast<std::size_t>(current.row()) < rows_->size()) {
+            if (QClipboard* clipboard = QGuiApplication::clipboard())
+                clipboard->setText(escapedText(rows_->caption(static_cast<std::size_t>(current.row()))));
+        }
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 bool ResultListView::isCut(const QModelIndex& index) const {

@@ -6,7 +6,8 @@
 // shows its whole text as a tool tip; the other columns never elide. The size
 // column widens to the widest figure its rows hold, a bar longer than its
 // column ends at the column's edge with no "…", and one column takes the
-// width the view gains (or loses) when the window is resized.
+// width the view gains (or loses) when the window is resized. Ctrl+C copies
+// the current row's whole path as the list shows it.
 
 #include <QTreeView>
 
@@ -51,6 +52,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
@@ -70,10 +72,10 @@ private:
     bool fitting_ = false;  // the view itself resizes a column
 
     int figureColumn_ = -1;
-    int figureBase_ = 0;  // its width before any figure widened it
-    const ResultTable* figures_ = nullptr;
-    bool figureDragged_ = false;  // the user gave it a width of their own
-    double widestDone_ = -1;      // the largest kilobytes shown whole, none yet
-    double widestFinished_ = -1;  // the largest shown with separators and "KB"
-    QString widestPattern_;       // what the width was last measured for
+    int figureBase_ = 0;                 // its width before any figure widened it
+    const ResultTable* rows_ = nullptr;  // the rows shown: their figures and paths
+    bool figureDragged_ = false;         // the user gave it a width of their own
+    double widestDone_ = -1;             // the largest kilobytes shown whole, none yet
+    double widestFinished_ = -1;         // the largest shown with separators and "KB"
+    QString widestPattern_;              // what the width was last measured for
 };

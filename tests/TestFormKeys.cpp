@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -238,6 +239,41 @@ private slots:
         QTest::keyClick(form.ListView1, key);
         QCOMPARE(form.lastFolder(), tree.path("b"));
         QCOMPARE(form.resultTable().size(), std::size_t(1));
+    }
+
+    // Ctrl+C copies the current row's whole path as the list shows it,
+    // whichever cell is current: control characters escaped, a long path
+    // whole, not the cut text the list draws.
+    void ctrlCCopiesTheWholePath_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("column");
+        QTest::newRow("plain") << QByteArray("plain") << 0;
+        QTest::newRow("newline, size cell current") << QByteArray("a\nb") << 1;
+        QTest::newRow("3,000 bytes long") << QByteArray(3000, 'n') << 0;
+    }
+    void ctrlCCopiesTheWholePath() {
+        QFETCH(QByteArray, name);
+        QFETCH(int, column);
+        // A name holds at most 255 bytes: a long path is made of several.
+        FixtureTree tree;
+        std::string relative;
+        QString copied = QString::fromStdString(tree.root());
+        for (qsizetype at = 0; at < name.size(); at += 200) {
+            const QByteArray part = name.mid(at, 200);
+            relative += (relative.empty() ? "" : "/") + part.toStdString();
+            copied += QLatin1Char('/') + QString::fromUtf8(part).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        }
+        tree.folder(relative);
+        TquorlForm form;
+        showActive(form);
+        form.RunScan(tree.root());
+        const std::size_t last = form.resultTable().size() - 1;
+        QCOMPARE(form.resultTable().caption(last), tree.path(relative));
+        form.ListView1->setFocus();
+        form.ListView1->setCurrentIndex(form.ListView1->model()->index(static_cast<int>(last), column));
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(form.ListView1, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
     // Shift+F10 on the list opens its pop-up menu.
