@@ -5,6 +5,7 @@
 #include "platform/Collation.h"
 #include "report/DisplayWidth.h"
 #include "scan/PathCursor.h"
+#include "scan/PathEscape.h"
 #include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
 #include "scan/RowText.h"
@@ -30,34 +31,6 @@ std::string_view trimmed(std::string_view path) {
     while (!path.empty() && path.back() == ' ')
         path.remove_suffix(1);
     return path;
-}
-
-// `path` with every control character (0x00 to 0x1F, 0x7F) written as a
-// visible escape, "\n", "\r", "\t" or "\xHH", so that no name can end a line
-// of the report or send a terminal sequence; every other byte as it is.
-void appendEscaped(std::string& out, std::string_view path) {
-    constexpr char kHex[] = "0123456789ABCDEF";
-    std::size_t plain = 0;  // bytes up to here are appended already
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(path[i]);
-        if (byte >= 0x20 && byte != 0x7F)
-            continue;
-        out.append(path.substr(plain, i - plain));
-        plain = i + 1;
-        out += '\\';
-        if (byte == '\n')
-            out += 'n';
-        else if (byte == '\r')
-            out += 'r';
-        else if (byte == '\t')
-            out += 't';
-        else {
-            out += 'x';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        }
-    }
-    out.append(path.substr(plain));
 }
 
 // Ranks names by the user locale's collation with case ignored.
