@@ -15,6 +15,7 @@
 #include "platform/FolderListing.h"
 #include "run/SummaryText.h"
 #include "scan/CountLine.h"
+#include "scan/PathEscape.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ constexpr int kSettleSleepMs = 10;
 
 void TquorlForm::showFolderPath(std::string_view path) {
     lastFolder_.assign(path);
-    edtFolder->setText(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    // Shown as the list shows paths: a control character in a name cannot cut the line.
+    const std::string shown = escapedPath(path);
+    edtFolder->setText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
 }
 
 void TquorlForm::RunScan(std::string_view path) {
