@@ -1,7 +1,8 @@
 #pragma once
 // What the walker's pacing costs in a run: time spent sleeping, refreshing the
-// count line and progress text, and running events, and the longest stretch
-// between two event pumps. Kept by the window; read by the benchmark.
+// count line and progress text, running events and handing rows to the list,
+// and the longest stretch in which no event could run. Kept by the window; read by
+// the benchmark.
 
 #include <chrono>
 
@@ -10,8 +11,11 @@ struct PacingMeter {
 
     double sleepSeconds = 0;
     double refreshSeconds = 0;
-    double pumpSeconds = 0;
+    double pumpSeconds = 0;     // the event pumps, publishing included
+    double publishSeconds = 0;  // rows handed to the list (in a pump, part of pumpSeconds)
     long pumps = 0;
+    long sleeps = 0;     // sleeps taken at refresh points and as the run ends
+    long publishes = 0;  // batches of rows handed to the list
     double longestGapSeconds = 0;
 
     void reset() { *this = PacingMeter{}; }
@@ -25,18 +29,21 @@ struct PacingMeter {
         into += std::chrono::duration<double>(Clock::now() - start).count();
     }
 
-    // Notes an event pump starting now.
-    void notePump() {
-        const Clock::time_point now = Clock::now();
-        if (pumps > 0) {
-            const double gap = std::chrono::duration<double>(now - lastPump_).count();
-            if (gap > longestGapSeconds)
-                longestGapSeconds = gap;
-        }
-        ++pumps;
-        lastPump_ = now;
+    // A run begins now: the first stretch without events starts here.
+    void start() {
+        reset();
+        lastPumpEnd_ = Clock::now();
     }
+    // Notes the event loop starting and ending its run in a pump; the
+    // stretches between are the ones the window cannot answer in.
+    void notePumpStart() {
+        const double gap = std::chrono::duration<double>(Clock::now() - lastPumpEnd_).count();
+        if (gap > longestGapSeconds)
+            longestGapSeconds = gap;
+        ++pumps;
+    }
+    void notePumpEnd() { lastPumpEnd_ = Clock::now(); }
 
 private:
-    Clock::time_point lastPump_{};
+    Clock::time_point lastPumpEnd_ = Clock::now();
 };
