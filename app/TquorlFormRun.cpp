@@ -43,7 +43,8 @@ void TquorlForm::RunScan(std::string_view path) {
     pacingRule_.start();
 
     setStatusPanelText(0, allocationLine(run_.cluster()));
-    run_.walk(*this, spnLevel->levelValue());
+    const std::int32_t level = spnLevel->levelValue();
+    pacing_.measureWalk([&] { run_.walk(*this, level); });
     publishRows(true);
     letEventsRun();
     settle();
@@ -97,12 +98,10 @@ void TquorlForm::showProgress(std::int32_t stars) {
 }
 
 void TquorlForm::letEventsRun() {
-    pacing_.measure(pacing_.pumpSeconds, [&] {
-        publishRows(false);
-        pacing_.notePumpStart();
-        QApplication::processEvents();
-        pacing_.notePumpEnd();
-    });
+    publishRows(false);
+    pacing_.notePumpStart();
+    pacing_.measure(pacing_.pumpSeconds, [] { QApplication::processEvents(); });
+    pacing_.notePumpEnd();
     if (eventPumpHook_)
         eventPumpHook_();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the walker's pacing costs in a run: time spent sleeping, refreshing the
 // count line and progress text, running events and handing rows to the list,
-// and the longest stretch in which no event could run. Kept by the window; read by
-// the benchmark.
+// the walk's own share, and the longest stretch in which no event could run.
+// Kept by the window; read by the benchmark.
 
 #include <chrono>
 
@@ -11,15 +11,20 @@ struct PacingMeter {
 
     double sleepSeconds = 0;
     double refreshSeconds = 0;
-    double pumpSeconds = 0;     // the event pumps, publishing included
-    double publishSeconds = 0;  // rows handed to the list (in a pump, part of pumpSeconds)
+    double pumpSeconds = 0;     // the events run in pumps
+    double publishSeconds = 0;  // rows handed to the list
     long pumps = 0;
     long sleeps = 0;     // sleeps taken at refresh points and as the run ends
     long publishes = 0;  // batches of rows handed to the list
     double longestGapSeconds = 0;
+    // The walk from its start to its return, and the pacing inside it.
+    Clock::time_point walkStarted{};
+    Clock::time_point walkEnded{};
+    double walkPacingSeconds = 0;
 
     void reset() { *this = PacingMeter{}; }
-    double totalSeconds() const { return sleepSeconds + refreshSeconds + pumpSeconds; }
+    double totalSeconds() const { return sleepSeconds + refreshSeconds + pumpSeconds + publishSeconds; }
+    double walkSeconds() const { return std::chrono::duration<double>(walkEnded - walkStarted).count(); }
 
     // Measures one piece of pacing into `into`.
     template <class Work>
@@ -43,6 +48,16 @@ struct PacingMeter {
         ++pumps;
     }
     void notePumpEnd() { lastPumpEnd_ = Clock::now(); }
+
+    // Measures the walk, `walk`, and the pacing inside it.
+    template <class Walk>
+    void measureWalk(Walk walk) {
+        const double pacingBefore = totalSeconds();
+        walkStarted = Clock::now();
+        walk();
+        walkEnded = Clock::now();
+        walkPacingSeconds = totalSeconds() - pacingBefore;
+    }
 
 private:
     Clock::time_point lastPumpEnd_ = Clock::now();
