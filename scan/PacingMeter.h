@@ -4,6 +4,7 @@
 // the walk's own share, and the longest stretch in which no event could run.
 // Kept by the window; read by the benchmark.
 
+#include <algorithm>
 #include <chrono>
 
 struct PacingMeter {
@@ -17,6 +18,8 @@ struct PacingMeter {
     long sleeps = 0;     // sleeps taken at refresh points and as the run ends
     long publishes = 0;  // batches of rows handed to the list
     double longestGapSeconds = 0;
+    double longestWalkGapSeconds = 0;  // of the stretches that ended during the walk
+    double longestPumpSeconds = 0;     // events queued behind a long one wait as long
     // The walk from its start to its return, and the pacing inside it.
     Clock::time_point walkStarted{};
     Clock::time_point walkEnded{};
@@ -46,8 +49,13 @@ struct PacingMeter {
         if (gap > longestGapSeconds)
             longestGapSeconds = gap;
         ++pumps;
+        pumpStarted_ = Clock::now();
     }
-    void notePumpEnd() { lastPumpEnd_ = Clock::now(); }
+    void notePumpEnd() {
+        lastPumpEnd_ = Clock::now();
+        longestPumpSeconds =
+            std::max(longestPumpSeconds, std::chrono::duration<double>(lastPumpEnd_ - pumpStarted_).count());
+    }
 
     // Measures the walk, `walk`, and the pacing inside it.
     template <class Walk>
@@ -57,8 +65,10 @@ struct PacingMeter {
         walk();
         walkEnded = Clock::now();
         walkPacingSeconds = totalSeconds() - pacingBefore;
+        longestWalkGapSeconds = longestGapSeconds;
     }
 
 private:
     Clock::time_point lastPumpEnd_ = Clock::now();
+    Clock::time_point pumpStarted_{};
 };
