@@ -23,7 +23,8 @@ bool displayAvailable() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-int runWindow(int argc, char* argv[], const CommandLine& command) {
+// `folder`: absolute, raw bytes; empty when none was given.
+int runWindow(int argc, char* argv[], const std::string& folder) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle());
     installQtTranslations(application);
@@ -38,11 +39,8 @@ int runWindow(int argc, char* argv[], const CommandLine& command) {
     if (const QScreen* screen = QApplication::primaryScreen())
         quorlForm.move(screen->availableGeometry().center() - quorlForm.rect().center());
     quorlForm.show();
-    if (command.hasFolder) {
+    if (!folder.empty()) {
         // A folder given to the window is scanned as soon as the event loop runs.
-        const std::string folder = platform::absoluteFromCurrent(command.folder);
-        if (!platform::folderExists(folder))
-            warnNotAFolder(command.folder);
         QTimer::singleShot(0, &quorlForm, [&quorlForm, folder] { quorlForm.executeFolder(folder); });
     }
     return QApplication::exec();
@@ -57,7 +55,15 @@ int main(int argc, char* argv[]) {
         QCoreApplication application(argc, argv);
         return runWithoutWindow(command);
     }
+    // A FOLDER that is none is refused before any window opens: a window
+    // with nothing to scan and a 再実行 that does nothing would only mislead.
+    std::string folder;
+    if (command.hasFolder) {
+        folder = platform::absoluteFromCurrent(command.folder);
+        if (!platform::folderExists(folder))
+            return refuseNotAFolder(command.folder);
+    }
     if (!displayAvailable())
         return noDisplayForWindow();
-    return runWindow(argc, argv, command);
+    return runWindow(argc, argv, folder);
 }

@@ -15,13 +15,27 @@ struct Options {
                                QStringLiteral("Show the program's version and exit.")};
     QCommandLineOption report{QStringLiteral("report"),
                               QStringLiteral("Write the report of FOLDER without opening a window, then exit.")};
-    QCommandLineOption level{{QStringLiteral("l"), QStringLiteral("level")},
-                             QStringLiteral("With --report: list only the folders down to level N below FOLDER "
-                                            "(sizes still cover everything below)."),
-                             QStringLiteral("N")};
+    QCommandLineOption level{
+        {QStringLiteral("l"), QStringLiteral("level")},
+        QStringLiteral("With --report: list only the folders down to level N (1 to 32) below FOLDER "
+                       "(sizes still cover everything below)."),
+        QStringLiteral("N")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("With --report: write the report to FILE instead of standard output."),
                               QStringLiteral("FILE")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("With --report: text (the default, the window's report) or tsv (for "
+                                             "scripts: per folder a line of bytes, allocation bytes, share in per "
+                                             "cent, depth and path, separated by tabs; no summary)."),
+                              QStringLiteral("FORMAT")};
+    QCommandLineOption sort{QStringLiteral("sort"),
+                            QStringLiteral("With --report: the order of the rows: path (the default), size "
+                                           "(biggest first, as the list's first click on its size column) or name "
+                                           "(A to Z, as the list's second click on its name column)."),
+                            QStringLiteral("ORDER")};
+    QCommandLineOption oneFileSystem{{QStringLiteral("x"), QStringLiteral("one-file-system")},
+                                     QStringLiteral("With --report: do not enter folders on another file system "
+                                                    "than FOLDER's; a mount point counts as an empty folder.")};
 };
 
 void describe(QCommandLineParser& parser, const Options& options) {
@@ -30,10 +44,14 @@ void describe(QCommandLineParser& parser, const Options& options) {
                        "  pelnaro                    open the window\n"
                        "  pelnaro FOLDER             open the window and scan FOLDER\n"
                        "  pelnaro --report FOLDER    write the report of FOLDER, no window needed\n\n"
+                       "Examples:\n"
+                       "  pelnaro --report --sort size --level 2 ~ | head\n"
+                       "  pelnaro --report --format tsv -x / | sort -n | tail\n\n"
                        "Exit status of --report: 0 done, 1 FOLDER is not a folder or the report could\n"
                        "not be written, 2 bad usage, 128 + signal when stopped, with nothing written\n"
                        "(130 Ctrl+C, 129 hang-up, 131 SIGQUIT, 143 SIGTERM)."));
-    parser.addOptions({options.help, options.version, options.report, options.level, options.output});
+    parser.addOptions({options.help, options.version, options.report, options.level, options.output, options.format,
+                       options.sort, options.oneFileSystem});
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to scan."),
                                  QStringLiteral("[FOLDER]"));
 }
@@ -90,8 +108,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return usageError(QStringLiteral("FOLDER is empty"));
     }
     const bool report = parser.isSet(options.report);
-    if (!report && (parser.isSet(options.level) || parser.isSet(options.output)))
-        return usageError(QStringLiteral("--level and --output go with --report"));
+    for (const QCommandLineOption* reportOnly :
+         {&options.level, &options.output, &options.format, &options.sort, &options.oneFileSystem})
+        if (!report && parser.isSet(*reportOnly))
+            return usageError(QStringLiteral("--%1 goes with --report").arg(reportOnly->names().back()));
     if (!report)
         return command;
 
@@ -101,11 +121,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (parser.isSet(options.level)) {
         bool whole = false;
         const QString text = parser.value(options.level);
-        const int level = text.trimmed().toInt(&whole);
+        const qlonglong level = text.trimmed().toLongLong(&whole);  // a huge level is out of range, not "not whole"
         if (!whole)
             return usageError(QStringLiteral("--level needs a whole number, not \"%1\"").arg(readable(text)));
+        if (level < kLowestLevel || level > kHighestLevel)
+            return usageError(QStringLiteral("--level must be from %1 to %2, not %3")
+                                  .arg(kLowestLevel)
+                                  .arg(kHighestLevel)
+                                  .arg(readable(text.trimmed())));
         command.depthLimit = true;
-        command.level = level;
+        command.level = static_cast<std::int32_t>(level);
     }
     if (parser.isSet(options.output)) {
         command.toFile = true;
@@ -113,6 +138,23 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         if (command.outputFile.empty())
             return usageError(QStringLiteral("--output needs a FILE name"));
     }
+    if (parser.isSet(options.format)) {
+        const QString format = parser.value(options.format);
+        if (format == QLatin1String("tsv"))
+            command.format = ReportFormat::Tsv;
+        else if (format != QLatin1String("text"))
+            return usageError(QStringLiteral("--format is text or tsv, not \"%1\"").arg(readable(format)));
+    }
+    if (parser.isSet(options.sort)) {
+        const QString sort = parser.value(options.sort);
+        if (sort == QLatin1String("size"))
+            command.sort = ReportSort::Size;
+        else if (sort == QLatin1String("name"))
+            command.sort = ReportSort::Name;
+        else if (sort != QLatin1String("path"))
+            return usageError(QStringLiteral("--sort is path, size or name, not \"%1\"").arg(readable(sort)));
+    }
+    command.oneFileSystem = parser.isSet(options.oneFileSystem);
     return command;
 }
 

@@ -13,6 +13,23 @@ enum class CommandMode {
     UsageError,  // a bad command line: `error` says why
 };
 
+// The layout of --report.
+enum class ReportFormat {
+    Text,  // the window's report: fixed columns, the locale's separators, summary lines
+    Tsv,   // for scripts: tab-separated exact figures, one line per folder
+};
+
+// The order of the report's rows.
+enum class ReportSort {
+    Path,  // the report's own order: by path in the locale's collation
+    Size,  // biggest first, as the list after a first click on サイズ; ties in path order
+    Name,  // as the list after a second click on 名前: a to z (bytes, a to z folded)
+};
+
+// The levels --level accepts, as the window's level box.
+constexpr std::int32_t kLowestLevel = 1;
+constexpr std::int32_t kHighestLevel = 32;
+
 struct CommandLine {
     CommandMode mode = CommandMode::Window;
     bool hasFolder = false;
@@ -21,7 +38,10 @@ struct CommandLine {
     std::int32_t level = 0;
     bool toFile = false;
     std::string outputFile;  // raw bytes
-    QString error;           // one line, for UsageError
+    ReportFormat format = ReportFormat::Text;
+    ReportSort sort = ReportSort::Path;
+    bool oneFileSystem = false;
+    QString error;  // one line, for UsageError
 };
 
 // Reads argv[1..argc-1]. Needs no application object.

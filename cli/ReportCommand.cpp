@@ -1,6 +1,7 @@
 #include "cli/ReportCommand.h"
 
 #include <string>
+#include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/ReportHost.h"
@@ -13,6 +14,8 @@
 #include "platform/StandardStreams.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
+#include "report/TsvReport.h"
+#include "run/ColumnOrder.h"
 #include "run/ScanRun.h"
 #include "scan/NumberText.h"
 
@@ -36,10 +39,28 @@ int usageError(const CommandLine& command) {
     return kExitUsage;
 }
 
-int writeReport(const CommandLine& command, const ResultTable& table, const ReportTrailer& trailer) {
+// The order of the rows for --sort. Size and name reuse the list's column
+// order; the table is put in path order first, so that rows the list's sort
+// finds equal (the same kilobytes) stay in path order.
+std::vector<std::uint32_t> rowOrder(ReportSort sort, ResultTable& table) {
+    std::vector<std::uint32_t> order = reportPathOrder(table);
+    if (sort == ReportSort::Path)
+        return order;
+    table.reorder(order);
+    // The list's first click on サイズ sorts biggest first; its second on 名前, A to Z.
+    return sort == ReportSort::Size ? sortedOrder(table, SizeColumn, -1) : sortedOrder(table, NameColumn, +1);
+}
+
+int writeReport(const CommandLine& command, ResultTable& table, const ReportTrailer& trailer) {
+    const std::vector<std::uint32_t> order = rowOrder(command.sort, table);
+    // Both formats are made in pieces, so that a report of long paths is never held whole.
+    const auto produce = [&](const platform::PieceWriter& write) {
+        return command.format == ReportFormat::Tsv ? writeReportTsv(table, order, write)
+                                                   : writeReportText(table, trailer, order, write);
+    };
     if (!command.toFile) {
         std::string failure;
-        const bool whole = writeReportText(table, trailer, [&](std::string_view piece) {
+        const bool whole = produce([&](std::string_view piece) {
             failure = platform::writeAll(StandardStream::Output, piece, platform::interrupted);
             return failure.empty();
         });
@@ -51,7 +72,7 @@ int writeReport(const CommandLine& command, const ResultTable& table, const Repo
         return kExitFailure;
     }
     const FileWriteResult result =
-        writeReportFile(command.outputFile, table, trailer, platform::TargetLinks::Follow, platform::interrupted);
+        platform::replaceFileWith(command.outputFile, produce, platform::TargetLinks::Follow, platform::interrupted);
     switch (result.outcome) {
         case FileWriteOutcome::Written:
             return kExitSuccess;  // a stop that came once the report was in place changes nothing
@@ -81,7 +102,7 @@ int reportCommand(const CommandLine& command) {
     ScanRun run;
     ReportHost host(run, command.depthLimit, platform::isTerminal(StandardStream::Error), platform::interrupted);
     run.start(folder);
-    run.walk(host, command.level);
+    run.walk(host, command.level, WalkSettings{.oneFileSystem = command.oneFileSystem});
     host.clearProgress();
     const bool complete = run.finish();
     run.end();
@@ -125,6 +146,7 @@ int noDisplayForWindow() {
     return kExitFailure;
 }
 
-void warnNotAFolder(const std::string& folder) {
+int refuseNotAFolder(const std::string& folder) {
     say(folder + ": not a folder");
+    return kExitFailure;
 }

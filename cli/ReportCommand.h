@@ -16,5 +16,6 @@ int runWithoutWindow(const CommandLine& command);
 // Said on standard error when there is no display for the window; status 1.
 int noDisplayForWindow();
 
-// Said on standard error when FOLDER given to the window is not a folder.
-void warnNotAFolder(const std::string& folder);
+// Said on standard error when FOLDER given to the window is not a folder, so
+// no window opens; status 1.
+int refuseNotAFolder(const std::string& folder);

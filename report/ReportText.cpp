@@ -48,10 +48,11 @@ void rankCollated(const platform::CollationKeys& collation, const std::vector<Pa
         keys.size(), [&](std::uint32_t a, std::uint32_t b) { return sortKeys[a].compare(sortKeys[b]); }, ranks);
 }
 
-// The order of the lines: by path in the user locale's collation, case
-// ignored; "/" sorts after a blank, so a folder goes before the folders below
-// it, as a path padded with blanks would sort.
-std::vector<std::uint32_t> pathOrder(const ResultTable& table) {
+}  // namespace
+
+// "/" sorts after a blank, so a folder goes before the folders below it, as a
+// path padded with blanks would sort.
+std::vector<std::uint32_t> reportPathOrder(const ResultTable& table) {
     std::vector<PathStore::Node> paths(table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
         paths[i] = table.row(i).path;
@@ -62,6 +63,8 @@ std::vector<std::uint32_t> pathOrder(const ResultTable& table) {
                          })
         .rows;
 }
+
+namespace {
 
 bool isAscii(const QString& text) {
     for (QChar c : text)
@@ -129,9 +132,10 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 // The report into `text`; whenever it holds a piece's worth, `flush` may take
 // it (and empty it).
 template <class Flush>
-bool buildReport(const ResultTable& table, const ReportTrailer& trailer, std::string& text, Flush flush) {
+bool buildReport(const ResultTable& table, const ReportTrailer& trailer, const std::vector<std::uint32_t>& order,
+                 std::string& text, Flush flush) {
     PathCursor path(table.paths());  // one whole path at a time
-    for (std::uint32_t index : pathOrder(table)) {
+    for (std::uint32_t index : order) {
         const ResultRow& row = table.row(index);
         appendRowLine(text, subItemText(row, 0), subItemText(row, 2), path.moveTo(row.path));
         text += kLineEnd;
@@ -157,15 +161,20 @@ std::size_t reportSizeEstimate(const ResultTable& table) {
 std::string reportText(const ResultTable& table, const ReportTrailer& trailer) {
     std::string text;
     text.reserve(reportSizeEstimate(table));
-    buildReport(table, trailer, text, [] { return true; });
+    buildReport(table, trailer, reportPathOrder(table), text, [] { return true; });
     return text;
 }
 
 bool writeReportText(const ResultTable& table, const ReportTrailer& trailer,
                      const std::function<bool(std::string_view piece)>& write) {
+    return writeReportText(table, trailer, reportPathOrder(table), write);
+}
+
+bool writeReportText(const ResultTable& table, const ReportTrailer& trailer, const std::vector<std::uint32_t>& order,
+                     const std::function<bool(std::string_view piece)>& write) {
     std::string piece;
     piece.reserve(kPieceBytes + 1024);
-    return buildReport(table, trailer, piece, [&] {
+    return buildReport(table, trailer, order, piece, [&] {
         const bool written = write(piece);
         piece.clear();
         return written;

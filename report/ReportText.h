@@ -2,9 +2,11 @@
 // The fixed-layout text report of a finished run.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ResultTable;
 
@@ -23,6 +25,11 @@ struct ReportTrailer {
 // a backslash stays as it is.
 std::string reportRowLine(const QString& sizeText, const QString& shareText, std::string_view path);
 
+// The report's own row order: by path in the user locale's collation, case
+// ignored, a folder before the folders below it (row i of the result is row
+// order[i] of the table).
+std::vector<std::uint32_t> reportPathOrder(const ResultTable& table);
+
 // The whole report, UTF-8, every line ending with CR LF: the row lines in the
 // user locale's case-insensitive order of their paths, then the trailer (its
 // folder line escaped as the paths are).
@@ -37,4 +44,9 @@ std::size_t reportSizeEstimate(const ResultTable& table);
 // so no piece cuts a character. Stops, returning false, as soon as
 // `write` does.
 bool writeReportText(const ResultTable& table, const ReportTrailer& trailer,
+                     const std::function<bool(std::string_view piece)>& write);
+
+// The same with the row lines in `order` (row numbers of the table, as
+// reportPathOrder gives them) instead of path order.
+bool writeReportText(const ResultTable& table, const ReportTrailer& trailer, const std::vector<std::uint32_t>& order,
                      const std::function<bool(std::string_view piece)>& write);

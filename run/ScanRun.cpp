@@ -19,17 +19,20 @@ void ScanRun::start(std::string_view folder) {
     figures_.TotalBytes = 0.0;
     rows_.clear();
     ranOutOfDescriptors_ = false;
+    settings_ = {};
     figures_.Running = true;
     cluster_ = clusterSize(folder_);
 }
 
-void ScanRun::walk(ScanHost& host, std::int32_t level) {
+void ScanRun::walk(ScanHost& host, std::int32_t level, WalkSettings settings) {
+    settings_ = settings;
     scanFolder(host, folder_, 0, level, cluster_, figures_.TotalBytes, figures_.TotalAlloc);
 }
 
 bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, std::int32_t level,
                          std::int32_t cluster, double& bytes, double& alloc) {
     FolderWalker walker(host, figures_, rows_);
+    walker.setOneFileSystem(settings_.oneFileSystem);
     const bool visited = walker.scanFolder(path, depth, level, cluster, bytes, alloc);
     ranOutOfDescriptors_ = ranOutOfDescriptors_ || walker.ranOutOfDescriptors();
     return visited;

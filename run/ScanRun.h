@@ -27,6 +27,13 @@
 
 class ScanHost;
 
+// How a walk goes through the tree; the window walks with the defaults.
+struct WalkSettings {
+    // Stay on the scanned folder's file system: a folder on another one (a
+    // mount point) counts as a folder with nothing in it.
+    bool oneFileSystem = false;
+};
+
 class ScanRun {
 public:
     // The allocation unit of the volume holding `path`; 2048 when it cannot tell.
@@ -38,7 +45,7 @@ public:
     void start(std::string_view folder);
     // Walks the folder of the run from depth 0 into the totals, listing folders
     // down to `level` while the host's depth limit is on.
-    void walk(ScanHost& host, std::int32_t level);
+    void walk(ScanHost& host, std::int32_t level, WalkSettings settings = {});
     // One visit of `path` and everything below it, as the walk makes them.
     // False when the run was already stopped (nothing done).
     bool scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
@@ -76,4 +83,5 @@ private:
     RunFigures figures_;
     ResultTable rows_;
     bool ranOutOfDescriptors_ = false;
+    WalkSettings settings_;  // of the walk under way
 };

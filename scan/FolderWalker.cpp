@@ -265,7 +265,7 @@ void FolderWalker::countFile(Visit& visit, std::uint64_t size, std::int32_t& fil
 
 void FolderWalker::endVisit(Visit& visit) {
     if (visit.row != kNoRow)
-        table_.completeRow(visit.row, roundToWhole(visit.bytes / 1024.0));
+        table_.completeRow(visit.row, roundToWhole(visit.bytes / 1024.0), visit.bytes, visit.alloc);
     showProgress();
 }
 

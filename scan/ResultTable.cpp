@@ -39,8 +39,10 @@ void ResultTable::reorder(const std::vector<std::uint32_t>& order) {
     changed_.reset();
 }
 
-void ResultTable::completeRow(std::size_t index, double kilobytes) {
+void ResultTable::completeRow(std::size_t index, double kilobytes, double bytes, double allocBytes) {
     rows_[index].kilobytes = kilobytes;
+    rows_[index].bytes = bytes;
+    rows_[index].allocBytes = allocBytes;
     rows_[index].phase = RowPhase::Done;
     noteChanged(index);
 }

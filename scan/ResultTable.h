@@ -28,6 +28,10 @@ struct ResultRow {
     double kilobytes = 0.0;  // whole, from Done on; a double holds any sum of file sizes
     double share = 0.0;      // per cent of the tree, when Finished
     RowPhase phase = RowPhase::Entered;
+    // The exact sums below the folder, from Done on, for reports that give
+    // bytes rather than kilobytes (whole numbers; exact up to 2^53).
+    double bytes = 0.0;
+    double allocBytes = 0.0;  // each file rounded up to the allocation unit
 };
 
 enum ResultColumn { NameColumn = 0, SizeColumn = 1, BarColumn = 2, ShareColumn = 3, ColumnCount = 4 };
@@ -47,7 +51,7 @@ public:
     std::size_t appendRow(std::string_view path, std::int32_t depth) {
         return appendRow(addPath(PathStore::kNoNode, path), depth);
     }
-    void completeRow(std::size_t index, double kilobytes);
+    void completeRow(std::size_t index, double kilobytes, double bytes = 0.0, double allocBytes = 0.0);
     void finishRow(std::size_t index, double share);
     std::size_t size() const { return rows_.size(); }
     const ResultRow& row(std::size_t index) const { return rows_[index]; }

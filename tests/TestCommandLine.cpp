@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/FolderBrowse.h"
 #include "platform/LocaleSeparators.h"
+#include "run/ColumnOrder.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 
@@ -128,6 +130,33 @@ bool interruptHandlerInstalled(qint64 pid) {
     return false;
 }
 
+// `text` cut at every `end`; the text after the last one, if any, as a line too.
+std::vector<std::string> splitLines(const std::string& text, const std::string& end) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t next = text.find(end, at);
+        if (next == std::string::npos)
+            next = text.size();
+        lines.push_back(text.substr(at, next - at));
+        at = next + end.size();
+    }
+    return lines;
+}
+
+// A row line of the text report cut into its size text, share text and path.
+// Found by the share's "% " rather than by columns: a locale's thousands
+// separator may take several bytes (U+202F in French).
+struct TextRow {
+    std::string size, share, path;
+};
+TextRow textRow(const std::string& line) {
+    const std::size_t percent = line.find("% ");
+    const std::size_t blank = line.rfind(' ', percent);
+    return {QString::fromStdString(line.substr(1, blank - 1)).trimmed().toStdString(),
+            line.substr(blank + 1, percent + 1 - blank - 1), line.substr(percent + 2)};
+}
+
 // The names in `folder`, sorted.
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -184,8 +213,7 @@ private slots:
         QTest::newRow("whole tree, file") << -2 << true;
         QTest::newRow("level 1") << 1 << false;
         QTest::newRow("level 2, file") << 2 << true;
-        QTest::newRow("level 0") << 0 << false;
-        QTest::newRow("level -1: no row") << -1 << false;
+        QTest::newRow("level 32, the highest") << 32 << false;
     }
     void reportIsTheWindowsReport() {
         QFETCH(int, level);
@@ -198,7 +226,7 @@ private slots:
         const std::optional<int> limit = level == -2 ? std::nullopt : std::optional<int>(level);
         const std::string expected = windowReport(root + "/" + top, elsewhere.path("window.txt"), limit);
         QVERIFY(expected.find(top) != std::string::npos);
-        QCOMPARE(expected.starts_with(' '), level != -1);  // a negative level lists no row
+        QVERIFY(expected.starts_with(' '));  // the root row at least
 
         QStringList arguments{QStringLiteral("--report")};
         if (limit)
@@ -241,6 +269,25 @@ private slots:
                                                << "level";
         QTest::newRow("level without --report") << QStringList{"--level", "1", "@"} << 2 << ""
                                                 << "--report";
+        // Levels outside the window's 1 to 32 are refused with the range, never a report without rows.
+        for (const char* level : {"0", "-1", "-5", "33", "99999999999"})
+            QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level)))
+                << QStringList{"--report", "--level", level, "@"} << 2 << ""
+                << QStringLiteral("--level must be from 1 to 32, not %1").arg(level);
+        QTest::newRow("level -5 as one argument") << QStringList{"--report", "--level=-5", "@"} << 2 << ""
+                                                  << "from 1 to 32";
+        QTest::newRow("unknown format") << QStringList{"--report", "--format", "csv", "@"} << 2 << ""
+                                        << "--format is text or tsv, not \"csv\"";
+        QTest::newRow("unknown sort") << QStringList{"--report", "--sort", "date", "@"} << 2 << ""
+                                      << "--sort is path, size or name, not \"date\"";
+        QTest::newRow("format without --report") << QStringList{"--format", "tsv", "@"} << 2 << ""
+                                                 << "--format goes with --report";
+        QTest::newRow("sort without --report") << QStringList{"--sort", "size", "@"} << 2 << ""
+                                               << "--sort goes with --report";
+        QTest::newRow("-x without --report") << QStringList{"-x", "@"} << 2 << ""
+                                             << "--one-file-system goes with --report";
+        QTest::newRow("help names the new options") << QStringList{"--help"} << 0 << "--one-file-system"
+                                                    << "";
         QTest::newRow("two folders") << QStringList{"--report", "@", "@"} << 2 << ""
                                      << "FOLDER";
         QTest::newRow("missing folder") << QStringList{"--report", "@/missing"} << 1 << ""
@@ -251,6 +298,8 @@ private slots:
                                                   << "--report";
         QTest::newRow("window with a folder, no display") << QStringList{"@"} << 1 << ""
                                                           << "--report";
+        QTest::newRow("window with a file, no display") << QStringList{"@/own"} << 1 << ""
+                                                        << "own: not a folder";
     }
     void statusAndMessages() {
         QFETCH(QStringList, arguments);
@@ -492,24 +541,214 @@ private slots:
         QCOMPARE(namesIn(tree.root()), before);
     }
 
-    // The window given a folder that is none says so on standard error.
-    void windowWithAMissingFolderSaysSo() {
+    // The window given a FOLDER that is none is refused at once, display or
+    // not: the message, status 1, and no window (the program ends by itself).
+    void windowRefusesWhatIsNoFolder_data() {
+        QTest::addColumn<QString>("given");  // relative to the tree
+        QTest::addColumn<bool>("display");
+        QTest::newRow("a file") << "own" << true;
+        QTest::newRow("a missing folder") << "missing" << true;
+        QTest::newRow("a link to a file") << "link" << true;
+        QTest::newRow("a file, no display") << "own" << false;
+    }
+    void windowRefusesWhatIsNoFolder() {
+        QFETCH(QString, given);
+        QFETCH(bool, display);
         FixtureTree tree;
+        tree.file("own", 10);
+        tree.symlink("link", "own");
         QProcess process;
         QProcessEnvironment environment = withoutDisplay();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PELNARO_BINARY), {q(tree.path("missing"))});
-        QVERIFY(process.waitForStarted());
-        process.setReadChannel(QProcess::StandardError);
-        QByteArray err;
-        while (!err.contains("not a folder") && process.state() == QProcess::Running &&
-               process.waitForReadyRead(30'000))
-            err += process.readAllStandardError();
-        QVERIFY2(err.contains("missing: not a folder"), err.constData());
-        QCOMPARE(process.state(), QProcess::Running);  // the window stays
-        process.kill();
-        process.waitForFinished();
+        process.start(QStringLiteral(PELNARO_BINARY), {q(tree.path(given.toStdString()))});
+        const Outcome outcome = finish(process);
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.out, QByteArray());
+        QCOMPARE(outcome.err, "pelnaro: " + q(tree.path(given.toStdString())).toUtf8() + ": not a folder\n");
+    }
+
+    // ---- the report for scripts and its orders ----------------------------------
+
+    // --format tsv: the text report's rows and figures, exact: bytes and
+    // allocation bytes as whole numbers (the text report's kilobytes are
+    // these rounded), the share with a point, the depth, the path escaped as
+    // in the text report; line feeds only, no summary. Names with a tab and a
+    // line feed stay one field and one line.
+    void tsvHasTheTextReportsFigures() {
+        FixtureTree tree;
+        const std::uint64_t sizes[] = {3 * KiB + 1, 5'000 * KiB + 5, 70 * KiB + 3, 130 * KiB + 7, 12 * KiB, 1};
+        tree.file("t/own", sizes[0]);
+        tree.file("t/sub/big", sizes[1]);
+        tree.file("t/a\tb/f", sizes[2]);
+        tree.file("t/new\nline/deep/g", sizes[3]);
+        tree.file("t/日本語/y", sizes[4]);
+        tree.file("t/sub/deeper/x", sizes[5]);
+        tree.folder("t/sub/empty");
+        const QString folder = q(tree.path("t"));
+        const Outcome text = runProgram({QStringLiteral("--report"), folder});
+        const Outcome tsv =
+            runProgram({QStringLiteral("--report"), QStringLiteral("--format"), QStringLiteral("tsv"), folder});
+        QCOMPARE(text.status, 0);
+        QCOMPARE(tsv.status, 0);
+        QCOMPARE(tsv.err, QByteArray());
+
+        const std::vector<std::string> textLines = splitLines(text.out.toStdString(), "\r\n");
+        const std::size_t rows =
+            std::size_t(std::find(textLines.begin(), textLines.end(), std::string(80, '-')) - textLines.begin());
+        QCOMPARE(rows, std::size_t{8});
+        QVERIFY(!tsv.out.contains('\r'));
+        QVERIFY(tsv.out.endsWith('\n'));
+        const std::vector<std::string> tsvLines = splitLines(tsv.out.toStdString(), "\n");
+        QCOMPARE(tsvLines.size(), rows);  // no summary, no header
+
+        const std::string allocationLine = textLines[rows + 4];
+        QString unitDigits;
+        DigitsOnly(QString::fromStdString(allocationLine), unitDigits);
+        const std::uint64_t unit = unitDigits.toULongLong();
+        QVERIFY2(unit > 0, allocationLine.c_str());
+        std::uint64_t totalBytes = 0, totalAlloc = 0;
+        for (std::uint64_t size : sizes) {
+            totalBytes += size;
+            totalAlloc += (size + unit - 1) / unit * unit;
+        }
+
+        const std::string root = tree.path("t");
+        for (std::size_t i = 0; i < rows; ++i) {
+            const QStringList fields = QString::fromStdString(tsvLines[i]).split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 5);
+            const TextRow line = textRow(textLines[i]);
+            const std::string& path = line.path;
+            QCOMPARE(fields[4].toStdString(), path);
+            // The text report's size is the exact bytes in whole kilobytes.
+            bool whole = false;
+            const double rowBytes = fields[0].toDouble(&whole);
+            QVERIFY(whole);
+            QCOMPARE(QString::fromStdString(line.size),
+                     formatNumber(roundToWhole(rowBytes / 1024), 0) + QStringLiteral(" KB"));
+            // The share is the text report's, with a point.
+            QString share = QString::fromStdString(line.share);
+            share.chop(1);  // "%"
+            share[share.size() - 3] = QLatin1Char('.');
+            QCOMPARE(fields[2], share);
+            QCOMPARE(fields[3].toInt(), int(std::count(path.begin() + std::ptrdiff_t(root.size()), path.end(), '/')));
+        }
+        // The root row: every byte below it, and its allocation, exact.
+        QCOMPARE(tsvLines[0], std::to_string(totalBytes) + "\t" + std::to_string(totalAlloc) + "\t100.00\t0\t" + root);
+        // The names with a tab and a line feed, escaped.
+        QVERIFY(tsv.out.contains(bytes("\t" + root + "/a\\tb\n")));
+        QVERIFY(tsv.out.contains(bytes("\t" + root + "/new\\nline/deep\n")));
+        QVERIFY(tsv.out.contains(bytes(std::to_string(sizes[2]) + "\t")));
+    }
+
+    // --sort size and --sort name give the order of the window's column
+    // clicks, in both formats: size as the first click on サイズ (biggest
+    // first), name as the second on 名前 (A to Z). Rows of the same size come
+    // in path order: in the window, as after sorting by 名前 first (the names
+    // here sort alike by bytes and by the locale).
+    void sortIsTheWindowsSort_data() {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QList<int>>("clicks");  // columns clicked in the window, in turn
+        for (const char* format : {"text", "tsv"}) {
+            QTest::newRow(qPrintable(QStringLiteral("size, %1").arg(format)))
+                << "size" << format << QList<int>{NameColumn, NameColumn, SizeColumn};
+            QTest::newRow(qPrintable(QStringLiteral("name, %1").arg(format)))
+                << "name" << format << QList<int>{NameColumn, NameColumn};
+        }
+    }
+    void sortIsTheWindowsSort() {
+        QFETCH(QString, sort);
+        QFETCH(QString, format);
+        QFETCH(QList<int>, clicks);
+        FixtureTree tree;
+        tree.file("t/m/f", 10 * KiB);
+        tree.file("t/b/c/f", 10 * KiB);  // b and b/c tie with m
+        tree.file("t/z", 300 * KiB);
+        tree.file("t/big/f", 200 * KiB);
+        tree.file("t/small/f", 1);     // 0 KB, as the empty ones
+        tree.file("t/small/g", 1500);  // 1 KB
+        for (const char* empty : {"t/q", "t/e", "t/x/y", "t/a", "t/x/a"})
+            tree.folder(empty);
+        const std::string root = tree.path("t");
+
+        TquorlForm form;
+        form.RunScan(root);
+        for (int column : clicks)
+            form.ListView1ColumnClick(column);
+        std::vector<std::string> window;
+        for (std::size_t i = 0; i < form.resultTable().size(); ++i)
+            window.push_back(form.resultTable().caption(i));
+        QCOMPARE(window.size(), std::size_t{12});
+
+        const Outcome outcome = runProgram(
+            {QStringLiteral("--report"), QStringLiteral("--sort"), sort, QStringLiteral("--format"), format, q(root)});
+        QCOMPARE(outcome.status, 0);
+        std::vector<std::string> reported;
+        if (format == QLatin1String("tsv")) {
+            for (const std::string& line : splitLines(outcome.out.toStdString(), "\n"))
+                reported.push_back(line.substr(line.rfind('\t') + 1));
+        } else {
+            for (const std::string& line : splitLines(outcome.out.toStdString(), "\r\n")) {
+                if (line == std::string(80, '-'))
+                    break;
+                reported.push_back(textRow(line).path);
+            }
+        }
+        QCOMPARE(reported, window);
+        if (sort == QLatin1String("size"))  // biggest first; the root heads the list
+            QCOMPARE(reported.front(), root);
+    }
+
+    // -x: a folder on another file system (a tmpfs mounted inside the tree)
+    // counts as an empty folder with its row; nothing below it is entered.
+    // Without -x the walk goes on into it.
+    void oneFileSystemStopsAtAMount_data() {
+        QTest::addColumn<bool>("oneFileSystem");
+        QTest::newRow("-x") << true;
+        QTest::newRow("without -x") << false;
+    }
+    void oneFileSystemStopsAtAMount() {
+        QFETCH(bool, oneFileSystem);
+        FixtureTree tree;
+        tree.file("t/own", 10 * KiB);
+        tree.file("t/sub/f", 20 * KiB);
+        tree.folder("t/mnt");
+        const std::string mountPoint = tree.path("t/mnt");
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=4m"),
+                     QStringLiteral("pelnaro-test"), q(mountPoint)});
+        if (!mount.waitForFinished(30'000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is not allowed here (needs root or CAP_SYS_ADMIN): ") +
+                             QString::fromLocal8Bit(mount.readAllStandardError()).trimmed()));
+        struct Unmount {
+            std::string point;
+            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {QString::fromStdString(point)}); }
+        } unmount{mountPoint};
+        tree.file("t/mnt/inner/big", 100 * KiB);
+        tree.file("t/mnt/top", 7);
+
+        QStringList arguments{QStringLiteral("--report"), QStringLiteral("--format"), QStringLiteral("tsv")};
+        if (oneFileSystem)
+            arguments << QStringLiteral("--one-file-system");
+        const Outcome outcome = runProgram(arguments << q(tree.path("t")));
+        QCOMPARE(outcome.status, 0);
+        std::map<std::string, std::string> bytesOf;  // path: the bytes field
+        for (const std::string& line : splitLines(outcome.out.toStdString(), "\n"))
+            bytesOf[line.substr(line.rfind('\t') + 1)] = line.substr(0, line.find('\t'));
+        const std::uint64_t outside = 30 * KiB;
+        const std::uint64_t inside = 100 * KiB + 7;
+        // The root's bytes, the mount point's, and the folders listed.
+        const std::size_t listed = bytesOf.size();
+        const QString seen =
+            QStringLiteral("%1 %2 %3")
+                .arg(QString::fromStdString(bytesOf[tree.path("t")]), QString::fromStdString(bytesOf[mountPoint]))
+                .arg(listed);
+        const QString expected = oneFileSystem ? QStringLiteral("%1 0 3").arg(outside)
+                                               : QStringLiteral("%1 %2 4").arg(outside + inside).arg(inside);
+        QCOMPARE(seen, expected);
     }
 
     // ---- `pelnaro FOLDER` in the window ------------------------------------------

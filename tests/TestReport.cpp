@@ -25,6 +25,7 @@
 #include "report/DisplayWidth.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
+#include "report/TsvReport.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 
@@ -470,6 +471,119 @@ private slots:
         QCOMPARE(calls, 1);
     }
 
+    // The row lines follow the order given, the trailer stays the same.
+    void reportTextInAGivenOrder() {
+        ResultTable table;
+        for (const char* path : {"/r", "/r/a", "/r/b"}) {
+            const std::size_t index = table.appendRow(path, path == std::string_view("/r") ? 0 : 1);
+            table.completeRow(index, 1);
+            table.finishRow(index, 50.0);
+        }
+        const ReportTrailer trailer{"/r", QStringLiteral("info"), QStringLiteral("disk"), QStringLiteral("alloc")};
+        std::string joined;
+        QVERIFY(writeReportText(table, trailer, {2, 0, 1}, [&](std::string_view piece) {
+            joined.append(piece);
+            return true;
+        }));
+        QCOMPARE(rowPaths(joined, 3), (std::vector<std::string>{"/r/b", "/r", "/r/a"}));
+        const std::string inPathOrder = reportText(table, trailer);
+        QCOMPARE(rowPaths(inPathOrder, 3), (std::vector<std::string>{"/r", "/r/a", "/r/b"}));
+        const std::size_t trailerStart = inPathOrder.find(std::string(80, '-'));
+        QCOMPARE(bytes(joined.substr(trailerStart)), bytes(inPathOrder.substr(trailerStart)));
+        QCOMPARE(reportPathOrder(table), (std::vector<std::uint32_t>{0, 1, 2}));
+    }
+
+    // ---- the report for scripts (tsv) -------------------------------------------
+
+    // Exact bytes, a point for any locale's decimal separator, the text
+    // report's rounding of the share, the depth, the path escaped (never
+    // trimmed: a script gets the name as it is), one line feed.
+    void tsvRowLine_data() {
+        QTest::addColumn<double>("bytes");
+        QTest::addColumn<double>("alloc");
+        QTest::addColumn<double>("share");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("commaDecimal");  // the user's locale writes 37,52
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("typical") << 1537.0 << 4096.0 << 37.5249 << 2 << QByteArray("/r/a/b") << false
+                                 << QByteArray("1537\t4096\t37.52\t2\t/r/a/b\n");
+        QTest::newRow("comma-decimal locale") << 1537.0 << 4096.0 << 37.5249 << 2 << QByteArray("/r/a/b") << true
+                                              << QByteArray("1537\t4096\t37.52\t2\t/r/a/b\n");
+        QTest::newRow("root row is 100.00 whatever its share")
+            << 0.0 << 0.0 << 0.0 << 0 << QByteArray("/r") << true << QByteArray("0\t0\t100.00\t0\t/r\n");
+        QTest::newRow("a half rounds up, as in the text report")
+            << 1.0 << 4096.0 << 0.125 << 1 << QByteArray("/r/x") << false << QByteArray("1\t4096\t0.13\t1\t/r/x\n");
+        QTest::newRow("9 TiB and 2^53 - 1 bytes exact")
+            << 9895604649984.0 << 9007199254740991.0 << 99.999 << 1 << QByteArray("/r/big") << false
+            << QByteArray("9895604649984\t9007199254740991\t100.00\t1\t/r/big\n");
+        QTest::newRow("tab and line feed escaped") << 10.0 << 4096.0 << 5.0 << 1 << QByteArray("/r/a\tb\nc") << false
+                                                   << QByteArray("10\t4096\t5.00\t1\t/r/a\\tb\\nc\n");
+        QTest::newRow("controls and blanks at the ends")
+            << 10.0 << 4096.0 << 5.0 << 1 << QByteArray(" /r/x\x1b[2J\r ") << false
+            << QByteArray("10\t4096\t5.00\t1\t /r/x\\x1B[2J\\r \n");
+        QTest::newRow("invalid UTF-8 kept as bytes") << 10.0 << 4096.0 << 5.0 << 1 << QByteArray("/r/bad\xff\xa0")
+                                                     << false << QByteArray("10\t4096\t5.00\t1\t/r/bad\xff\xa0\n");
+    }
+    void tsvRowLine() {
+        QFETCH(double, bytes);
+        QFETCH(double, alloc);
+        QFETCH(double, share);
+        QFETCH(int, depth);
+        QFETCH(QByteArray, path);
+        QFETCH(bool, commaDecimal);
+        QFETCH(QByteArray, line);
+        setNumberSeparators(commaDecimal ? platform::NumberSeparators{U'.', U','} : platform::NumberSeparators{});
+        ResultRow row;
+        row.depth = depth;
+        row.kilobytes = roundToWhole(bytes / 1024);
+        row.bytes = bytes;
+        row.allocBytes = alloc;
+        row.share = share;
+        row.phase = RowPhase::Finished;
+        const std::string made = ::tsvRowLine(row, std::string_view(path.constData(), std::size_t(path.size())));
+        setNumberSeparators({U',', U'.'});
+        QCOMPARE(::bytes(made), line);
+    }
+
+    // The lines of the rows in the order given, in pieces that join to the
+    // whole; a writer that fails stops it at once.
+    void tsvInPiecesAndInOrder() {
+        ResultTable table;
+        const PathStore::Node root = table.addPath(PathStore::kNoNode, "/r");
+        table.appendRow(root, 0);
+        PathStore::Node parent = root;
+        for (int depth = 1; depth <= 300; ++depth) {  // several megabytes of lines
+            parent = table.addPath(parent, std::string(1000, static_cast<char>('a' + depth % 26)));
+            table.appendRow(parent, depth);
+        }
+        std::vector<std::uint32_t> order;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table.completeRow(i, 1, 1024.0 * static_cast<double>(i), 4096);
+            table.finishRow(i, 1.0);
+            order.insert(order.begin(), static_cast<std::uint32_t>(i));  // deepest first
+        }
+        std::string joined;
+        int pieces = 0;
+        QVERIFY(writeReportTsv(table, order, [&](std::string_view piece) {
+            joined.append(piece);
+            ++pieces;
+            return true;
+        }));
+        QVERIFY(pieces > 1);
+        std::string expected;
+        for (std::uint32_t index : order)
+            expected += ::tsvRowLine(table.row(index), table.caption(index));
+        QVERIFY(joined == expected);
+        QVERIFY(joined.starts_with("307200\t4096\t1.00\t300\t/r/"));
+        QVERIFY(joined.ends_with("0\t4096\t100.00\t0\t/r\n"));
+        QVERIFY(joined.find('\r') == std::string::npos);
+
+        int calls = 0;
+        QVERIFY(!writeReportTsv(table, order, [&](std::string_view) { return ++calls, false; }));
+        QCOMPARE(calls, 1);
+    }
+
     // ---- writing the file --------------------------------------------------------
 
     void writeTextFile_data() {
@@ -477,17 +591,17 @@ private slots:
         QTest::addColumn<QByteArray>("existing");  // what the file holds before; "<folder>" for a folder
         QTest::addColumn<int>("result");
         QTest::newRow("new file") << QByteArray("out.txt") << QByteArray() << int(FileWriteOutcome::Written);
-        QTest::newRow("longer file replaced") << QByteArray("out.txt") << QByteArray(5000, 'Z')
-                                              << int(FileWriteOutcome::Written);
-        QTest::newRow("name of raw bytes") << QByteArray("r\xff\xfe.txt") << QByteArray()
-                                           << int(FileWriteOutcome::Written);
+        QTest::newRow("longer file replaced")
+            << QByteArray("out.txt") << QByteArray(5000, 'Z') << int(FileWriteOutcome::Written);
+        QTest::newRow("name of raw bytes")
+            << QByteArray("r\xff\xfe.txt") << QByteArray() << int(FileWriteOutcome::Written);
         QTest::newRow("missing folder") << QByteArray("missing/out.txt") << QByteArray()
                                         << int(FileWriteOutcome::CannotCreate);
-        QTest::newRow("name taken by a folder") << QByteArray("out.txt") << QByteArray("<folder>")
-                                                << int(FileWriteOutcome::CannotCreate);
+        QTest::newRow("name taken by a folder")
+            << QByteArray("out.txt") << QByteArray("<folder>") << int(FileWriteOutcome::CannotCreate);
         QTest::newRow("empty name") << QByteArray("") << QByteArray() << int(FileWriteOutcome::CannotCreate);
-        QTest::newRow("device, no regular file") << QByteArray("/dev/full") << QByteArray()
-                                                 << int(FileWriteOutcome::CannotCreate);
+        QTest::newRow("device, no regular file")
+            << QByteArray("/dev/full") << QByteArray() << int(FileWriteOutcome::CannotCreate);
     }
     void writeTextFile() {
         QFETCH(QByteArray, name);

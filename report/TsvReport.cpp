@@ -1,0 +1,72 @@
+#include "report/TsvReport.h"
+
+#include <charconv>
+
+#include "report/ReportText.h"
+#include "scan/PathCursor.h"
+#include "scan/PathEscape.h"
+#include "scan/ResultTable.h"
+#include "scan/RowText.h"
+
+namespace {
+
+constexpr std::size_t kPieceBytes = 1 << 20;
+
+// A whole number held in a double, every digit exact: std::to_chars ignores
+// the C library's locale, and a double past 2^53 still prints the value it holds.
+void appendWhole(std::string& out, double value) {
+    char buffer[400];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    out.append(buffer, written.ptr);
+}
+
+// The share as the text report writes it ("37.52%", "100.00%" on the root
+// row, the same rounding), with a point for the locale's decimal separator and
+// neither blanks nor the per cent sign.
+void appendShare(std::string& out, const ResultRow& row) {
+    QString text = subItemText(row, 2).trimmed();  // the share, as the list and report show it
+    if (text.endsWith(QLatin1Char('%')))
+        text.chop(1);
+    if (text.size() >= 3)
+        text[text.size() - 3] = QLatin1Char('.');  // two decimals follow the separator
+    out += text.toStdString();
+}
+
+void appendRowLine(std::string& out, const ResultRow& row, std::string_view path) {
+    appendWhole(out, row.bytes);
+    out += '\t';
+    appendWhole(out, row.allocBytes);
+    out += '\t';
+    appendShare(out, row);
+    out += '\t';
+    char depth[16];
+    out.append(depth, std::to_chars(depth, depth + sizeof depth, row.depth).ptr);
+    out += '\t';
+    appendEscaped(out, path);
+    out += '\n';
+}
+
+}  // namespace
+
+std::string tsvRowLine(const ResultRow& row, std::string_view path) {
+    std::string line;
+    appendRowLine(line, row, path);
+    return line;
+}
+
+bool writeReportTsv(const ResultTable& table, const std::vector<std::uint32_t>& order,
+                    const std::function<bool(std::string_view piece)>& write) {
+    std::string piece;
+    piece.reserve(kPieceBytes + 1024);
+    PathCursor path(table.paths());  // one whole path at a time
+    for (std::uint32_t index : order) {
+        const ResultRow& row = table.row(index);
+        appendRowLine(piece, row, path.moveTo(row.path));
+        if (piece.size() >= kPieceBytes) {
+            if (!write(piece))
+                return false;
+            piece.clear();
+        }
+    }
+    return piece.empty() || write(piece);
+}

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Builds the Debian package of the build folder $1 into a temporary folder and
+# checks the dependencies it declares: those found from the program's libraries
+# and those loaded at run time, which no library names. Exit 77: skipped.
+set -eu
+build=$1
+for tool in cpack dpkg-deb; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is missing (Debian packages cmake and dpkg-dev; scripts/install-deps installs them)"
+        exit 77
+    fi
+done
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1; then
+    cat "$out/cpack.log"
+    exit 1
+fi
+deb=$(ls "$out"/pelnaro_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+status=0
+# Whole entries, alternatives included, as apt reads them.
+entries=$(printf '%s\n' "$depends" | sed 's/, */\n/g')
+for needed in "qt6-qpa-plugins" "fonts-ipafont-gothic | fonts-noto-cjk" "qt6-translations-l10n"; do
+    if ! printf '%s\n' "$entries" | grep -qxF "$needed"; then
+        echo "missing from Depends: $needed"
+        status=1
+    fi
+done
+# From the program's libraries (dpkg-shlibdeps, or the list CMakeLists.txt gives without it), with a version.
+if ! printf '%s\n' "$entries" | grep -q '^libqt6widgets6 (>= '; then
+    echo "missing from Depends: libqt6widgets6 with its version"
+    status=1
+fi
+if ! dpkg-deb -c "$deb" | grep -q ' \./usr/bin/pelnaro$'; then
+    echo "the package holds no usr/bin/pelnaro"
+    status=1
+fi
+exit $status
