@@ -356,12 +356,21 @@ public:
     bool create(Failure& why) {
         if (!useNamedOnly() && createUnnamed())
             return true;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = randomName();
-            const SignalsHeld held;
+        const SignalsHeld held;  // until the name is guarded
+        return underFreeName(why, [&](const std::string& name) {
             file_.reset(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                  S_IRUSR | S_IWUSR));
-            if (file_.valid()) {
+            return file_.valid();
+        });
+    }
+
+    // Gives a new `.pelnaro-` name with `make`, which makes the file there and
+    // fails with EEXIST when the name is taken; the name is then guarded.
+    template <class Make>
+    bool underFreeName(Failure& why, Make make) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = randomName();
+            if (make(name)) {
                 name_ = std::move(name);
                 guard(folder_, name_);
                 return true;
@@ -457,20 +466,7 @@ private:
 
     // Called with the signals held.
     bool linkUnderFreeName(Failure& why) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = randomName();
-            if (linkUnnamed(name) == 0) {
-                name_ = std::move(name);
-                guard(folder_, name_);
-                return true;
-            }
-            if (errno != EEXIST) {
-                why = lastError();
-                return false;
-            }
-        }
-        why = Failure{EEXIST};
-        return false;
+        return underFreeName(why, [&](const std::string& name) { return linkUnnamed(name) == 0; });
     }
 
     WriteOutcome closeLinked(const std::string& name, Failure& why) {
