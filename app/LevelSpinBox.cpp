@@ -5,15 +5,39 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "scan/NumberText.h"
 
-bool parseWholeNumber(const QString& text, int& value) {
-    bool ok = false;
-    const int parsed = text.trimmed().toInt(&ok, 10);
-    if (ok)
-        value = parsed;
-    return ok;
+bool parseWholeNumber(const QString& text, std::int64_t& value) {
+    const QString trimmed = text.trimmed();
+    qsizetype at = 0;
+    const bool negative = trimmed.startsWith(QLatin1Char('-'));
+    if (negative || trimmed.startsWith(QLatin1Char('+')))
+        at = 1;
+    if (at == trimmed.size())
+        return false;
+    // Summed towards the sign's end, so the most negative value is reached too.
+    constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
+    std::int64_t sum = 0;
+    bool saturated = false;
+    for (; at < trimmed.size(); ++at) {
+        const QChar c = trimmed.at(at);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        const int digit = c.unicode() - '0';
+        if (saturated)
+            continue;
+        if (negative ? sum < (kBottom + digit) / 10 : sum > (kTop - digit) / 10) {
+            sum = negative ? kBottom : kTop;
+            saturated = true;
+        } else {
+            sum = sum * 10 + (negative ? -digit : digit);
+        }
+    }
+    value = sum;
+    return true;
 }
 
 LevelSpinBox::LevelSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {
@@ -23,8 +47,12 @@ LevelSpinBox::LevelSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {
 }
 
 int LevelSpinBox::levelValue() const {
-    int value = 1;
-    return parseWholeNumber(lineEdit()->text(), value) ? value : 1;
+    std::int64_t value = 1;
+    if (!parseWholeNumber(lineEdit()->text(), value))
+        return 1;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return value < 0 ? kMinimum : kMaximum;
+    return static_cast<int>(value);
 }
 
 void LevelSpinBox::setLevelValue(int value) {
@@ -59,20 +87,20 @@ bool LevelSpinBox::acceptsTypedKey(const QKeyEvent* event) const {
 
 void LevelSpinBox::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        QAbstractSpinBox::keyPressEvent(event);
-        return;
-    default:
-        break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            QAbstractSpinBox::keyPressEvent(event);
+            return;
+        default:
+            break;
     }
     if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy) ||
         event->matches(QKeySequence::Cut) || event->matches(QKeySequence::SelectAll) ||
@@ -96,10 +124,9 @@ void LevelSpinBox::focusOutEvent(QFocusEvent* event) {
     // Only a move to another control of the window confirms the text: when the
     // window itself loses the activation (a dialog opens, say) or a pop-up
     // takes the keyboard for a while, the value is read as typed.
-    const bool windowLeft =
-        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-    int value = 0;
+    const bool windowLeft = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    std::int64_t value = 0;
     if (!windowLeft && parseWholeNumber(lineEdit()->text(), value) && (value < kMinimum || value > kMaximum))
-        setLevelValue(std::clamp(value, kMinimum, kMaximum));
+        setLevelValue(static_cast<int>(std::clamp<std::int64_t>(value, kMinimum, kMaximum)));
     QAbstractSpinBox::focusOutEvent(event);
 }

@@ -5,6 +5,7 @@
 // another control of the window.
 
 #include <QAbstractSpinBox>
+#include <cstdint>
 
 class LevelSpinBox : public QAbstractSpinBox {
     Q_OBJECT
@@ -14,7 +15,9 @@ public:
 
     explicit LevelSpinBox(QWidget* parent = nullptr);
 
-    // The text as the whole number it spells, not clamped; 1 when it spells none.
+    // The text as the whole number it spells, not clamped; 1 when it spells
+    // none. A number beyond the range of int reads as the box's nearer bound
+    // (32 or 1), as the focus moving away would make it.
     int levelValue() const;
     void setLevelValue(int value);
 
@@ -30,5 +33,7 @@ private:
     bool acceptsTypedKey(const QKeyEvent* event) const;
 };
 
-// The whole number `text` spells (blanks around allowed), or nothing.
-bool parseWholeNumber(const QString& text, int& value);
+// The whole number `text` spells (blanks around allowed, ASCII digits after
+// an optional sign), or nothing. Any number of digits is taken: one beyond
+// the range of std::int64_t is given as that range's nearer end.
+bool parseWholeNumber(const QString& text, std::int64_t& value);

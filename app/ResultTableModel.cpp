@@ -53,8 +53,9 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
         return {};
     const ResultRow& shown = table_.row(static_cast<std::size_t>(index.row()));
     if (role == Qt::DisplayRole) {
-        // The view elides in the middle: a bounded head and tail show the
-        // path's true ends without laying out all of a very long one.
+        // The view elides the name in the middle: a bounded head and tail
+        // show the path's true ends without laying out all of a very long
+        // one; control characters show escaped, as in the report.
         if (index.column() == NameColumn)
             return shownPath(table_.paths().path(shown.path));
         return subItemText(shown, index.column() - 1);
@@ -62,8 +63,8 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole) {
         if (index.column() != NameColumn)
             return {};
-        const std::string path = table_.paths().path(shown.path);  // lenient: broken bytes show as U+FFFD
-        return tipText(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+        // Lenient: broken bytes show as U+FFFD; the row keeps its raw bytes.
+        return tipText(escapedText(table_.paths().path(shown.path)));
     }
     if (role == Qt::TextAlignmentRole)
         return alignmentOf(index.column());

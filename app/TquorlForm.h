@@ -23,6 +23,7 @@
 #include "app/ResultListView.h"
 #include "run/ScanRun.h"
 #include "scan/PacingMeter.h"
+#include "scan/PacingRule.h"
 #include "scan/ScanHost.h"
 
 class QAction;
@@ -48,6 +49,9 @@ public:
     void setPrompts(Prompts* prompts);
     // Called every time the form lets pending events run during a run (tests).
     void setEventPumpHook(std::function<void()> hook) { eventPumpHook_ = std::move(hook); }
+    // Replaces the clock and the sleep the walk's pacing uses (tests); the
+    // form keeps using the object given.
+    void setPacingClock(PacingClock& clock);
 
     // The run the window shows: its figures and rows.
     const ScanRun& run() const { return run_; }
@@ -112,8 +116,8 @@ public:
     bool ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster, double& bytes,
                     double& alloc);
     int ListView1Compare(std::size_t item1, std::size_t item2) const;
-    // `followLinks` false: a link at `target` is refused (a fixed name in a folder others may control).
-    bool WriteReport(const std::string& target, bool toFile, bool followLinks = true);
+    // Writes the report to the file `target` (raw bytes), or to the clipboard.
+    bool WriteReport(const std::string& target, bool toFile);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,6 +134,7 @@ private:
     void buildLayout();
     void bindKeys();
     void publishRows(bool now);
+    void settle();
     void wireHandlers();
     void setStatusPanelText(int panel, const QString& text);
     void showFolderPath(std::string_view path);
@@ -151,6 +156,7 @@ private:
     QString lastSaveName_;    // the file chosen last in the save dialog
     QLabel* statusPanels_[3] = {};
     PacingMeter pacing_;
+    PacingRule pacingRule_;
     std::chrono::steady_clock::time_point lastPublish_{};
     bool scanActive_ = false;  // a walk is on the stack, even once Running is cleared
     bool closing_ = false;     // the window was closed; the program ends when the run returns

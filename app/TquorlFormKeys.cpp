@@ -1,46 +1,18 @@
 // The window's keys: each one does what its button or the list's double-click
-// does. None of them fires while the level box has the keyboard focus, so
-// typing there keeps the box's own keys.
+// does, wherever the focus is in the window, the level box included: none of
+// them is a key the box edits with (it keeps digits, signs, arrows, Home, End,
+// Backspace, Delete and the clipboard keys its own), and after 実行 the focus
+// is back in the box while the run goes on.
 
-#include <QAbstractSpinBox>
 #include <QAction>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QToolButton>
 #include <QTreeView>
 
-#include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 
 namespace {
-
-// Takes the window's keys away from the shortcut map while the level box (or
-// the line edit inside it) has the focus: the key then reaches the box as a
-// plain key press.
-class KeepKeysInLevelBox : public QObject {
-public:
-    KeepKeysInLevelBox(QObject* parent, const QList<QKeySequence>& keys) : QObject(parent), keys_(keys) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride)
-            return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(key->keyCombination());
-        for (const QKeySequence& taken : keys_) {
-            if (pressed == taken) {
-                event->accept();
-                return false;  // the box still sees it, as a key press next
-            }
-        }
-        return false;
-    }
-
-private:
-    QList<QKeySequence> keys_;
-};
 
 QString withKey(const QString& tip, const QKeySequence& key) {
     return tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
@@ -58,13 +30,10 @@ void TquorlForm::bindKeys() {
     const QKeySequence menu(Qt::SHIFT | Qt::Key_F10);
 
     // A key does what a click on its button does: nothing while the button
-    // is disabled, nothing inside the level box.
+    // is disabled.
     const auto bindButton = [this](const QKeySequence& key, QToolButton* button) {
         auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this, [this, button] {
-            if (!spnLevel->hasFocus())
-                button->click();
-        });
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
         button->setToolTip(withKey(button->toolTip(), key));
     };
     bindButton(execute, btnExecute);
@@ -83,9 +52,4 @@ void TquorlForm::bindKeys() {
         const QRect row = current.isValid() ? ListView1->visualRect(current) : QRect();
         emit ListView1->customContextMenuRequested(row.isValid() ? row.center() : QPoint(0, 0));
     });
-
-    auto* keepKeys = new KeepKeysInLevelBox(this, {execute, reRun, abort, exit});
-    spnLevel->installEventFilter(keepKeys);
-    for (QObject* child : spnLevel->findChildren<QObject*>())
-        child->installEventFilter(keepKeys);
 }

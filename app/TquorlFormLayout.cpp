@@ -9,8 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
@@ -53,7 +51,8 @@ QFont formFont(int pixels) {
     return font;
 }
 
-// The widest text a column shows, made with its widest digit.
+// The widest text a column starts with; the size column widens for larger
+// figures as they come (ResultListView::setFigureColumn).
 QString widestSizeText() {
     return formatNumber(9999999999.0, 0) + QStringLiteral(" KB");
 }
@@ -69,22 +68,10 @@ QString widestShareText(const QFontMetricsF& metrics) {
     return metrics.horizontalAdvance(other) > metrics.horizontalAdvance(root) ? other : root;
 }
 
-// What a cell needs to show `text` whole, as the view's delegate measures it.
-int cellWidth(const QTreeView* view, const QString& text) {
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.font = view->font();
-    option.fontMetrics = QFontMetrics(option.font);
-    option.features = QStyleOptionViewItem::HasDisplay;
-    option.text = text;
-    option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
-}
-
 // A column keeps its given width unless its widest text or its heading (with
 // the sort indicator) needs more; then it gets just what they need.
-int fittedColumnWidth(QTreeView* view, int column, const QString& widest) {
-    return std::max({kColumnWidths[column], cellWidth(view, widest), view->header()->sectionSizeHint(column)});
+int fittedColumnWidth(ResultListView* view, int column, const QString& widest) {
+    return std::max({kColumnWidths[column], view->cellWidthFor(widest), view->header()->sectionSizeHint(column)});
 }
 
 // A control's width grows to what its text needs, never shrinks.
@@ -231,8 +218,12 @@ void TquorlForm::buildLayout() {
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setSortingEnabled(false);
-    // The end of a path tells it from its siblings: cut long ones in the middle.
+    // The end of a path tells it from its siblings: cut long ones in the
+    // middle. Figures are never cut (their column widens), the share column
+    // fits its widest text, and a long bar ends at its column's edge.
     ListView1->setTextElideMode(Qt::ElideMiddle);
+    ListView1->setElidingColumn(NameColumn);
+    ListView1->setCutColumn(BarColumn);
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
@@ -244,6 +235,7 @@ void TquorlForm::buildLayout() {
     for (int column = 0; column < ColumnCount; ++column)
         ListView1->header()->resizeSection(column, fittedColumnWidth(ListView1, column, widest[column]));
     ListView1->setGrowingColumn(NameColumn, kColumnWidths[NameColumn], kClientWidth);
+    ListView1->setFigureColumn(SizeColumn, ListView1->header()->sectionSize(SizeColumn), &run_.rows());
     // The selection shows only while the list has the keyboard focus.
     QPalette colours = ListView1->palette();
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QStringDecoder>
 #include <algorithm>
+#include <optional>
 
 #include "app/MessageText.h"
 #include "app/Prompts.h"
@@ -50,9 +51,23 @@ QString clipboardText(const ResultTable& rows, const ReportTrailer& trailer) {
     return text;
 }
 
+// The error box's text for a report file not written; nothing when it was.
+std::optional<QString> failureText(const FileWriteResult& result, const std::string& target) {
+    switch (result.outcome) {
+        case FileWriteOutcome::Written:
+            return std::nullopt;
+        case FileWriteOutcome::CannotCreate:
+            return cannotCreateFileText(shownPath(target));
+        case FileWriteOutcome::WriteFailed:
+        case FileWriteOutcome::Stopped:  // the window asks for no stop during the write
+            return streamWriteErrorText();
+    }
+    return streamWriteErrorText();
+}
+
 }  // namespace
 
-bool TquorlForm::WriteReport(const std::string& target, bool toFile, bool followLinks) {
+bool TquorlForm::WriteReport(const std::string& target, bool toFile) {
     // The same texts the labels show, made the way the command line makes them.
     const ReportTrailer trailer = run_.trailer();
     if (!toFile) {
@@ -60,19 +75,13 @@ bool TquorlForm::WriteReport(const std::string& target, bool toFile, bool follow
             clipboard->setText(clipboardText(run_.rows(), trailer));
         return true;
     }
-    const platform::TargetLinks links = followLinks ? platform::TargetLinks::Follow : platform::TargetLinks::Refuse;
-    switch (writeReportFile(target, run_.rows(), trailer, links).outcome) {
-        case FileWriteOutcome::Written:
-            return true;
-        case FileWriteOutcome::CannotCreate:
-            showError(cannotCreateFileText(shownPath(target)));
-            return false;
-        case FileWriteOutcome::WriteFailed:
-        case FileWriteOutcome::Stopped:  // the window asks for no stop during the write
-            showError(streamWriteErrorText());
-            return false;
+    // A name the user chose: a link there leads to the file replaced.
+    if (const std::optional<QString> failed =
+            failureText(writeReportFile(target, run_.rows(), trailer, platform::TargetLinks::Follow), target)) {
+        showError(*failed);
+        return false;
     }
-    return false;
+    return true;
 }
 
 void TquorlForm::writeChosenOutput(std::string_view path) {
@@ -94,10 +103,14 @@ void TquorlForm::writeChosenOutput(std::string_view path) {
             return;
         }
         case FileInScannedFolder: {
-            // The scanned folder may belong to anyone: a link planted at the
-            // name must not lead the report elsewhere.
+            // The scanned folder may belong to anyone: neither a link planted
+            // at the name nor another folder (or a link) put in the folder's
+            // own place during the scan may lead the report elsewhere. It goes
+            // into the folder that was scanned, while its path still leads there.
             const std::string target = platform::joinPath(path, kResultFileName);
-            if (WriteReport(target, true, false))
+            if (const std::optional<QString> failed = failureText(run_.writeReportIntoFolder(kResultFileName), target))
+                showError(*failed);
+            else
                 showMessage(savedToFileText(shownPath(target)));
             return;
         }

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QThread>
 #include <QToolButton>
 
 #include "app/LevelSpinBox.h"
@@ -15,6 +14,7 @@
 #include "platform/FolderListing.h"
 #include "run/SummaryText.h"
 #include "scan/CountLine.h"
+#include "scan/PathEscape.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ constexpr int kSettleSleepMs = 10;
 
 void TquorlForm::showFolderPath(std::string_view path) {
     lastFolder_.assign(path);
-    edtFolder->setText(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    // Shown as the list shows paths: a control character in a name cannot cut the line.
+    const std::string shown = escapedPath(path);
+    edtFolder->setText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
 }
 
 void TquorlForm::RunScan(std::string_view path) {
@@ -40,13 +42,15 @@ void TquorlForm::RunScan(std::string_view path) {
     SortSign.fill(1);
     lblFol->clear();
     scanActive_ = true;
-    pacing_.reset();
+    pacing_.start();
+    pacingRule_.start();
 
     setStatusPanelText(0, allocationLine(run_.cluster()));
-    run_.walk(*this, spnLevel->levelValue());
+    const std::int32_t level = spnLevel->levelValue();
+    pacing_.measureWalk([&] { run_.walk(*this, level); });
     publishRows(true);
     letEventsRun();
-    sleepMs(kSettleSleepMs);
+    settle();
 
     const RunFigures& figures = run_.figures();
     if (run_.finish()) {
@@ -97,11 +101,10 @@ void TquorlForm::showProgress(std::int32_t stars) {
 }
 
 void TquorlForm::letEventsRun() {
-    pacing_.notePump();
-    pacing_.measure(pacing_.pumpSeconds, [&] {
-        publishRows(false);
-        QApplication::processEvents();
-    });
+    publishRows(false);
+    pacing_.notePumpStart();
+    pacing_.measure(pacing_.pumpSeconds, [] { QApplication::processEvents(); });
+    pacing_.notePumpEnd();
     if (eventPumpHook_)
         eventPumpHook_();
 }
@@ -116,9 +119,25 @@ void TquorlForm::publishRows(bool now) {
     if (!now && scanActive_ && moment - lastPublish_ < kRowPublishInterval)
         return;
     lastPublish_ = moment;
-    tableModel_->publish();
+    ++pacing_.publishes;
+    pacing_.measure(pacing_.publishSeconds, [&] { tableModel_->publish(); });
 }
 
+// The walker's sleep at its refresh points, taken only when the rule says the
+// walk has run long enough since the last one (scan/PacingRule.h).
 void TquorlForm::sleepMs(int milliseconds) {
-    pacing_.measure(pacing_.sleepSeconds, [&] { QThread::msleep(static_cast<unsigned long>(milliseconds)); });
+    pacing_.measure(pacing_.sleepSeconds, [&] {
+        if (pacingRule_.sleepIfDue(milliseconds))
+            ++pacing_.sleeps;
+    });
+}
+
+// The sleep after the walk, taken every time.
+void TquorlForm::settle() {
+    pacing_.measure(pacing_.sleepSeconds, [&] { pacingRule_.clock().sleepMs(kSettleSleepMs); });
+    ++pacing_.sleeps;
+}
+
+void TquorlForm::setPacingClock(PacingClock& clock) {
+    pacingRule_.setClock(clock);
 }

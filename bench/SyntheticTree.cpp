@@ -126,6 +126,18 @@ void buildDeep(Builder& tree) {
     fs::current_path(back);
 }
 
+// A million folders and no file: 1,000 below the root with 1,000 each, where
+// the window's cost per folder shows and the walk's per file does not.
+void buildMillion(Builder& tree) {
+    tree.figures.folders = 1;
+    for (int outer = 0; outer < 1000; ++outer) {
+        const fs::path parent("d" + std::to_string(outer));
+        tree.folder(parent);
+        for (int inner = 0; inner < 1000; ++inner)
+            tree.folder(parent / ("e" + std::to_string(inner)));
+    }
+}
+
 bool readMarker(const fs::path& marker, TreeFigures& figures) {
     std::ifstream in(marker);
     return static_cast<bool>(in >> figures.folders >> figures.files >> figures.bytes >> figures.alloc);
@@ -182,6 +194,8 @@ SyntheticTree syntheticTree(const std::string& name, const std::string& baseFold
         buildFlat(builder);
     else if (name == "deep")
         buildDeep(builder);
+    else if (name == "million")
+        buildMillion(builder);
     else
         throw std::runtime_error("no tree named " + name);
     tree.figures = builder.figures;

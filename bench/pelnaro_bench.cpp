@@ -4,7 +4,8 @@
 //   pelnaro-bench walk PATH       one walk of PATH, window calls as no-ops
 //   pelnaro-bench trees           build (or find) the synthetic trees
 //   pelnaro-bench compare [N]     walker against the reference walk, N rounds
-//   pelnaro-bench runscan [PATH]  a whole run in the real window, pacing on
+//   pelnaro-bench runscan [ROUNDS] [PATH...]
+//                                 whole runs in the real window against --report
 //   pelnaro-bench table [ROWS]    sorting, finishing and the report on a big table
 //   pelnaro-bench paths           the report and the name sort on deep and long paths
 //   pelnaro-bench du [N]          pelnaro --report against du -sb, N rounds
@@ -29,6 +30,7 @@
 #include "DeepTrees.h"
 #include "DuComparison.h"
 #include "SyntheticTree.h"
+#include "WindowRun.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "platform/OpenFileLimit.h"
@@ -155,25 +157,16 @@ void compareCommand(int rounds) {
     std::printf("\n");
 }
 
-void runScanCommand(const std::string& path) {
-    const WalkResult walk = programWalk(path);
-    TquorlForm form;
-    form.show();
-    QApplication::processEvents();
-    const Clock::time_point start = Clock::now();
-    form.RunScan(path);
-    const double run = secondsSince(start);
-    const PacingMeter& pacing = form.pacing();
-    const double floor = walk.seconds + pacing.totalSeconds();
-    std::printf("### A whole run in the window (offscreen, pacing on)\n\n");
-    std::printf("| | |\n|---|---:|\n");
-    std::printf("| folders, files | %d, %d |\n", form.run().figures().FolderCount, form.run().figures().FileCount);
-    std::printf("| RunScan | %.1f ms |\n", run * 1000);
-    std::printf("| walk alone | %.1f ms |\n", walk.seconds * 1000);
-    std::printf("| pacing: sleeps / refreshes / event pumps | %.1f / %.1f / %.1f ms (%ld pumps) |\n",
-                pacing.sleepSeconds * 1000, pacing.refreshSeconds * 1000, pacing.pumpSeconds * 1000, pacing.pumps);
-    std::printf("| RunScan / (walk + pacing) | %.3f |\n", run / floor);
-    std::printf("| longest gap between event pumps | %.1f ms |\n\n", pacing.longestGapSeconds * 1000);
+// Folders given by name: a synthetic tree's name unless such a path exists;
+// none given: /usr and the million-folder tree.
+void runScanCommand(int rounds, std::vector<std::string> folders) {
+    if (folders.empty())
+        folders = {"/usr", "million"};
+    for (std::string& folder : folders) {
+        if (!std::filesystem::exists(folder))
+            folder = syntheticTree(folder, benchFolder()).root;
+    }
+    windowRunCommand(rounds, folders);
 }
 
 std::string syntheticPath(std::size_t i) {
@@ -411,7 +404,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (command == "runscan") {
-        runScanCommand(argc > 2 ? argv[2] : syntheticTree("mixed", benchFolder()).root);
+        const bool counted = argc > 2 && std::strspn(argv[2], "0123456789") == std::strlen(argv[2]);
+        runScanCommand(counted ? std::atoi(argv[2]) : 5, std::vector<std::string>(argv + 2 + counted, argv + argc));
         return 0;
     }
     if (command == "table") {
@@ -433,11 +427,13 @@ int main(int argc, char* argv[]) {
     if (command == "all") {
         compareCommand(7);
         duComparisonCommand(7);
-        runScanCommand(syntheticTree("mixed", benchFolder()).root);
+        runScanCommand(5, {});
         tableCommand(1000000);
         pathsCommand();
         return 0;
     }
-    std::fprintf(stderr, "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [PATH] | table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | all\n");
+    std::fprintf(stderr,
+                 "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [ROUNDS] [PATH...] | "
+                 "table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | all\n");
     return 2;
 }

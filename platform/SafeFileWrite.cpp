@@ -131,26 +131,10 @@ bool followLink(Target& target, Failure& why) {
     return true;
 }
 
-// The target's folder and name, links at the name followed or refused, and
-// what is there now: only a regular file or nothing is accepted. The name is
-// looked at without following a link and without opening it for reading or
-// writing.
-bool findTarget(const std::string& path, TargetLinks links, Target& target, Failure& why) {
-    if (path.empty()) {
-        why = Failure{ENOENT};
-        return false;
-    }
-    if (path.find('\0') != std::string::npos) {
-        why = Failure{EINVAL};
-        return false;
-    }
-    auto [folder, name] = splitPath(path);
-    target.folder = openFolder(AT_FDCWD, folder);
-    if (!target.folder.valid()) {
-        why = lastError();
-        return false;
-    }
-    target.name = std::move(name);
+// What is at the target's name now, a link there followed or refused: only a
+// regular file or nothing is accepted. The name is looked at without following
+// a link and without opening it for reading or writing.
+bool lookAtName(Target& target, TargetLinks links, Failure& why) {
     if (target.name.empty() || target.name == "." || target.name == "..") {
         why = Failure{EISDIR};
         return false;
@@ -189,6 +173,53 @@ bool findTarget(const std::string& path, TargetLinks links, Target& target, Fail
     }
     why = Failure{ELOOP};
     return false;
+}
+
+// The target's folder and name from a whole path.
+bool findTarget(const std::string& path, TargetLinks links, Target& target, Failure& why) {
+    if (path.empty()) {
+        why = Failure{ENOENT};
+        return false;
+    }
+    if (path.find('\0') != std::string::npos) {
+        why = Failure{EINVAL};
+        return false;
+    }
+    auto [folder, name] = splitPath(path);
+    target.folder = openFolder(AT_FDCWD, folder);
+    if (!target.folder.valid()) {
+        why = lastError();
+        return false;
+    }
+    target.name = std::move(name);
+    return lookAtName(target, links, why);
+}
+
+// The folder at `folderPath`, opened once, when it is still the folder
+// `expected`; the target is `name` in it.
+bool findTargetIn(std::string_view folderPath, const NotedFolder& expected, const std::string& name, TargetLinks links,
+                  Target& target, Failure& why) {
+    if (!expected.found) {
+        why = Failure{expected.error != 0 ? expected.error : ENOENT};
+        return false;
+    }
+    if (folderPath.empty() || folderPath.find('\0') != std::string_view::npos || name.find('\0') != std::string::npos ||
+        name.find('/') != std::string::npos) {
+        why = Failure{EINVAL};
+        return false;
+    }
+    target.folder = openFolder(AT_FDCWD, std::string(folderPath));
+    struct stat now {};
+    if (!target.folder.valid() || ::fstat(target.folder.get(), &now) != 0) {
+        why = lastError();  // gone, or moved away with nothing in its place
+        return false;
+    }
+    if (now.st_dev != expected.device || now.st_ino != expected.inode) {
+        why = Failure{0, kNotTheSameFolder};
+        return false;
+    }
+    target.name = name;
+    return lookAtName(target, links, why);
 }
 
 // An existing file is replaced only where we could have written into it: it is
@@ -325,12 +356,21 @@ public:
     bool create(Failure& why) {
         if (!useNamedOnly() && createUnnamed())
             return true;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = randomName();
-            const SignalsHeld held;
+        const SignalsHeld held;  // until the name is guarded
+        return underFreeName(why, [&](const std::string& name) {
             file_.reset(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                  S_IRUSR | S_IWUSR));
-            if (file_.valid()) {
+            return file_.valid();
+        });
+    }
+
+    // Gives a new `.pelnaro-` name with `make`, which makes the file there and
+    // fails with EEXIST when the name is taken; the name is then guarded.
+    template <class Make>
+    bool underFreeName(Failure& why, Make make) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = randomName();
+            if (make(name)) {
                 name_ = std::move(name);
                 guard(folder_, name_);
                 return true;
@@ -426,20 +466,7 @@ private:
 
     // Called with the signals held.
     bool linkUnderFreeName(Failure& why) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = randomName();
-            if (linkUnnamed(name) == 0) {
-                name_ = std::move(name);
-                guard(folder_, name_);
-                return true;
-            }
-            if (errno != EEXIST) {
-                why = lastError();
-                return false;
-            }
-        }
-        why = Failure{EEXIST};
-        return false;
+        return underFreeName(why, [&](const std::string& name) { return linkUnnamed(name) == 0; });
     }
 
     WriteOutcome closeLinked(const std::string& name, Failure& why) {
@@ -496,29 +523,11 @@ bool takeOverMode(int fd, const Target& target) {
     return ::fchmod(fd, target.existing->st_mode & 0777) == 0;
 }
 
-}  // namespace
-
-std::string SafeWriteResult::reason() const {
-    if (error != 0)
-        return std::generic_category().message(error);  // strerror: in the user's language
-    if (fixedReason)
-        return fixedReason;
-    if (outcome == WriteOutcome::Stopped)
-        return std::generic_category().message(EINTR);
-    return {};
-}
-
-SafeWriteResult replaceFile(const std::string& path, std::string_view text, TargetLinks links) {
-    return replaceFileWith(
-        path, [text](const PieceWriter& write) { return write(text); }, links);
-}
-
-SafeWriteResult replaceFileWith(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
-                                TargetLinks links, const StopRequest& stop) {
-    ignoreFileSizeSignal();
-    Target target;
+// Writes the found target: the new file is made, filled, put in place.
+SafeWriteResult writeTarget(const Target& target, const std::function<bool(const PieceWriter&)>& produce,
+                            const StopRequest& stop) {
     Failure why;
-    if (!findTarget(path, links, target, why) || !mayReplace(target, why))
+    if (!mayReplace(target, why))
         return resultOf(WriteOutcome::CannotCreate, why);
     NewFile file(target);
     if (!file.create(why))
@@ -549,6 +558,65 @@ SafeWriteResult replaceFileWith(const std::string& path, const std::function<boo
     if (synced.valid())
         (void)::fsync(synced.get());
     return SafeWriteResult{};
+}
+
+}  // namespace
+
+std::string SafeWriteResult::reason() const {
+    if (error != 0)
+        return std::generic_category().message(error);  // strerror: in the user's language
+    if (fixedReason)
+        return fixedReason;
+    if (outcome == WriteOutcome::Stopped)
+        return std::generic_category().message(EINTR);
+    return {};
+}
+
+SafeWriteResult replaceFile(const std::string& path, std::string_view text, TargetLinks links) {
+    return replaceFileWith(
+        path, [text](const PieceWriter& write) { return write(text); }, links);
+}
+
+SafeWriteResult replaceFileWith(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
+                                TargetLinks links, const StopRequest& stop) {
+    ignoreFileSizeSignal();
+    Target target;
+    Failure why;
+    if (!findTarget(path, links, target, why))
+        return resultOf(WriteOutcome::CannotCreate, why);
+    return writeTarget(target, produce, stop);
+}
+
+NotedFolder noteFolder(std::string_view path) {
+    NotedFolder identity;
+    if (path.empty() || path.find('\0') != std::string_view::npos) {
+        identity.error = path.empty() ? ENOENT : EINVAL;
+        return identity;
+    }
+    struct stat found {};
+    if (::stat(std::string(path).c_str(), &found) != 0) {
+        identity.error = errno != 0 ? errno : EIO;
+        return identity;
+    }
+    if (!S_ISDIR(found.st_mode)) {
+        identity.error = ENOTDIR;
+        return identity;
+    }
+    identity.found = true;
+    identity.device = found.st_dev;
+    identity.inode = found.st_ino;
+    return identity;
+}
+
+SafeWriteResult replaceFileInFolder(std::string_view folderPath, const NotedFolder& folder, const std::string& name,
+                                    const std::function<bool(const PieceWriter&)>& produce, TargetLinks links,
+                                    const StopRequest& stop) {
+    ignoreFileSizeSignal();
+    Target target;
+    Failure why;
+    if (!findTargetIn(folderPath, folder, name, links, target, why))
+        return resultOf(WriteOutcome::CannotCreate, why);
+    return writeTarget(target, produce, stop);
 }
 
 void ignoreFileSizeSignal() {

@@ -6,6 +6,7 @@
 // leaves it behind; elsewhere it is a hidden `.pelnaro-XXXXXXXXXX` file that a
 // hang-up, termination, Ctrl+C or quit signal removes on its way.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ inline constexpr char kNotRegularFile[] = "not a regular file";
 inline constexpr char kLinkNotFollowed[] = "a symbolic link, not followed here";
 inline constexpr char kChangedMeanwhile[] = "changed while it was being written";
 inline constexpr char kGivenUp[] = "the text was not made in full";
+inline constexpr char kNotTheSameFolder[] = "no longer the folder it was";
 
 // What a symbolic link at the target's name means.
 enum class TargetLinks {
@@ -63,6 +65,29 @@ using PieceWriter = std::function<bool(std::string_view piece)>;
 // takes the target's place; when it says stop, the result is Stopped.
 SafeWriteResult replaceFileWith(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
                                 TargetLinks links, const StopRequest& stop = {});
+
+// Which folder a path led to when it was looked at, so that a file meant for
+// that folder later goes there or nowhere, whatever the path leads to by then.
+struct NotedFolder {
+    bool found = false;
+    int error = 0;  // errno when the path led to no folder
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+// The folder `path` leads to now, a link followed as a walk's start folder
+// follows one. Needs no right to list the folder and no descriptor.
+NotedFolder noteFolder(std::string_view path);
+
+// As replaceFileWith, for the file `name` (a name, no folder part) in the
+// folder at `folderPath`, only while that path still leads to the folder
+// `folder`: a folder gone, moved away or replaced (by another folder or a
+// link to one) is refused as CannotCreate, and nothing is written anywhere.
+// The path is opened once; that descriptor is both checked and written
+// through, so the path cannot be turned elsewhere in between.
+SafeWriteResult replaceFileInFolder(std::string_view folderPath, const NotedFolder& folder, const std::string& name,
+                                    const std::function<bool(const PieceWriter&)>& produce, TargetLinks links,
+                                    const StopRequest& stop = {});
 
 // A write beyond the file size limit then fails with an error (EFBIG) instead
 // of killing the process.

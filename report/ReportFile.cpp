@@ -11,3 +11,11 @@ FileWriteResult writeReportFile(const std::string& path, const ResultTable& tabl
     return platform::replaceFileWith(
         path, [&](const platform::PieceWriter& write) { return writeReportText(table, trailer, write); }, links, stop);
 }
+
+FileWriteResult writeReportFileInFolder(std::string_view folderPath, const platform::NotedFolder& folder,
+                                        const std::string& name, const ResultTable& table, const ReportTrailer& trailer,
+                                        platform::TargetLinks links, const platform::StopRequest& stop) {
+    return platform::replaceFileInFolder(
+        folderPath, folder, name,
+        [&](const platform::PieceWriter& write) { return writeReportText(table, trailer, write); }, links, stop);
+}

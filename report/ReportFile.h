@@ -31,3 +31,11 @@ FileWriteResult writeTextFile(const std::string& path, std::string_view text,
 FileWriteResult writeReportFile(const std::string& path, const ResultTable& table, const ReportTrailer& trailer,
                                 platform::TargetLinks links = platform::TargetLinks::Follow,
                                 const platform::StopRequest& stop = {});
+
+// The report written as `name` in the folder at `folderPath` as writeReportFile
+// writes it, only while that path still leads to the folder `folder` (one
+// looked at earlier): a folder gone, moved away or replaced gets CannotCreate
+// and nothing is written anywhere.
+FileWriteResult writeReportFileInFolder(std::string_view folderPath, const platform::NotedFolder& folder,
+                                        const std::string& name, const ResultTable& table, const ReportTrailer& trailer,
+                                        platform::TargetLinks links, const platform::StopRequest& stop = {});

@@ -5,6 +5,7 @@
 #include "platform/Collation.h"
 #include "report/DisplayWidth.h"
 #include "scan/PathCursor.h"
+#include "scan/PathEscape.h"
 #include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
 #include "scan/RowText.h"
@@ -31,37 +32,6 @@ std::string_view trimmed(std::string_view path) {
         path.remove_suffix(1);
     return path;
 }
-
-}  // namespace
-
-// Every control character as a visible escape, so that no name can end a line
-// of a report or send a terminal sequence; every other byte as it is.
-void appendEscapedPath(std::string& out, std::string_view path) {
-    constexpr char kHex[] = "0123456789ABCDEF";
-    std::size_t plain = 0;  // bytes up to here are appended already
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(path[i]);
-        if (byte >= 0x20 && byte != 0x7F)
-            continue;
-        out.append(path.substr(plain, i - plain));
-        plain = i + 1;
-        out += '\\';
-        if (byte == '\n')
-            out += 'n';
-        else if (byte == '\r')
-            out += 'r';
-        else if (byte == '\t')
-            out += 't';
-        else {
-            out += 'x';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        }
-    }
-    out.append(path.substr(plain));
-}
-
-namespace {
 
 // Ranks names by the user locale's collation with case ignored.
 void rankCollated(const platform::CollationKeys& collation, const std::vector<PathKey>& keys,
@@ -129,7 +99,7 @@ void appendRowLine(std::string& out, const QString& sizeText, const QString& sha
     out += ' ';
     appendField(out, sizeText, kSizeColumns, false);
     appendField(out, shareText, kShareColumns, true);
-    appendEscapedPath(out, trimmed(path));
+    appendEscaped(out, trimmed(path));
 }
 
 // About the size of the report's row lines, so the text is made in one piece:
@@ -173,7 +143,7 @@ bool buildReport(const ResultTable& table, const ReportTrailer& trailer, const s
             return false;
     }
     text += std::string(kRuleLength, '-') + kLineEnd;
-    appendEscapedPath(text, trailer.folder);
+    appendEscaped(text, trailer.folder);
     text += kLineEnd;
     appendLine(text, cutToWidth(padLeftToWidth(trailer.information, kSummaryColumns), kSummaryColumns));
     appendLine(text, cutToWidth(padLeftToWidth(trailer.diskSize, kSummaryColumns), kSummaryColumns));

@@ -25,12 +25,6 @@ struct ReportTrailer {
 // a backslash stays as it is.
 std::string reportRowLine(const QString& sizeText, const QString& shareText, std::string_view path);
 
-// `path` appended to `out` with every control character (0x00 to 0x1F, 0x7F)
-// written as a visible escape, "\n", "\r", "\t" or "\xHH" (two upper-case
-// hex digits), every other byte as it is: no name can end a line or send a
-// terminal sequence. Both report formats write paths this way.
-void appendEscapedPath(std::string& out, std::string_view path);
-
 // The report's own row order: by path in the user locale's collation, case
 // ignored, a folder before the folders below it (row i of the result is row
 // order[i] of the table).

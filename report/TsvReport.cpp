@@ -4,6 +4,7 @@
 
 #include "report/ReportText.h"
 #include "scan/PathCursor.h"
+#include "scan/PathEscape.h"
 #include "scan/ResultTable.h"
 #include "scan/RowText.h"
 
@@ -41,7 +42,7 @@ void appendRowLine(std::string& out, const ResultRow& row, std::string_view path
     char depth[16];
     out.append(depth, std::to_chars(depth, depth + sizeof depth, row.depth).ptr);
     out += '\t';
-    appendEscapedPath(out, path);
+    appendEscaped(out, path);
     out += '\n';
 }
 

@@ -11,6 +11,9 @@ std::int32_t ScanRun::clusterSize(std::string_view path) {
 
 void ScanRun::start(std::string_view folder) {
     folder_.assign(folder);
+    // Noted before the walk opens the folder: the report later goes into
+    // this folder or nowhere, whatever the path leads to by then.
+    scannedFolder_ = platform::noteFolder(folder_);
     figures_.FileCount = 0;
     figures_.FolderCount = 0;
     figures_.TotalBytes = 0.0;
@@ -45,4 +48,8 @@ bool ScanRun::finish() {
 ReportTrailer ScanRun::trailer() const {
     return ReportTrailer{folder_, informationLine(figures_.FolderCount, figures_.FileCount, figures_.TotalBytes),
                          diskSizeLine(figures_.TotalAlloc), allocationLine(cluster_)};
+}
+
+FileWriteResult ScanRun::writeReportIntoFolder(const std::string& name) const {
+    return writeReportFileInFolder(folder_, scannedFolder_, name, rows_, trailer(), platform::TargetLinks::Refuse);
 }

@@ -10,7 +10,8 @@
 //     (count line, progress, let events run, sleep), and counts into the run's
 //     figures and rows;
 //   - finish() completes the rows when the walk was not stopped, and end()
-//     ends the run (the window writes its report in between);
+//     ends the run (the window writes its report in between, into the folder
+//     as start() found it: writeReportIntoFolder);
 //   - the front ends read the figures and rows: the window shows them, and both
 //     write the same report from them.
 
@@ -18,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/SafeFileWrite.h"
+#include "report/ReportFile.h"
 #include "report/ReportText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
@@ -37,7 +40,8 @@ public:
     static std::int32_t clusterSize(std::string_view path);
 
     // Resets the run for `folder` (raw bytes): counts and byte total to zero,
-    // rows cleared, the allocation unit probed, Running set.
+    // rows cleared, the allocation unit probed, the folder's identity noted
+    // (no descriptor is kept for it), Running set.
     void start(std::string_view folder);
     // Walks the folder of the run from depth 0 into the totals, listing folders
     // down to `level` while the host's depth limit is on.
@@ -66,9 +70,15 @@ public:
     // The report's closing texts, made from the figures with the same
     // functions that write the window's summary lines.
     ReportTrailer trailer() const;
+    // The report written as `name` into the folder that was scanned, a link
+    // at the name refused: only while the run's path still leads to the
+    // folder start() found there. A folder gone, moved away or replaced in
+    // the meantime gets CannotCreate, and nothing is written anywhere.
+    FileWriteResult writeReportIntoFolder(const std::string& name) const;
 
 private:
     std::string folder_;
+    platform::NotedFolder scannedFolder_;  // the folder as start() found it
     std::int32_t cluster_ = 0;
     RunFigures figures_;
     ResultTable rows_;

@@ -1,5 +1,7 @@
 #include "scan/PathDisplay.h"
 
+#include "scan/PathEscape.h"
+
 namespace {
 
 const QChar kEllipsis(0x2026);
@@ -12,6 +14,12 @@ QString decode(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// Control bytes are single bytes in UTF-8: escaping before decoding cuts no
+// character.
+QString decodeEscaped(std::string_view bytes) {
+    return hasControlBytes(bytes) ? decode(escapedPath(bytes)) : decode(bytes);
+}
+
 // A cut at `at` that splits no surrogate pair.
 qsizetype charBoundary(const QString& text, qsizetype at) {
     return at > 0 && at < text.size() && text.at(at).isLowSurrogate() ? at + 1 : at;
@@ -21,7 +29,7 @@ qsizetype charBoundary(const QString& text, qsizetype at) {
 
 QString shownPath(std::string_view raw) {
     if (raw.size() <= 2 * kShownEndBytes)
-        return decode(raw);
+        return decodeEscaped(raw);
     // A UTF-8 sequence is at most four bytes: back off at most three.
     std::size_t headEnd = kShownEndBytes;
     for (int i = 0; i < 3 && isContinuationByte(raw[headEnd]); ++i)
@@ -29,7 +37,11 @@ QString shownPath(std::string_view raw) {
     std::size_t tailBegin = raw.size() - kShownEndBytes;
     for (int i = 0; i < 3 && isContinuationByte(raw[tailBegin]); ++i)
         ++tailBegin;
-    return decode(raw.substr(0, headEnd)) + kEllipsis + decode(raw.substr(tailBegin));
+    return decodeEscaped(raw.substr(0, headEnd)) + kEllipsis + decodeEscaped(raw.substr(tailBegin));
+}
+
+QString escapedText(std::string_view raw) {
+    return decodeEscaped(raw);
 }
 
 QString tipText(const QString& text) {

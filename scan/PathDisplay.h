@@ -1,7 +1,9 @@
 #pragma once
 // Folder paths made into texts for the screen. A path may be hundreds of
 // kilobytes long; the list draws only a bounded part of it, and a tool tip
-// shows at most a few screens of it, broken into lines.
+// shows at most a few screens of it, broken into lines. Control characters
+// show escaped as in the report ("\n", "\t", "\xHH", scan/PathEscape.h): a
+// newline would otherwise break the row's one line.
 
 #include <QString>
 #include <cstddef>
@@ -15,10 +17,13 @@ inline constexpr std::size_t kShownEndBytes = 1024;
 inline constexpr qsizetype kTipEndChars = 1024;
 inline constexpr qsizetype kTipLineChars = 100;
 
-// The path decoded for display (broken bytes as U+FFFD): whole when short,
-// else its first and last kShownEndBytes bytes, cut at character boundaries,
-// joined by "…".
+// The path decoded for display (broken bytes as U+FFFD, control characters
+// escaped): whole when short, else its first and last kShownEndBytes bytes,
+// cut at character boundaries, joined by "…".
 QString shownPath(std::string_view raw);
+
+// The whole path decoded for display, control characters escaped.
+QString escapedText(std::string_view raw);
 
 // A tool tip for `text`: at most kTipEndChars characters from each end
 // (joined by "…"), in lines of at most kTipLineChars characters, broken

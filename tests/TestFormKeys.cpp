@@ -1,8 +1,9 @@
 // The window's keys: each reaches its command, is named in its tool tip, and
-// none of them fires while the level box has the keyboard focus.
+// acts from the level box too, which keeps its own editing keys.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -72,7 +73,8 @@ private slots:
     }
 
     // Ctrl+O asks for a folder and runs it; F5 runs it again; Ctrl+Q ends
-    // the window. Typed inside the level box, none of them does anything.
+    // the window; from the level box as from the list, and the box takes
+    // none of them as text.
     void keysReachTheirCommands_data() {
         QTest::addColumn<bool>("inLevelBox");
         QTest::newRow("list has the focus") << false;
@@ -96,34 +98,77 @@ private slots:
         const QString levelBefore = levelEdit(form)->text();
 
         QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(fake.folderDialogs, inLevelBox ? 0 : 1);
-        QCOMPARE(form.lastFolder() == tree.root(), !inLevelBox);
-        if (!inLevelBox)
-            verifyIdle(form, StartedFrom::ToolBar);
+        QCOMPARE(fake.folderDialogs, 1);
+        QCOMPARE(form.lastFolder(), tree.root());
+        verifyIdle(form, StartedFrom::ToolBar);
+        QCOMPARE(QApplication::focusWidget(), focus);
 
-        // F5 while 再実行 is enabled: a second run of the same folder.
-        form.btnReRun->setEnabled(true);
+        // F5: a second run of the same folder.
         int pumps = 0;  // only a run lets events run through the form
         form.setEventPumpHook([&] { ++pumps; });
         QTest::keyClick(focus, Qt::Key_F5);
-        QCOMPARE(pumps > 0, !inLevelBox);
+        QVERIFY(pumps > 0);
         form.setEventPumpHook({});
 
-        QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
-        QCOMPARE(form.isVisible(), inLevelBox);
         QCOMPARE(levelEdit(form)->text(), levelBefore);  // the box took none of them as text
-        QCOMPARE(fake.folderDialogs, inLevelBox ? 0 : 1);
+        QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(levelEdit(form)->text(), levelBefore);
+        QCOMPARE(fake.folderDialogs, 1);
     }
 
-    // Esc during a run from the tool bar aborts it, as the abort button does;
-    // in the level box it is the box's own key and the run goes on.
+    // The box's own keys stay its own while the window's keys are bound:
+    // typing, arrows, Backspace, Delete, Home, End and the clipboard keys edit
+    // the level and start nothing.
+    void levelBoxKeepsItsEditingKeys_data() {
+        using Keys = QList<QKeySequence>;
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("digit") << "1" << Keys{Qt::Key_7} << "17";
+        QTest::newRow("minus") << "1" << Keys{Qt::Key_Minus} << "1-";
+        QTest::newRow("up") << "5" << Keys{Qt::Key_Up} << "6";
+        QTest::newRow("down") << "5" << Keys{Qt::Key_Down} << "4";
+        QTest::newRow("backspace") << "12" << Keys{Qt::Key_Backspace} << "1";
+        QTest::newRow("home, delete") << "12" << Keys{Qt::Key_Home, Qt::Key_Delete} << "2";
+        QTest::newRow("left, digit") << "12" << Keys{Qt::Key_Left, Qt::Key_3} << "132";
+        QTest::newRow("select all, cut") << "12" << Keys{QKeySequence::SelectAll, QKeySequence::Cut} << "";
+        QTest::newRow("backspace, undo") << "12" << Keys{Qt::Key_Backspace, QKeySequence::Undo} << "12";
+    }
+    void levelBoxKeepsItsEditingKeys() {
+        QFETCH(QString, before);
+        QFETCH(QList<QKeySequence>, keys);
+        QFETCH(QString, after);
+        TquorlForm form;
+        showActive(form);
+        form.chkLimit->setChecked(true);
+        form.chkLimitClick();
+        form.spnLevel->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return form.spnLevel->hasFocus(); }));
+        levelEdit(form)->setText(before);  // the cursor at the end
+        int pumps = 0;
+        form.setEventPumpHook([&] { ++pumps; });
+        for (const QKeySequence& key : keys)
+            QTest::keySequence(QApplication::focusWidget(), key);
+        QCOMPARE(levelEdit(form)->text(), after);
+        QVERIFY(form.spnLevel->hasFocus());
+        QCOMPARE(pumps, 0);
+        verifyIdle(form);
+    }
+
+    // Esc during a run from the tool bar aborts it, as the abort button does,
+    // also from the level box, which has the focus again after 実行; Ctrl+Q
+    // from there ends the window during the run.
     void escapeDuringARun_data() {
         QTest::addColumn<bool>("inLevelBox");
-        QTest::newRow("list focused: aborts") << false;
-        QTest::newRow("level box focused: the run goes on") << true;
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("list focused, Esc") << false << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("level box focused, Esc") << true << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("level box focused, Ctrl+Q") << true << QKeySequence(Qt::CTRL | Qt::Key_Q);
     }
     void escapeDuringARun() {
         QFETCH(bool, inLevelBox);
+        QFETCH(QKeySequence, key);
         FixtureTree tree;
         for (int i = 0; i < 30; ++i)
             tree.folder("d" + std::to_string(i));
@@ -141,20 +186,27 @@ private slots:
         focus->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return focus->hasFocus(); }));
         bool pressed = false;
+        QWidget* pressedIn = nullptr;
         form.setEventPumpHook([&] {
             if (form.run().running() && !pressed && form.run().figures().FolderCount >= 11) {
                 pressed = true;
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                pressedIn = QApplication::focusWidget();
+                QTest::keyClick(pressedIn, key[0].key(), key[0].keyboardModifiers());
             }
         });
-        if (inLevelBox)
-            form.btnExecuteClick();
-        else
-            QTest::keyClick(form.ListView1, Qt::Key_O, Qt::ControlModifier);
-        QVERIFY(pressed);
         if (inLevelBox) {
-            QCOMPARE(form.run().figures().FolderCount, 31);
-            QVERIFY(!form.lblInfo->text().contains(QStringLiteral("処理中断")));
+            levelEdit(form)->setText("3");
+            form.btnExecuteClick();
+        } else {
+            QTest::keyClick(form.ListView1, Qt::Key_O, Qt::ControlModifier);
+        }
+        QVERIFY(pressed);
+        QVERIFY(pressedIn == form.spnLevel || pressedIn->parent() == form.spnLevel || !inLevelBox);
+        if (inLevelBox)
+            QCOMPARE(levelEdit(form)->text(), QStringLiteral("3"));
+        if (key == QKeySequence(Qt::CTRL | Qt::Key_Q)) {
+            QVERIFY(!form.isVisible());
+            QVERIFY(form.run().figures().FolderCount < 31);
             return;
         }
         QVERIFY(form.lblInfo->text().endsWith(QStringLiteral("    処理中断！！")));
@@ -187,6 +239,41 @@ private slots:
         QTest::keyClick(form.ListView1, key);
         QCOMPARE(form.lastFolder(), tree.path("b"));
         QCOMPARE(form.resultTable().size(), std::size_t(1));
+    }
+
+    // Ctrl+C copies the current row's whole path as the list shows it,
+    // whichever cell is current: control characters escaped, a long path
+    // whole, not the cut text the list draws.
+    void ctrlCCopiesTheWholePath_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("column");
+        QTest::newRow("plain") << QByteArray("plain") << 0;
+        QTest::newRow("newline, size cell current") << QByteArray("a\nb") << 1;
+        QTest::newRow("3,000 bytes long") << QByteArray(3000, 'n') << 0;
+    }
+    void ctrlCCopiesTheWholePath() {
+        QFETCH(QByteArray, name);
+        QFETCH(int, column);
+        // A name holds at most 255 bytes: a long path is made of several.
+        FixtureTree tree;
+        std::string relative;
+        QString copied = QString::fromStdString(tree.root());
+        for (qsizetype at = 0; at < name.size(); at += 200) {
+            const QByteArray part = name.mid(at, 200);
+            relative += (relative.empty() ? "" : "/") + part.toStdString();
+            copied += QLatin1Char('/') + QString::fromUtf8(part).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        }
+        tree.folder(relative);
+        TquorlForm form;
+        showActive(form);
+        form.RunScan(tree.root());
+        const std::size_t last = form.resultTable().size() - 1;
+        QCOMPARE(form.resultTable().caption(last), tree.path(relative));
+        form.ListView1->setFocus();
+        form.ListView1->setCurrentIndex(form.ListView1->model()->index(static_cast<int>(last), column));
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(form.ListView1, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
     // Shift+F10 on the list opens its pop-up menu.

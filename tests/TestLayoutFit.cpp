@@ -8,16 +8,22 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "FixtureTree.h"
+#include "app/ResultListView.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
@@ -53,6 +59,15 @@ void fillWidestRows(TquorlForm& form) {
     table.finishRow(child, 100.0);
     form.tableModel().publish();
 }
+
+// The room a cell's text leaves: a margin at each side, as the style draws it.
+int cellMargins(const QTreeView* view) {
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+}
+
+// Kilobytes past 2^64 bytes, as sparse files of several exbibytes give them.
+constexpr double kHugeKilobytes = 18014398509481984000.0;
+constexpr std::uint64_t kTiB = std::uint64_t{1} << 40;
 
 }  // namespace
 
@@ -115,6 +130,143 @@ private slots:
         QCOMPARE(view->columnWidth(NameColumn), 300);
         QCOMPARE(view->columnWidth(BarColumn), 180);
         setNumberSeparators({U',', U'.'});
+    }
+
+    // Figures longer than the size column's first width: a real run over two
+    // sparse files of 9 TiB (19,327,352,832 KB at the root), the whole
+    // kilobytes an aborted run leaves, and a finished figure past 2^64 bytes.
+    // The column widens to the widest, the name column gives up as much, and
+    // a new run with small figures brings both back.
+    void sizeColumnWidensToTheWidestFigure_data() {
+        QTest::addColumn<QChar>("group");
+        QTest::addColumn<QChar>("decimal");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("two 9 TiB files, 1,234.56") << QChar(',') << QChar('.') << "run";
+        QTest::newRow("two 9 TiB files, 1.234,56") << QChar('.') << QChar(',') << "run";
+        QTest::newRow("aborted run, whole kilobytes") << QChar(',') << QChar('.') << "aborted";
+        QTest::newRow("finished past 2^64 bytes, 1.234,56") << QChar('.') << QChar(',') << "finished";
+    }
+    void sizeColumnWidensToTheWidestFigure() {
+        QFETCH(QChar, group);
+        QFETCH(QChar, decimal);
+        QFETCH(QString, rows);
+        setNumberSeparators({group.unicode(), decimal.unicode()});
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ResultListView* view = form.ListView1;
+        QHeaderView* header = view->header();
+        const int firstWidth = view->columnWidth(SizeColumn);
+        const int length = header->length();
+
+        FixtureTree tree;
+        ResultTable& table = form.resultTable();
+        if (rows == "run") {
+            tree.file("a/disk.img", 9 * kTiB);
+            tree.file("b/disk.img", 9 * kTiB);
+            form.RunScan(tree.root());
+            QCOMPARE(table.subItem(0, 0), QStringList({"19", "327", "352", "832"}).join(group) + QStringLiteral(" KB"));
+        } else {
+            form.tableModel().resetAround([&] {
+                table.clear();
+                table.appendRow("/root", 0);
+                table.completeRow(table.appendRow("/root/big", 1), kHugeKilobytes);
+                table.completeRow(table.appendRow("/root/small", 1), 12);
+                if (rows == "finished") {
+                    table.completeRow(0, kHugeKilobytes + 12);
+                    for (std::size_t i = 0; i < table.size(); ++i)
+                        table.finishRow(i, i == 2 ? 0.0 : 100.0);
+                }
+            });
+            QCOMPARE(table.subItem(1, 0),
+                     rows == "aborted" ? QStringLiteral("18014398509481984000")
+                                       : QStringList({"18", "014", "398", "509", "481", "984", "000"}).join(group) +
+                                             QStringLiteral(" KB"));
+        }
+        const int width = view->columnWidth(SizeColumn);
+        QVERIFY2(width > firstWidth, qPrintable(QStringLiteral("%1 <= %2").arg(width).arg(firstWidth)));
+        for (std::size_t row = 0; row < table.size(); ++row) {
+            const QString text = table.subItem(row, 0);
+            QVERIFY2(advance(view->font(), text) + cellMargins(view) <= width,
+                     qPrintable(QStringLiteral("%1: %2 + %3 > %4")
+                                    .arg(text)
+                                    .arg(advance(view->font(), text))
+                                    .arg(cellMargins(view))
+                                    .arg(width)));
+            QVERIFY(!view->isCut(view->model()->index(static_cast<int>(row), SizeColumn)));
+        }
+        QVERIFY(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(SizeColumn) <= width);
+        QCOMPARE(header->length(), length);  // the name column made the room
+
+        FixtureTree small;
+        small.file("x/f", 10);
+        form.RunScan(small.root());
+        QCOMPARE(view->columnWidth(SizeColumn), firstWidth);
+        QCOMPARE(view->columnWidth(NameColumn), 300);
+        setNumberSeparators({U',', U'.'});
+    }
+
+    // A bar longer than its column ends at the column's edge: strokes fill
+    // the cell's text room from one side to the other, none is cut short
+    // into an ellipsis's dots, and the cut bar has no tool tip.
+    void aLongBarEndsAtItsColumnsEdge() {
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fillWidestRows(form);
+        ResultListView* view = form.ListView1;
+        view->header()->resizeSection(BarColumn, 61);
+        view->setCurrentIndex(QModelIndex());
+        view->clearSelection();
+        const QModelIndex bar = view->model()->index(0, BarColumn);
+        QVERIFY(view->isCut(bar));
+        QCOMPARE(bar.data().toString(), QString(50, QLatin1Char('|')));
+        QApplication::processEvents();
+
+        const QImage image = view->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QRect cell = view->visualRect(bar);
+        const QRect pixels(QPoint(qRound(cell.left() * ratio), qRound(cell.top() * ratio)),
+                           QPoint(qRound((cell.right() + 1) * ratio) - 1, qRound((cell.bottom() + 1) * ratio) - 1));
+        const QColor background = image.pixelColor(pixels.topLeft());
+        const auto isInk = [&](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                       std::abs(c.blue() - background.blue()) >
+                   120;
+        };
+        const QFontMetricsF metrics(view->font());
+        int first = -1;
+        int last = -1;
+        int strokes = 0;
+        bool inStroke = false;
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            int tall = 0;
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                tall += isInk(x, y) ? 1 : 0;
+            if (tall > 0) {
+                // A stroke of "|" is about as tall as the text; an ellipsis's dot is not.
+                QVERIFY2(tall >= metrics.ascent() * ratio * 0.6,
+                         qPrintable(QStringLiteral("ink %1 pixels tall at x %2").arg(tall).arg(x)));
+                if (first < 0)
+                    first = x;
+                last = x;
+                strokes += inStroke ? 0 : 1;
+            }
+            inStroke = tall > 0;
+        }
+        const qreal stroke = metrics.horizontalAdvance(QLatin1Char('|'));
+        const qreal room = cell.width() - cellMargins(view);
+        QVERIFY2(strokes >= static_cast<int>(room / stroke) - 1 && strokes <= static_cast<int>(room / stroke),
+                 qPrintable(QStringLiteral("%1 strokes in %2 pixels").arg(strokes).arg(room)));
+        QVERIFY((first - pixels.left()) / ratio <= cellMargins(view) / 2 + stroke + 1);
+        QVERIFY((pixels.right() - last) / ratio <= cellMargins(view) / 2 + stroke + 1);
+
+        QHelpEvent help(QEvent::ToolTip, view->visualRect(bar).center(),
+                        view->viewport()->mapToGlobal(view->visualRect(bar).center()));
+        QToolTip::hideText();
+        QApplication::sendEvent(view->viewport(), &help);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     void optionControlsShowTheirWholeTexts() {

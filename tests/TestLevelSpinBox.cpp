@@ -1,10 +1,11 @@
-// The level box: a typed value survives the folder dialog of 実行, and the
-// arrows at the ends of the integer range.
+// The level box: a typed value survives the folder dialog of 実行, the
+// arrows at the ends of the integer range, and numbers past them.
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
+#include <limits>
 
 #include "FixtureTree.h"
 #include "FolderDialogDriver.h"
@@ -73,6 +74,56 @@ private slots:
         QFocusEvent leave(QEvent::FocusOut, reason);
         QApplication::sendEvent(&box, &leave);
         QCOMPARE(editOf(&box)->text(), after);
+    }
+
+    // A number past the range of int (or of 64 bits) is clamped as 40 or -3
+    // is: when the focus moves to another control, and when a run reads it
+    // while the box still holds it as typed.
+    void numbersBeyondIntAreClamped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("40") << "40" << 40 << "32";
+        QTest::newRow("int's top") << "2147483647" << 2147483647 << "32";
+        QTest::newRow("one past int's top") << "2147483648" << 32 << "32";
+        QTest::newRow("99999999999") << "99999999999" << 32 << "32";
+        QTest::newRow("plus, blanks") << " +99999999999 " << 32 << "32";
+        QTest::newRow("past 64 bits") << "123456789012345678901234567890" << 32 << "32";
+        QTest::newRow("-3") << "-3" << -3 << "1";
+        QTest::newRow("int's bottom") << "-2147483648" << std::numeric_limits<int>::min() << "1";
+        QTest::newRow("one past int's bottom") << "-2147483649" << 1 << "1";
+        QTest::newRow("-99999999999") << "-99999999999" << 1 << "1";
+        QTest::newRow("past 64 bits, negative") << "-99999999999999999999999" << 1 << "1";
+        QTest::newRow("in range") << "7" << 7 << "7";
+        QTest::newRow("zeros first") << "00000000000000000000012" << 12 << "00000000000000000000012";
+        QTest::newRow("digits and a dot") << "99999999999.5" << 1 << "99999999999.5";
+        QTest::newRow("a sign alone") << "-" << 1 << "-";
+    }
+    void numbersBeyondIntAreClamped() {
+        QFETCH(QString, typed);
+        QFETCH(int, read);
+        QFETCH(QString, after);
+        LevelSpinBox box;
+        editOf(&box)->setText(typed);
+        QCOMPARE(box.levelValue(), read);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&box, &leave);
+        QCOMPARE(editOf(&box)->text(), after);
+    }
+
+    // A run started from the box reads the typed level: a huge one lists the
+    // whole tree, as 32 does, not only its root.
+    void aRunReadsAHugeLevelAsTheDeepest() {
+        FixtureTree tree;
+        tree.folder("a/b/c");
+        TquorlForm form;
+        form.chkLimit->click();
+        editOf(form.spnLevel)->setText("99999999999");
+        form.RunScan(tree.root());
+        QCOMPARE(form.resultTable().size(), std::size_t{4});
+        editOf(form.spnLevel)->setText("1");
+        form.RunScan(tree.root());
+        QCOMPARE(form.resultTable().size(), std::size_t{2});
     }
 
     void arrowsStepWithoutOverflow_data() {

@@ -1,10 +1,11 @@
 // Faults on the way out: a report file that cannot be created (missing folder,
 // name or path too long, a folder, FIFO, device or planted link in the way) or
-// not written in full (file size limit), and clipboard output on a platform
-// plugin without a clipboard of its own, and a hang-up, Ctrl+C, quit or
-// termination during the write. Each fault shows its error box and
-// loses nothing else: the finished run stays on display, the window is idle,
-// an earlier report file stays whole, and the next run and its report work.
+// not written in full (file size limit), the scanned folder swapped during the
+// scan, clipboard output on a platform plugin without a clipboard of its own,
+// and a hang-up, Ctrl+C, quit or termination during the write. Each fault
+// shows its error box and loses nothing else: the finished run stays on
+// display, the window is idle, an earlier report file stays whole, and the
+// next run and its report work.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -299,6 +300,109 @@ private slots:
         QCOMPARE(form.statusPanelText(1), QString());  // the run was complete
         QVERIFY(!fs::exists(fs::path(elsewhere.path("missing"))));
         QCOMPARE(prompts.errors, QStringList());
+    }
+
+    // The scanned folder swapped during the walk by someone who may change its
+    // parent: renamed away with a link to another folder (or another folder)
+    // put at its path, moved away, removed, or the link it was chosen through
+    // turned elsewhere. quorl_result.txt goes into the folder that was
+    // scanned, and only while its path still leads there; otherwise the
+    // cannot-create box, and nothing is written anywhere: not in the other
+    // folder (whose own quorl_result.txt stays as it was), not in the folder
+    // moved away, no new file left over.
+    void swappedScannedFolder_data() {
+        QTest::addColumn<QByteArray>("change");  // done at the first event pump of the walk
+        QTest::addColumn<bool>("throughLink");   // the folder is chosen as a link to it
+        QTest::addColumn<bool>("earlierThere");  // the other folder holds a quorl_result.txt
+        QTest::addColumn<bool>("written");
+        QTest::newRow("left in place") << QByteArray("nothing") << false << false << true;
+        QTest::newRow("chosen through a link, left in place") << QByteArray("nothing") << true << false << true;
+        QTest::newRow("replaced by a link to a folder with a report")
+            << QByteArray("link to other") << false << true << false;
+        QTest::newRow("replaced by a link to a folder without one")
+            << QByteArray("link to other") << false << false << false;
+        QTest::newRow("replaced by a new folder") << QByteArray("new folder") << false << false << false;
+        QTest::newRow("moved away, nothing in its place") << QByteArray("moved") << false << false << false;
+        QTest::newRow("removed") << QByteArray("removed") << false << false << false;
+        QTest::newRow("chosen through a link, which is turned to another folder")
+            << QByteArray("link turned") << true << true << false;
+    }
+    void swappedScannedFolder() {
+        QFETCH(QByteArray, change);
+        QFETCH(bool, throughLink);
+        QFETCH(bool, earlierThere);
+        QFETCH(bool, written);
+        FixtureTree place;
+        place.file("scanned/own", 3000);
+        place.file("scanned/sub/f", 5000);
+        for (int i = 0; i < 30; ++i)  // enough finished folders for a pump inside the walk
+            place.folder("scanned/d" + std::to_string(i));
+        place.file("other/kept", 10);
+        const std::string earlier = "an earlier report of the other folder\r\n";
+        if (earlierThere)
+            writeFile(place.path("other/quorl_result.txt"), earlier);
+        if (throughLink)
+            place.symlink("link", "scanned");
+        const std::string chosen = place.path(throughLink ? "link" : "scanned");
+        const std::vector<fs::path> otherBefore = entriesOf(fs::path(place.path("other")));
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(chosen), false};
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        chooseOutput(form, 1);
+        bool changed = false;
+        std::error_code failed;  // of the first step of the change that failed
+        form.setEventPumpHook([&] {
+            if (changed || !form.run().running())
+                return;
+            changed = true;
+            const fs::path scanned(place.path("scanned"));
+            const fs::path moved(place.path("moved"));
+            const auto step = [&](const auto& action) {
+                if (!failed)
+                    action();
+            };
+            if (change == "link to other" || change == "new folder" || change == "moved")
+                step([&] { fs::rename(scanned, moved, failed); });
+            if (change == "link to other")
+                step([&] { fs::create_directory_symlink("other", scanned, failed); });
+            else if (change == "new folder")
+                step([&] { fs::create_directory(scanned, failed); });
+            else if (change == "removed")
+                step([&] { fs::remove_all(scanned, failed); });
+            else if (change == "link turned") {
+                step([&] { fs::remove(fs::path(chosen), failed); });
+                step([&] { fs::create_directory_symlink("other", fs::path(chosen), failed); });
+            }
+        });
+        form.btnExecute->click();
+        form.setEventPumpHook({});
+
+        QVERIFY2(!failed, failed.message().c_str());
+        QVERIFY(changed);
+        QCOMPARE(form.resultTable().caption(0), chosen);
+        const std::string target = chosen + "/quorl_result.txt";
+        if (written) {
+            QCOMPARE(prompts.errors, QStringList());
+            QCOMPARE(prompts.messages, QStringList{kSavedToFile + QString::fromStdString(target)});
+            verifyWholeReport(readFile(place.path("scanned/quorl_result.txt")), chosen);
+        } else {
+            QCOMPARE(prompts.errors, QStringList{cannotCreateText(target)});
+            QCOMPARE(prompts.messages, QStringList());
+        }
+        verifyIdle(form, StartedFrom::ToolBar);
+        // The other folder as it was; no report and no new file anywhere else.
+        QCOMPARE(entriesOf(fs::path(place.path("other"))), otherBefore);
+        if (earlierThere)
+            QCOMPARE(bytes(readFile(place.path("other/quorl_result.txt"))), bytes(earlier));
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(place.root()))) {
+            const std::string name = entry.path().filename().string();
+            QVERIFY2(!name.starts_with(".pelnaro-"), entry.path().c_str());
+            const bool expected = written && entry.path() == fs::path(place.path("scanned/quorl_result.txt"));
+            const bool earlierReport = earlierThere && entry.path() == fs::path(place.path("other/quorl_result.txt"));
+            if (name == "quorl_result.txt")
+                QVERIFY2(expected || earlierReport, entry.path().c_str());
+        }
     }
 
     // A report that does not fit below the file size limit (RLIMIT_FSIZE):

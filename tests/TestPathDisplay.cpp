@@ -65,6 +65,36 @@ private slots:
             QVERIFY(!shown.contains(QChar::ReplacementCharacter));
     }
 
+    // Control characters show as the report writes them, in the bounded ends
+    // of a long path as in a short one; other bytes are untouched.
+    void controlCharactersShowEscaped_data() {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("newline") << QByteArray("/t2/ctl\nname") << QStringLiteral("/t2/ctl\\nname");
+        QTest::newRow("tab, return") << QByteArray("/a\tb\rc") << QStringLiteral("/a\\tb\\rc");
+        QTest::newRow("escape, delete, NUL-free low bytes")
+            << QByteArray("/\x1B[1m\x7F\x01\x1F") << QStringLiteral("/\\x1B[1m\\x7F\\x01\\x1F");
+        QTest::newRow("a backslash stays") << QByteArray("/a\\nb") << QStringLiteral("/a\\nb");
+        QTest::newRow("UTF-8 around") << QByteArray("/写\n真") << QStringLiteral("/写\\n真");
+        QTest::newRow("broken bytes") << QByteArray("/\xFF\n") << QStringLiteral("/\uFFFD\\n");
+    }
+    void controlCharactersShowEscaped() {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, shown);
+        const std::string path = raw.toStdString();
+        QCOMPARE(shownPath(path), shown);
+        QCOMPARE(escapedText(path), shown);
+        // At both ends of a path too long to show whole.
+        const std::string middle = longPath(10 * kShownEndBytes, "folder");
+        const QString cut = shownPath(path + middle + path);
+        const qsizetype ellipsis = cut.indexOf(kEllipsis);
+        QVERIFY(ellipsis > 0);
+        QVERIFY(cut.startsWith(shown));
+        QVERIFY(cut.endsWith(shown));
+        for (QChar c : cut)
+            QVERIFY(c.unicode() >= 0x20 && c.unicode() != 0x7F);
+    }
+
     void tableHandsTheViewABoundedPathAndTheTipOnRequest() {
         ResultTable table;
         const std::string path = longPath(105 * 1024, "写真フォルダ") + "/末尾";

@@ -1,7 +1,8 @@
 // The platform layer: joining paths, remote volume types, the allocation unit,
 // listing a folder through its descriptor, folders deeper than the path limit,
-// and the safe file write: its reasons, a stop during the write, and the
-// unnamed and the named new file.
+// and the safe file write: its reasons, a stop during the write, the
+// unnamed and the named new file, and a file written into a folder noted
+// earlier.
 
 #include <QProcess>
 #include <QtTest>
@@ -496,6 +497,115 @@ private slots:
         QCOMPARE(result.reason(), std::string(platform::kGivenUp));
         QCOMPARE(contentOf(target), std::string("old"));
         QCOMPARE(namesIn(tree.root()), std::vector<std::string>{"report.txt"});
+    }
+
+    // A file written into a folder noted earlier: only while the folder's path
+    // still leads to that folder, and then through the one descriptor that
+    // was checked, so a swap during the write cannot turn it elsewhere: the
+    // file lands in the noted folder wherever it has gone. A folder gone,
+    // moved away or replaced is refused with its reason, and nothing is
+    // written anywhere.
+    void fileIntoANotedFolder_data() {
+        QTest::addColumn<QByteArray>("change");  // what happens to the folder "scanned"
+        QTest::addColumn<bool>("duringTheWrite");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("error");           // 0: a fixed reason or none
+        QTest::addColumn<QByteArray>("reason");   // empty when written
+        QTest::addColumn<QByteArray>("landsIn");  // the folder the file is in; empty: none
+        const QByteArray notTheSame(platform::kNotTheSameFolder);
+        const QByteArray missing = QByteArray::fromStdString(systemText(std::errc::no_such_file_or_directory));
+        for (const bool named : {false, true}) {
+            const std::string kind = named ? ", named" : ", unnamed";
+            QTest::newRow(("unchanged" + kind).c_str())
+                << QByteArray("nothing") << false << named << QByteArray("r.txt") << 0 << QByteArray()
+                << QByteArray("scanned");
+            QTest::newRow(("swapped for a link during the write" + kind).c_str())
+                << QByteArray("link to other") << true << named << QByteArray("r.txt") << 0 << QByteArray()
+                << QByteArray("moved");
+        }
+        QTest::newRow("replaced by a link to another folder")
+            << QByteArray("link to other") << false << false << QByteArray("r.txt") << 0 << notTheSame << QByteArray();
+        QTest::newRow("replaced by a new folder")
+            << QByteArray("new folder") << false << false << QByteArray("r.txt") << 0 << notTheSame << QByteArray();
+        QTest::newRow("moved away") << QByteArray("moved") << false << false << QByteArray("r.txt")
+                                    << int(std::errc::no_such_file_or_directory) << missing << QByteArray();
+        QTest::newRow("never there") << QByteArray("never there") << false << false << QByteArray("r.txt")
+                                     << int(std::errc::no_such_file_or_directory) << missing << QByteArray();
+        QTest::newRow("a file, not a folder")
+            << QByteArray("a file") << false << false << QByteArray("r.txt") << int(std::errc::not_a_directory)
+            << QByteArray::fromStdString(systemText(std::errc::not_a_directory)) << QByteArray();
+        QTest::newRow("name with a folder part")
+            << QByteArray("nothing") << false << false << QByteArray("../r.txt") << int(std::errc::invalid_argument)
+            << QByteArray::fromStdString(systemText(std::errc::invalid_argument)) << QByteArray();
+        QTest::newRow("link at the name") << QByteArray("nothing") << false << false << QByteArray("planted") << 0
+                                          << QByteArray(platform::kLinkNotFollowed) << QByteArray();
+    }
+    void fileIntoANotedFolder() {
+        QFETCH(QByteArray, change);
+        QFETCH(bool, duringTheWrite);
+        QFETCH(bool, named);
+        QFETCH(QByteArray, name);
+        QFETCH(int, error);
+        QFETCH(QByteArray, reason);
+        QFETCH(QByteArray, landsIn);
+        namespace fs = std::filesystem;
+        const NewFileKind kind(named);
+        FixtureTree tree;
+        tree.file("other/r.txt", 5);
+        tree.file("other/kept", 3);
+        tree.file("scanned/f", 3);
+        tree.symlink("scanned/planted", "../other/kept");
+        if (change == "a file")
+            tree.file("file", 3);
+        const std::string folder = tree.path(change == "never there" ? "missing"
+                                             : change == "a file"    ? "file"
+                                                                     : "scanned");
+        const platform::NotedFolder noted = platform::noteFolder(folder);
+        QCOMPARE(noted.found, change != "never there" && change != "a file");
+        const auto swap = [&] {
+            const fs::path scanned(tree.path("scanned"));
+            if (change == "link to other" || change == "new folder" || change == "moved")
+                fs::rename(scanned, fs::path(tree.path("moved")));
+            if (change == "link to other")
+                fs::create_directory_symlink("other", scanned);
+            else if (change == "new folder")
+                fs::create_directory(scanned);
+        };
+        if (!duringTheWrite)
+            swap();
+        const std::vector<std::string> otherBefore = namesIn(tree.path("other"));
+        const std::string text(200'000, 't');
+        const platform::SafeWriteResult result = platform::replaceFileInFolder(
+            folder, noted, name.toStdString(),
+            [&](const platform::PieceWriter& write) {
+                if (!write(text.substr(0, 1000)))
+                    return false;
+                if (duringTheWrite)
+                    swap();
+                return write(text.substr(1000));
+            },
+            platform::TargetLinks::Refuse);
+        QCOMPARE(int(result.outcome),
+                 int(landsIn.isEmpty() ? platform::WriteOutcome::CannotCreate : platform::WriteOutcome::Written));
+        QCOMPARE(result.error, error);
+        QCOMPARE(QByteArray::fromStdString(result.reason()), reason);
+        QCOMPARE(namesIn(tree.path("other")), otherBefore);
+        QCOMPARE(contentOf(tree.path("other/r.txt")), std::string("xxxxx"));
+        QCOMPARE(contentOf(tree.path("other/kept")), std::string("xxx"));
+        for (const char* place : {"scanned", "moved"}) {
+            if (!fs::is_directory(fs::symlink_status(fs::path(tree.path(place)))))
+                continue;
+            std::vector<std::string> expected{"f", "planted"};
+            if (landsIn == place)
+                expected.push_back(name.toStdString());
+            else if (change == "new folder" && std::string(place) == "scanned")
+                expected.clear();  // the new, empty folder
+            std::sort(expected.begin(), expected.end());
+            QCOMPARE(namesIn(tree.path(place)), expected);
+            if (landsIn == place)
+                QCOMPARE(contentOf(tree.path(place) + "/" + name.toStdString()), text);
+        }
     }
 
 private:

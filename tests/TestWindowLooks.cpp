@@ -1,6 +1,6 @@
 // What the window shows beyond its layout: long paths cut in the middle with
-// the whole path as a tool tip, the name column taking a wider window's
-// width, the sort direction in the heading with the selection kept, Qt's own
+// the whole path as a tool tip, control characters in names escaped, the
+// name column taking a wider window's width, the sort direction in the heading with the selection kept, Qt's own
 // texts in Japanese, and the normal cursor over questions during a run.
 
 #include <QApplication>
@@ -101,6 +101,50 @@ private slots:
         QVERIFY(!form.ListView1->isCut(whole));
         QCOMPARE(toolTipAt(view->viewport(), view->visualRect(whole).center()), QString());
         QCOMPARE(toolTipAt(view->viewport(), view->visualRect(whole.siblingAtColumn(SizeColumn)).center()), QString());
+    }
+
+    // A name with control characters shows them as the report writes them,
+    // on the row's one line and in its tip; the row keeps the raw bytes, so
+    // a double-click scans the real folder.
+    void controlCharactersShowEscaped_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("newline") << QByteArray("ctl\nname") << QStringLiteral("ctl\\nname");
+        QTest::newRow("tab") << QByteArray("a\tb") << QStringLiteral("a\\tb");
+        QTest::newRow("terminal sequence") << QByteArray("e\x1B[31mred") << QStringLiteral("e\\x1B[31mred");
+        QTest::newRow("return, delete") << QByteArray("r\rd\x7F") << QStringLiteral("r\\rd\\x7F");
+        QTest::newRow("a backslash stays") << QByteArray("back\\n") << QStringLiteral("back\\n");
+    }
+    void controlCharactersShowEscaped() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        FixtureTree tree;
+        tree.folder(name.toStdString() + "/sub");
+        TquorlForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.RunScan(tree.root());
+        QTreeView* view = form.ListView1;
+        const int row = rowOf(form.resultTable(), tree.path(name.toStdString()));
+        QVERIFY(row >= 0);
+        const QString root = QString::fromStdString(tree.root());
+        const QModelIndex cell = view->model()->index(row, NameColumn);
+        QCOMPARE(cell.data().toString(), root + QLatin1Char('/') + shown);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), root + QLatin1Char('/') + shown);
+        const QModelIndex below =
+            view->model()->index(rowOf(form.resultTable(), tree.path(name.toStdString() + "/sub")), NameColumn);
+        QCOMPARE(below.data().toString(), root + QLatin1Char('/') + shown + QStringLiteral("/sub"));
+        for (QChar c : cell.data().toString())
+            QVERIFY(c.unicode() >= 0x20 && c.unicode() != 0x7F);
+        // One line, as tall as any other row.
+        QCOMPARE(view->sizeHintForIndex(cell).height(), view->sizeHintForIndex(view->model()->index(0, 0)).height());
+
+        QCOMPARE(form.resultTable().caption(static_cast<std::size_t>(row)), tree.path(name.toStdString()));
+        view->setCurrentIndex(cell);
+        view->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        form.ListView1DblClick();
+        QCOMPARE(form.lastFolder(), tree.path(name.toStdString()));
+        QCOMPARE(form.resultTable().size(), std::size_t{2});
     }
 
     void folderLineIsCutInTheMiddleWithTheWholePathAsTip() {
