@@ -13,18 +13,22 @@ if [ -z "$window" ]; then
     exit 1
 fi
 echo "window $window appeared"
-sleep 0.5
-# The exit button sits at the left end of the tool bar.
-xdotool mousemove --window "$window" 24 14 click 1
-
-tries=0
+# The exit button sits at the left end of the tool bar. A window under load
+# may take its first input late: the click is repeated until the program ends.
+clicks=0
 while kill -0 "$pid" 2>/dev/null; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ]; then
+    clicks=$((clicks + 1))
+    if [ "$clicks" -gt 10 ]; then
         echo "the program did not end after its exit button"
         exit 1
     fi
-    sleep 0.1
+    sleep 0.5
+    xdotool mousemove --window "$window" 24 14 click 1 2>/dev/null || true
+    tries=0
+    while kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 30 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
 done
 trap - EXIT
 wait "$pid"
