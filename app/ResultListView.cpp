@@ -177,9 +177,27 @@ void ResultListView::rowsInserted(const QModelIndex& parent, int start, int end)
 }
 
 void ResultListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-    QTreeView::dataChanged(topLeft, bottomRight, roles);
-    if (topLeft.isValid() && bottomRight.isValid())
+    // Only the changed rows in view need the tree view's attention: for each
+    // row it is told of, it refreshes the row's height and works out where
+    // the row is drawn, a third of a second for a whole table of a million
+    // rows. Rows out of view are drawn from the table when scrolled to.
+    if (topLeft.isValid() && bottomRight.isValid()) {
+        const int top = std::max(topLeft.row(), firstRowInView());
+        const int bottom = std::min(bottomRight.row(), lastRowInView());
+        if (top <= bottom)
+            QTreeView::dataChanged(topLeft.siblingAtRow(top), bottomRight.siblingAtRow(bottom), roles);
         noteFigures(topLeft.row(), bottomRight.row());
+    }
+}
+
+int ResultListView::firstRowInView() const {
+    const QModelIndex first = indexAt(QPoint(0, 0));
+    return first.isValid() ? first.row() : 0;
+}
+
+int ResultListView::lastRowInView() const {
+    const QModelIndex last = indexAt(QPoint(0, viewport()->height() - 1));
+    return last.isValid() ? last.row() : (model() ? model()->rowCount() - 1 : -1);
 }
 
 void ResultListView::noteFigures(int first, int last) {

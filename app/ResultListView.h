@@ -59,6 +59,10 @@ protected:
 
 private:
     void fitGrowingColumn();
+    // The rows the viewport shows, at least in part (the last row when it
+    // is not filled).
+    int firstRowInView() const;
+    int lastRowInView() const;
     int figureWidening() const;
     // Takes the figures of rows first..last into the widest seen, and widens
     // the figure column when a longer one appeared.

@@ -17,11 +17,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/ResultListView.h"
 #include "run/ScanRun.h"
+#include "scan/FrameRation.h"
 #include "scan/PacingMeter.h"
 #include "scan/PacingRule.h"
 #include "scan/ScanHost.h"
@@ -134,6 +136,7 @@ private:
     void buildLayout();
     void bindKeys();
     void publishRows(bool now);
+    void drawLiveTexts(bool now);
     void settle();
     void wireHandlers();
     void setStatusPanelText(int panel, const QString& text);
@@ -157,6 +160,10 @@ private:
     QLabel* statusPanels_[3] = {};
     PacingMeter pacing_;
     PacingRule pacingRule_;
+    // The count line and stars handed over since they were last drawn.
+    FrameRation frameRation_;
+    std::optional<std::array<std::int32_t, 2>> pendingCounts_;  // folders, files
+    std::optional<std::int32_t> pendingStars_;
     std::chrono::steady_clock::time_point lastPublish_{};
     bool scanActive_ = false;  // a walk is on the stack, even once Running is cleared
     bool closing_ = false;     // the window was closed; the program ends when the run returns

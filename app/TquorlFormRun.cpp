@@ -44,10 +44,14 @@ void TquorlForm::RunScan(std::string_view path) {
     scanActive_ = true;
     pacing_.start();
     pacingRule_.start();
+    frameRation_.start();
+    pendingCounts_.reset();
+    pendingStars_.reset();
 
     setStatusPanelText(0, allocationLine(run_.cluster()));
     const std::int32_t level = spnLevel->levelValue();
     pacing_.measureWalk([&] { run_.walk(*this, level); });
+    drawLiveTexts(true);
     publishRows(true);
     letEventsRun();
     settle();
@@ -93,14 +97,34 @@ bool TquorlForm::depthLimitOn() {
 }
 
 void TquorlForm::showCountLine(std::int32_t folders, std::int32_t files) {
-    pacing_.measure(pacing_.refreshSeconds, [&] { lblInfo->setText(countLineText(folders, files)); });
+    pendingCounts_ = {folders, files};
 }
 
 void TquorlForm::showProgress(std::int32_t stars) {
-    pacing_.measure(pacing_.refreshSeconds, [&] { setStatusPanelText(1, progressText(stars)); });
+    pendingStars_ = stars;
+}
+
+// The count line and stars handed over since the last drawing reach their
+// labels when the ration allows (scan/FrameRation.h), or `now`.
+void TquorlForm::drawLiveTexts(bool now) {
+    if (!pendingCounts_ && !pendingStars_)
+        return;
+    if (now)
+        frameRation_.noteDrawn();
+    else if (!frameRation_.drawIfDue())
+        return;
+    pacing_.measure(pacing_.refreshSeconds, [&] {
+        if (pendingStars_)
+            setStatusPanelText(1, progressText(*pendingStars_));
+        if (pendingCounts_)
+            lblInfo->setText(countLineText((*pendingCounts_)[0], (*pendingCounts_)[1]));
+    });
+    pendingCounts_.reset();
+    pendingStars_.reset();
 }
 
 void TquorlForm::letEventsRun() {
+    drawLiveTexts(false);
     publishRows(false);
     pacing_.notePumpStart();
     pacing_.measure(pacing_.pumpSeconds, [] { QApplication::processEvents(); });
@@ -120,7 +144,7 @@ void TquorlForm::publishRows(bool now) {
         return;
     lastPublish_ = moment;
     ++pacing_.publishes;
-    pacing_.measure(pacing_.publishSeconds, [&] { tableModel_->publish(); });
+    pacing_.measure(pacing_.publishSeconds, [&] { tableModel_->publish(); }, &pacing_.longestPublishSeconds);
 }
 
 // The walker's sleep at its refresh points, taken only when the rule says the
@@ -140,4 +164,5 @@ void TquorlForm::settle() {
 
 void TquorlForm::setPacingClock(PacingClock& clock) {
     pacingRule_.setClock(clock);
+    frameRation_.setClock(clock);
 }

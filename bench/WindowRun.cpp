@@ -36,7 +36,7 @@ double largest(const std::vector<double>& values) {
 // One window run's figures, in seconds.
 struct WindowFigures {
     double total = 0, walking = 0, sleeps = 0, pumps = 0, publishing = 0, refreshes = 0, end = 0;
-    double gap = 0, walkGap = 0, longestPump = 0;
+    double gap = 0, walkGap = 0, longestPump = 0, longestPublish = 0;
     long sleepCount = 0, pumpCount = 0, publishCount = 0;
 };
 
@@ -44,7 +44,7 @@ struct WindowFigures {
 struct Series {
     std::string folder;
     std::int32_t folders = 0, files = 0;
-    std::vector<double> report, total, walking, sleeps, pumps, publishing, refreshes, end, gap, walkGap, longestPump;
+    std::vector<double> report, total, walking, sleeps, pumps, publishing, refreshes, end, gap, walkGap, longestPump, longestPublish;
     std::vector<double> sleepCount, pumpCount, publishCount;
     std::vector<double> abortToHandler, abortToWalkEnd, abortToReturn;  // button
     std::vector<double> escToHandler, escToWalkEnd, escToReturn;        // Esc
@@ -61,6 +61,7 @@ struct Series {
         gap.push_back(run.gap);
         walkGap.push_back(run.walkGap);
         longestPump.push_back(run.longestPump);
+        longestPublish.push_back(run.longestPublish);
         sleepCount.push_back(static_cast<double>(run.sleepCount));
         pumpCount.push_back(static_cast<double>(run.pumpCount));
         publishCount.push_back(static_cast<double>(run.publishCount));
@@ -84,6 +85,7 @@ WindowFigures windowRun(TquorlForm& form, const std::string& folder) {
     figures.gap = pacing.longestGapSeconds;
     figures.walkGap = pacing.longestWalkGapSeconds;
     figures.longestPump = pacing.longestPumpSeconds;
+    figures.longestPublish = pacing.longestPublishSeconds;
     figures.sleepCount = pacing.sleeps;
     figures.pumpCount = pacing.pumps;
     figures.publishCount = pacing.publishes;
@@ -190,7 +192,7 @@ void windowRunCommand(int rounds, const std::vector<std::string>& folders) {
         "The window's parts: walking (the walk less its pacing), the sleeps, the event pumps, the rows handed to "
         "the list, the count line and stars, and the run's end (from the walk's end: rows finished, summary lines, "
         "the last pumps and sleep). The longest stretch without events (from the end of one event pump to the start of "
-        "the next) and the longest pump are the largest of the runs. Abort: clicks "
+        "the next) the longest pump and the longest batch of rows are the largest of the runs. Abort: clicks "
         "at 1/5 to 4/5 of the run; the largest time from the click to its handler, to the walk's end and to the "
         "run's return.\n\n");
     std::printf("| |");
@@ -220,7 +222,9 @@ void windowRunCommand(int rounds, const std::vector<std::string>& folders) {
     printRow("the run's end", all, [](const Series& s) { return ms(median(s.end)); });
     printRow("longest stretch without events: in the walk / in the whole run", all,
              [](const Series& s) { return ms(largest(s.walkGap)) + " / " + ms(largest(s.gap)); });
-    printRow("longest event pump", all, [](const Series& s) { return ms(largest(s.longestPump)); });
+    printRow("longest event pump / batch of rows", all, [](const Series& s) {
+        return ms(largest(s.longestPump)) + " / " + ms(largest(s.longestPublish));
+    });
     printRow("abort button: to handler / walk's end / return", all, [](const Series& s) {
         return ms(largest(s.abortToHandler)) + " / " + ms(largest(s.abortToWalkEnd)) + " / " +
                ms(largest(s.abortToReturn));

@@ -20,6 +20,7 @@ struct PacingMeter {
     double longestGapSeconds = 0;
     double longestWalkGapSeconds = 0;  // of the stretches that ended during the walk
     double longestPumpSeconds = 0;     // events queued behind a long one wait as long
+    double longestPublishSeconds = 0;  // the longest batch of rows handed to the list
     // The walk from its start to its return, and the pacing inside it.
     Clock::time_point walkStarted{};
     Clock::time_point walkEnded{};
@@ -29,12 +30,16 @@ struct PacingMeter {
     double totalSeconds() const { return sleepSeconds + refreshSeconds + pumpSeconds + publishSeconds; }
     double walkSeconds() const { return std::chrono::duration<double>(walkEnded - walkStarted).count(); }
 
-    // Measures one piece of pacing into `into`.
+    // Measures one piece of pacing into `into`, and the longest such piece
+    // into `longest` if given.
     template <class Work>
-    void measure(double& into, Work work) {
+    void measure(double& into, Work work, double* longest = nullptr) {
         const Clock::time_point start = Clock::now();
         work();
-        into += std::chrono::duration<double>(Clock::now() - start).count();
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        into += took;
+        if (longest)
+            *longest = std::max(*longest, took);
     }
 
     // A run begins now: the first stretch without events starts here.

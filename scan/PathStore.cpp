@@ -53,7 +53,6 @@ std::string PathStore::path(Node node) const {
 
 void PathStore::clear() {
     entries_.clear();
-    entries_.shrink_to_fit();
     blocks_.clear();
     blockUsed_ = blockSize_ = 0;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scan/BlockVector.h"
+
 class PathStore {
 public:
     using Node = std::uint32_t;
@@ -37,7 +39,7 @@ private:
     };
     const char* storeName(std::string_view name);
 
-    std::vector<Entry> entries_;
+    BlockVector<Entry> entries_;
     // Name bytes, in blocks that never move, so entries can point into them.
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = 0;

@@ -7,7 +7,6 @@
 
 void ResultTable::clear() {
     rows_.clear();
-    rows_.shrink_to_fit();
     paths_.clear();
     changed_.reset();
 }

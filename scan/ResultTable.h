@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scan/BlockVector.h"
 #include "scan/PathStore.h"
 
 enum class RowPhase : std::uint8_t {
@@ -72,7 +73,7 @@ public:
 private:
     void noteChanged(std::size_t index);
 
-    std::vector<ResultRow> rows_;
+    BlockVector<ResultRow> rows_;
     PathStore paths_;
     std::optional<ChangedRows> changed_;
 };

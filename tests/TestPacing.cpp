@@ -1,7 +1,6 @@
 // The window's pacing over a fake clock: when the walk sleeps at its refresh
-// points (the rule alone, then a whole run in the window), and that the count
-// line and the stars still change at every tenth finished folder whether it
-// sleeps there or not.
+// points, and when the count line and the stars handed over at those points
+// are drawn (each rule alone, then a whole run in the window).
 
 #include <QLabel>
 #include <QtTest>
@@ -10,6 +9,7 @@
 #include "FixtureTree.h"
 #include "app/TquorlForm.h"
 #include "scan/CountLine.h"
+#include "scan/FrameRation.h"
 #include "scan/PacingRule.h"
 
 namespace {
@@ -105,6 +105,42 @@ private slots:
         QCOMPARE(clock.sleptMs, QList<int>{kSleepMs});
     }
 
+    // Changes `gapMs` apart: which of them are drawn.
+    void frameRation_data() {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<QList<int>>("drawnAt");
+        QTest::newRow("no time passes: the first only") << 0 << QList<int>{1};
+        QTest::newRow("5 ms apart: one in four") << 5 << QList<int>{1, 5, 9, 13, 17};
+        QTest::newRow("10 ms apart: one in two") << 10 << QList<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19};
+        QTest::newRow("a frame apart: every one") << 16 << everyNth(1, 20);
+        QTest::newRow("a slow disk: every one") << 250 << everyNth(1, 20);
+    }
+    void frameRation() {
+        QFETCH(int, gapMs);
+        QFETCH(QList<int>, drawnAt);
+        FakeClock clock;
+        FrameRation ration(clock);
+        ration.start();
+        QList<int> drawn;
+        for (int change = 1; change <= 20; ++change) {
+            if (ration.drawIfDue())
+                drawn << change;
+            clock.advance(gapMs);
+        }
+        QCOMPARE(drawn, drawnAt);
+
+        // A new run draws its first change at once; a drawing forced at the
+        // walk's end counts as the last one.
+        ration.start();
+        QVERIFY(ration.drawIfDue());
+        clock.advance(20);
+        ration.noteDrawn();
+        clock.advance(15);
+        QVERIFY(!ration.drawIfDue());
+        clock.advance(1);
+        QVERIFY(ration.drawIfDue());
+    }
+
     // A whole run in the window over 300 empty folders (the root and 299
     // below it): 30 refresh points, each `walkMs` of walking after the one
     // before. The sleep after the walk is taken whatever the rule says.
@@ -121,6 +157,7 @@ private slots:
         QFETCH(int, walkMs);
         QFETCH(QList<int>, sleepsAt);
         constexpr int kChildren = 299;
+        constexpr int kPoints = 30;
         FixtureTree tree;
         for (int i = 0; i < kChildren; ++i)
             tree.folder("d" + std::to_string(i));
@@ -128,8 +165,10 @@ private slots:
         TquorlForm form;
         form.setPacingClock(clock);
         QStringList progress, countLines;
+        QList<PacingClock::TimePoint> pumpedAt;
         form.setEventPumpHook([&] {
             ++clock.mark;
+            pumpedAt << clock.now();
             clock.advance(walkMs);
             progress << form.statusPanelText(1);
             countLines << form.lblInfo->text();
@@ -140,16 +179,42 @@ private slots:
         QCOMPARE(form.run().figures().FolderCount, kChildren + 1);
         QCOMPARE(clock.sleptAt, sleepsAt);
         QCOMPARE(clock.sleptMs, QList<int>(sleepsAt.size(), kSleepMs));
-        // Two more pumps as the run ends: after the walk and at the very end.
-        QCOMPARE(progress.size(), 32);
-        for (int point = 1; point <= 30; ++point) {
-            // The tenth finished visit of each ten is a child but the last,
-            // which is the root's.
-            const int folders = point < 30 ? 10 * point + 1 : kChildren + 1;
-            QCOMPARE(progress[point - 1], progressText(point % 11));
-            QCOMPARE(countLines[point - 1], countLineText(folders, 0));
-        }
         QCOMPARE(form.pacing().sleeps, static_cast<long>(sleepsAt.size()));
+        // Two more pumps as the run ends: after the walk and at the very end.
+        QCOMPARE(progress.size(), kPoints + 2);
+
+        // At each refresh point the labels show the texts of one point, this
+        // one or one less than a frame before; a drawing at least a frame
+        // after the one before. The tenth finished visit of each ten is a
+        // child but the last, which is the root's.
+        const auto foldersAt = [&](int point) { return point < kPoints ? 10 * point + 1 : kChildren + 1; };
+        const auto shownPoint = [&](int pump) {
+            for (int point = pump; point >= 1; --point) {
+                if (countLines[pump - 1] == countLineText(foldersAt(point), 0) &&
+                    progress[pump - 1] == progressText(point % 11))
+                    return point;
+            }
+            return 0;
+        };
+        const auto msBetween = [&](int earlier, int later) {
+            return std::chrono::duration_cast<milliseconds>(pumpedAt[later - 1] - pumpedAt[earlier - 1]).count();
+        };
+        int drawnLast = 0;
+        for (int point = 1; point <= kPoints; ++point) {
+            const int shown = shownPoint(point);
+            QVERIFY2(shown > 0, qPrintable(QStringLiteral("refresh point %1: %2").arg(point).arg(countLines[point - 1])));
+            if (shown != point)
+                QVERIFY(msBetween(shown, point) < FrameRation::kFrame.count());
+            if (shown != drawnLast && drawnLast > 0)
+                QVERIFY(msBetween(drawnLast, shown) >= FrameRation::kFrame.count());
+            drawnLast = shown;
+            // A frame or more between refresh points: each one is drawn.
+            if (walkMs >= FrameRation::kFrame.count())
+                QCOMPARE(shown, point);
+        }
+        // Once the walk is over, its last texts are drawn whatever the ration.
+        QCOMPARE(countLines[kPoints], countLineText(kChildren + 1, 0));
+        QCOMPARE(progress[kPoints], progressText(kPoints % 11));
     }
 };
 

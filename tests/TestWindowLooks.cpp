@@ -1,7 +1,8 @@
 // What the window shows beyond its layout: long paths cut in the middle with
 // the whole path as a tool tip, control characters in names escaped, the
 // name column taking a wider window's width, the sort direction in the heading with the selection kept, Qt's own
-// texts in Japanese, and the normal cursor over questions during a run.
+// texts in Japanese, the normal cursor over questions during a run, and the
+// rows in view redrawn when a run's end changes them all.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
@@ -22,6 +24,8 @@
 #include "WindowChecks.h"
 #include "app/ElidedLabel.h"
 #include "app/QtTranslations.h"
+#include "app/ResultListView.h"
+#include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
@@ -218,6 +222,39 @@ private slots:
         // A new run lists in walk order: no heading shows a sort.
         form.RunScan(tree.root());
         QCOMPARE(header->sortIndicatorSection(), -1);
+    }
+
+    // A run's end changes every row at once: the rows in view show their
+    // final texts wherever the list is scrolled. What the screen holds is
+    // compared with the list drawn anew.
+    void rowsInViewShowTheirFinalTexts() {
+        ResultTable table;
+        constexpr std::size_t kRows = 3000;
+        for (std::size_t i = 0; i < kRows; ++i) {
+            table.appendRow("/t/d" + std::to_string(i), 1);
+            table.completeRow(i, static_cast<double>(i));
+        }
+        ResultTableModel model(table);
+        model.publish();
+        ResultListView view;
+        view.setModel(&model);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.scrollTo(model.index(1500, 0), QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
+        const auto onScreen = [&] { return view.screen()->grabWindow(view.winId()).toImage(); };
+        const QImage before = onScreen();
+
+        for (std::size_t i = 0; i < kRows; ++i)
+            table.finishRow(i, 50.0);
+        model.publish();
+        QApplication::processEvents();
+        const QImage shown = onScreen();
+        QVERIFY(shown != before);
+        view.viewport()->update();
+        QApplication::processEvents();
+        QVERIFY(shown == onScreen());
     }
 
     // Last, since translations stay installed.
