@@ -1,15 +1,19 @@
 // Builds a sample folder tree with sparse files of several gigabytes, scans
 // it in the real window, sorts it by size and saves a picture of the window.
-// Usage: window_screenshot OUTPUT.png [FOLDER]
+// Usage: window_screenshot OUTPUT.png [FOLDER [FOLDERS]]
 // Without FOLDER the sample tree is made in a new folder "pelnaro-sample"
-// under the temporary folder and removed afterwards.
+// under the temporary folder and removed afterwards. With FOLDERS the picture
+// is taken during the scan instead, once that many folders are counted, as
+// the screen shows the window then (not drawn anew for the picture).
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QScreen>
 #include <QTreeView>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/MessageText.h"
 #include "app/QtTranslations.h"
@@ -59,15 +63,16 @@ bool makeSample(const QString& root) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: window_screenshot OUTPUT.png [FOLDER]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: window_screenshot OUTPUT.png [FOLDER [FOLDERS]]\n");
         return 2;
     }
     QApplication::setApplicationName(applicationTitle());
     installQtTranslations(application);
     setNumberSeparators(platform::userNumberSeparators());
 
-    QString folder = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QString folder = argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const long takeDuringAt = argc == 4 ? std::atol(argv[3]) : 0;
     bool madeSample = false;
     if (folder.isEmpty()) {
         folder = QDir::tempPath() + QStringLiteral("/pelnaro-sample");
@@ -88,7 +93,21 @@ int main(int argc, char* argv[]) {
     TquorlForm form;
     form.show();
     QApplication::processEvents();
+    QPixmap during;
+    if (takeDuringAt > 0) {
+        form.setEventPumpHook([&] {
+            if (during.isNull() && form.run().figures().FolderCount >= takeDuringAt)
+                during = form.screen()->grabWindow(form.winId());
+        });
+    }
     form.RunScan(QFile::encodeName(folder).toStdString());
+    form.setEventPumpHook({});
+    if (takeDuringAt > 0) {
+        const bool saved = !during.isNull() && during.save(QString::fromLocal8Bit(argv[1]), "PNG");
+        if (madeSample)
+            QDir(folder).removeRecursively();
+        return saved ? 0 : 1;
+    }
     form.ListView1ColumnClick(1);  // largest first
     form.ListView1->setCurrentIndex(form.ListView1->model()->index(1, 0));
     form.ListView1->setFocus();
