@@ -13,7 +13,6 @@
 
 #include <QWidget>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,9 +22,9 @@
 
 #include "app/ResultListView.h"
 #include "run/ScanRun.h"
-#include "scan/FrameRation.h"
 #include "scan/PacingMeter.h"
 #include "scan/PacingRule.h"
+#include "scan/Ration.h"
 #include "scan/ScanHost.h"
 
 class QAction;
@@ -160,11 +159,11 @@ private:
     QLabel* statusPanels_[3] = {};
     PacingMeter pacing_;
     PacingRule pacingRule_;
+    Ration drawRation_{kDrawInterval};
+    Ration rowsRation_{kRowsInterval};
     // The count line and stars handed over since they were last drawn.
-    FrameRation frameRation_;
     std::optional<std::array<std::int32_t, 2>> pendingCounts_;  // folders, files
     std::optional<std::int32_t> pendingStars_;
-    std::chrono::steady_clock::time_point lastPublish_{};
     bool scanActive_ = false;  // a walk is on the stack, even once Running is cleared
     bool closing_ = false;     // the window was closed; the program ends when the run returns
     bool sortShown_ = false;   // the list is in the order of the last column click

@@ -44,7 +44,8 @@ void TquorlForm::RunScan(std::string_view path) {
     scanActive_ = true;
     pacing_.start();
     pacingRule_.start();
-    frameRation_.start();
+    drawRation_.start();
+    rowsRation_.start();
     pendingCounts_.reset();
     pendingStars_.reset();
 
@@ -105,13 +106,13 @@ void TquorlForm::showProgress(std::int32_t stars) {
 }
 
 // The count line and stars handed over since the last drawing reach their
-// labels when the ration allows (scan/FrameRation.h), or `now`.
+// labels when the ration allows (scan/Ration.h), or `now`.
 void TquorlForm::drawLiveTexts(bool now) {
     if (!pendingCounts_ && !pendingStars_)
         return;
     if (now)
-        frameRation_.noteDrawn();
-    else if (!frameRation_.drawIfDue())
+        drawRation_.noteTaken();
+    else if (!drawRation_.takeIfDue())
         return;
     pacing_.measure(pacing_.refreshSeconds, [&] {
         if (pendingStars_)
@@ -133,16 +134,13 @@ void TquorlForm::letEventsRun() {
         eventPumpHook_();
 }
 
-// The rows added or completed since the last time reach the list in one batch.
-// During a walk that happens at most every kRowPublishInterval: each batch
-// makes the list lay out and repaint, which would otherwise cost more than the
-// walk itself.
+// The rows added or completed since the last time reach the list in one
+// batch: during a walk when the ration allows (scan/Ration.h), or `now`.
 void TquorlForm::publishRows(bool now) {
-    constexpr auto kRowPublishInterval = std::chrono::milliseconds(250);
-    const auto moment = std::chrono::steady_clock::now();
-    if (!now && scanActive_ && moment - lastPublish_ < kRowPublishInterval)
+    if (now || !scanActive_)
+        rowsRation_.noteTaken();
+    else if (!rowsRation_.takeIfDue())
         return;
-    lastPublish_ = moment;
     ++pacing_.publishes;
     pacing_.measure(pacing_.publishSeconds, [&] { tableModel_->publish(); }, &pacing_.longestPublishSeconds);
 }
@@ -164,5 +162,6 @@ void TquorlForm::settle() {
 
 void TquorlForm::setPacingClock(PacingClock& clock) {
     pacingRule_.setClock(clock);
-    frameRation_.setClock(clock);
+    drawRation_.setClock(clock);
+    rowsRation_.setClock(clock);
 }

@@ -192,7 +192,7 @@ void windowRunCommand(int rounds, const std::vector<std::string>& folders) {
         "The window's parts: walking (the walk less its pacing), the sleeps, the event pumps, the rows handed to "
         "the list, the count line and stars, and the run's end (from the walk's end: rows finished, summary lines, "
         "the last pumps and sleep). The longest stretch without events (from the end of one event pump to the start of "
-        "the next) the longest pump and the longest batch of rows are the largest of the runs. Abort: clicks "
+        "the next), the longest pump and the longest batch of rows are the largest of the runs. Abort: clicks "
         "at 1/5 to 4/5 of the run; the largest time from the click to its handler, to the walk's end and to the "
         "run's return.\n\n");
     std::printf("| |");

@@ -9,7 +9,7 @@
 #include "FixtureTree.h"
 #include "app/TquorlForm.h"
 #include "scan/CountLine.h"
-#include "scan/FrameRation.h"
+#include "scan/Ration.h"
 #include "scan/PacingRule.h"
 
 namespace {
@@ -106,7 +106,7 @@ private slots:
     }
 
     // Changes `gapMs` apart: which of them are drawn.
-    void frameRation_data() {
+    void ration_data() {
         QTest::addColumn<int>("gapMs");
         QTest::addColumn<QList<int>>("drawnAt");
         QTest::newRow("no time passes: the first only") << 0 << QList<int>{1};
@@ -115,15 +115,15 @@ private slots:
         QTest::newRow("a frame apart: every one") << 16 << everyNth(1, 20);
         QTest::newRow("a slow disk: every one") << 250 << everyNth(1, 20);
     }
-    void frameRation() {
+    void ration() {
         QFETCH(int, gapMs);
         QFETCH(QList<int>, drawnAt);
         FakeClock clock;
-        FrameRation ration(clock);
+        Ration ration(kDrawInterval, clock);
         ration.start();
         QList<int> drawn;
         for (int change = 1; change <= 20; ++change) {
-            if (ration.drawIfDue())
+            if (ration.takeIfDue())
                 drawn << change;
             clock.advance(gapMs);
         }
@@ -132,13 +132,13 @@ private slots:
         // A new run draws its first change at once; a drawing forced at the
         // walk's end counts as the last one.
         ration.start();
-        QVERIFY(ration.drawIfDue());
+        QVERIFY(ration.takeIfDue());
         clock.advance(20);
-        ration.noteDrawn();
+        ration.noteTaken();
         clock.advance(15);
-        QVERIFY(!ration.drawIfDue());
+        QVERIFY(!ration.takeIfDue());
         clock.advance(1);
-        QVERIFY(ration.drawIfDue());
+        QVERIFY(ration.takeIfDue());
     }
 
     // A whole run in the window over 300 empty folders (the root and 299
@@ -204,12 +204,12 @@ private slots:
             const int shown = shownPoint(point);
             QVERIFY2(shown > 0, qPrintable(QStringLiteral("refresh point %1: %2").arg(point).arg(countLines[point - 1])));
             if (shown != point)
-                QVERIFY(msBetween(shown, point) < FrameRation::kFrame.count());
+                QVERIFY(msBetween(shown, point) < kDrawInterval.count());
             if (shown != drawnLast && drawnLast > 0)
-                QVERIFY(msBetween(drawnLast, shown) >= FrameRation::kFrame.count());
+                QVERIFY(msBetween(drawnLast, shown) >= kDrawInterval.count());
             drawnLast = shown;
             // A frame or more between refresh points: each one is drawn.
-            if (walkMs >= FrameRation::kFrame.count())
+            if (walkMs >= kDrawInterval.count())
                 QCOMPARE(shown, point);
         }
         // Once the walk is over, its last texts are drawn whatever the ration.
