@@ -9,8 +9,8 @@
 #include "FixtureTree.h"
 #include "app/TquorlForm.h"
 #include "scan/CountLine.h"
-#include "scan/Ration.h"
 #include "scan/PacingRule.h"
+#include "scan/Ration.h"
 
 namespace {
 
