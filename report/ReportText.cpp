@@ -142,7 +142,8 @@ bool buildReport(const ResultTable& table, const ReportTrailer& trailer, const s
         if (text.size() >= kPieceBytes && !flush())
             return false;
     }
-    text += std::string(kRuleLength, '-') + kLineEnd;
+    text.append(kRuleLength, '-');
+    text += kLineEnd;
     appendEscaped(text, trailer.folder);
     text += kLineEnd;
     appendLine(text, cutToWidth(padLeftToWidth(trailer.information, kSummaryColumns), kSummaryColumns));

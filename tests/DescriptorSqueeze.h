@@ -2,7 +2,7 @@
 // Below a lowered open-file limit, holds every free descriptor but `spare`
 // until it is destroyed: the walk then meets the limit at once.
 
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 #include <vector>
 

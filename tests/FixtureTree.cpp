@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 

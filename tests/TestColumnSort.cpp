@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <array>
 #include <string>

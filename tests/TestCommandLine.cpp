@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -380,7 +380,9 @@ private slots:
             if (interruptHandlerInstalled(pid))
                 break;
             QVERIFY(platform::resumeProcess(pid));
-            QThread::yieldCurrentThread();
+            // A short sleep, not a yield: stopped again at once, the program
+            // took half a minute to start under the sanitizers.
+            QThread::usleep(200);
         }
         QVERIFY(platform::interruptProcess(pid));
         QVERIFY(platform::resumeProcess(pid));

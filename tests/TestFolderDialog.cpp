@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <filesystem>
 
 #include "FakePrompts.h"

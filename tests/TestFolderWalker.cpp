@@ -4,7 +4,7 @@
 // during the walk, trees deeper than the path limit, and links.
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

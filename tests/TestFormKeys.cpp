@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 #include <map>
 
 #include "FakePrompts.h"

@@ -17,7 +17,7 @@
 #include <QStyleOptionComboBox>
 #include <QToolTip>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

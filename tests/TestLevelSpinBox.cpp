@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <limits>
 
 #include "FixtureTree.h"

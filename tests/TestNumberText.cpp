@@ -2,7 +2,7 @@
 // "%3.2f" share, Round, the walker's count and progress texts, and the summary
 // lines a finished or aborted run shows.
 
-#include <QtTest>
+#include <QTest>
 #include <cstdint>
 #include <limits>
 

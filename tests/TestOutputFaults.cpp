@@ -16,7 +16,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -101,7 +101,9 @@ void buildTree(FixtureTree& tree) {
 void verifyWholeReport(const std::string& report, const std::string& scanned) {
     QVERIFY2(report.ends_with(kTrailerEnd), bytes(report).right(200).constData());
     QVERIFY(report.find("\r\n" + scanned + "\r\n") != std::string::npos);
-    QVERIFY(report.find(std::string(80, '-') + "\r\n") != std::string::npos);
+    std::string rule(80, '-');
+    rule += "\r\n";  // not `std::string(80, '-') + "\r\n"`: GCC 12 warns falsely at -O2
+    QVERIFY(report.find(rule) != std::string::npos);
 }
 
 // Starts this test program again with one test function, in a child process

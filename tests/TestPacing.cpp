@@ -3,7 +3,7 @@
 // are drawn (each rule alone, then a whole run in the window).
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "FixtureTree.h"

@@ -2,7 +2,7 @@
 // very long path, cut at character boundaries; tool tips are bounded and
 // broken into lines.
 
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "app/ResultTableModel.h"

@@ -5,7 +5,7 @@
 // earlier.
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>

@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 #include <array>
 #include <cmath>
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <array>
 #include <filesystem>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include "DescriptorSqueeze.h"
 #include "FakePrompts.h"

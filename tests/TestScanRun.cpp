@@ -5,7 +5,7 @@
 // same report byte for byte.
 
 #include <QCheckBox>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

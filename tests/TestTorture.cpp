@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

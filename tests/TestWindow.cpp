@@ -12,7 +12,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 
 #include "FixtureTree.h"
 #include "WindowChecks.h"

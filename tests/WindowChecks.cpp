@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
