@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SyntheticTree.h"
-#include "platform/ChildProcess.h"
+#include "platform/testkit/ChildProcess.h"
 
 namespace fs = std::filesystem;
 

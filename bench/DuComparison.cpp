@@ -7,7 +7,7 @@
 
 #include "SyntheticTree.h"
 #include "cli/ReportHost.h"
-#include "platform/ChildProcess.h"
+#include "platform/testkit/ChildProcess.h"
 #include "report/ReportText.h"
 #include "run/ScanRun.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "app/TquorlForm.h"
-#include "platform/ChildProcess.h"
+#include "platform/testkit/ChildProcess.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "platform/OpenFileLimit.h"
-#include "platform/ReferenceWalk.h"
+#include "platform/testkit/ReferenceWalk.h"
 #include "platform/VolumeInfo.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"

@@ -24,7 +24,7 @@
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
-#include "platform/ChildProcess.h"
+#include "platform/testkit/ChildProcess.h"
 #include "platform/FolderBrowse.h"
 #include "platform/LocaleSeparators.h"
 #include "run/ColumnOrder.h"

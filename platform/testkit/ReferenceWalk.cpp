@@ -1,4 +1,4 @@
-#include "platform/ReferenceWalk.h"
+#include "platform/testkit/ReferenceWalk.h"
 
 #include <dirent.h>
 #include <fcntl.h>
