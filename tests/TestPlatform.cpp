@@ -22,6 +22,7 @@
 #include "platform/FolderListing.h"
 #include "platform/PathJoin.h"
 #include "platform/SafeFileWrite.h"
+#include "platform/ScanRoot.h"
 #include "platform/VolumeInfo.h"
 
 namespace {
@@ -561,7 +562,7 @@ private slots:
         const std::string folder = tree.path(change == "never there" ? "missing"
                                              : change == "a file"    ? "file"
                                                                      : "scanned");
-        const platform::NotedFolder noted = platform::noteFolder(folder);
+        const platform::NotedFolder noted = platform::ScanRoot(folder).identity();
         QCOMPARE(noted.found, change != "never there" && change != "a file");
         const auto swap = [&] {
             const fs::path scanned(tree.path("scanned"));
