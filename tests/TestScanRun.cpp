@@ -12,11 +12,13 @@
 #include <memory>
 #include <utility>
 
+#include "DescriptorSqueeze.h"
 #include "FixtureTree.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "cli/ReportHost.h"
+#include "platform/VolumeInfo.h"
 #include "report/ReportText.h"
 #include "run/ScanRun.h"
 #include "scan/NumberText.h"
@@ -221,6 +223,38 @@ private slots:
             QCOMPARE(reportOf(commandLine->run(tree.root(), settings)), windowReport);
             QVERIFY(windowReport.contains(QStringLiteral("d101")));
         }
+    }
+
+    // Descriptors short as the run starts, where it opens its folder: one
+    // free is enough for the whole run, and its report then goes into the
+    // folder; with none, the walk ends the run as a want of descriptors, and
+    // nothing can be written into the folder. The allocation unit is the
+    // volume's either way.
+    void descriptorsShortAtTheStart_data() {
+        QTest::addColumn<int>("spare");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("one free") << 1 << true;
+        QTest::newRow("none free") << 0 << false;
+    }
+    void descriptorsShortAtTheStart() {
+        QFETCH(int, spare);
+        QFETCH(bool, complete);
+        FixtureTree tree;
+        makeTree(tree);
+        ScanRun run;
+        ReportHost host(run, false, false, [] { return false; });
+        {
+            const DescriptorSqueeze squeeze(spare);
+            run.start(tree.root());
+            run.walk(host, 1);
+        }
+        QCOMPARE(run.cluster(), platform::allocationUnit(tree.root()));
+        QCOMPARE(run.ranOutOfDescriptors(), !complete);
+        QCOMPARE(run.finish(), complete);
+        run.end();
+        QCOMPARE(run.figures().FolderCount, complete ? 26 : 0);
+        const FileWriteResult result = run.writeReportIntoFolder("quorl_result.txt");
+        QCOMPARE(int(result.outcome), int(complete ? FileWriteOutcome::Written : FileWriteOutcome::CannotCreate));
     }
 
     // The scanned folder swapped for a link to another folder as the walk
