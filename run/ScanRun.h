@@ -3,9 +3,10 @@
 // request and the progress stars.
 //
 // How a run flows:
-//   - a front end starts the run on a folder, which opens it once, then walks
-//     it from that descriptor with a host of its own (ScanHost): the window's host paces the walk and runs its events,
-//     the command line's shows a progress line and turns Ctrl+C into a stop request;
+//   - a front end starts the run on a folder (the folder is opened once,
+//     there), then walks it from that descriptor with a host of its own
+//     (ScanHost): the window's host paces the walk and runs its events, the
+//     command line's shows a progress line and turns Ctrl+C into a stop request;
 //   - the walker asks the host (still running? depth limit on?) and tells it
 //     (count line, progress, let events run, sleep), and counts into the run's
 //     figures and rows;
