@@ -587,27 +587,6 @@ SafeWriteResult replaceFileWith(const std::string& path, const std::function<boo
     return writeTarget(target, produce, stop);
 }
 
-NotedFolder noteFolder(std::string_view path) {
-    NotedFolder identity;
-    if (path.empty() || path.find('\0') != std::string_view::npos) {
-        identity.error = path.empty() ? ENOENT : EINVAL;
-        return identity;
-    }
-    struct stat found {};
-    if (::stat(std::string(path).c_str(), &found) != 0) {
-        identity.error = errno != 0 ? errno : EIO;
-        return identity;
-    }
-    if (!S_ISDIR(found.st_mode)) {
-        identity.error = ENOTDIR;
-        return identity;
-    }
-    identity.found = true;
-    identity.device = found.st_dev;
-    identity.inode = found.st_ino;
-    return identity;
-}
-
 SafeWriteResult replaceFileInFolder(std::string_view folderPath, const NotedFolder& folder, const std::string& name,
                                     const std::function<bool(const PieceWriter&)>& produce, TargetLinks links,
                                     const StopRequest& stop) {

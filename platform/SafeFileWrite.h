@@ -66,18 +66,14 @@ using PieceWriter = std::function<bool(std::string_view piece)>;
 SafeWriteResult replaceFileWith(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
                                 TargetLinks links, const StopRequest& stop = {});
 
-// Which folder a path led to when it was looked at, so that a file meant for
-// that folder later goes there or nowhere, whatever the path leads to by then.
+// Which folder an open descriptor was (see ScanRoot), so that a file meant for
+// that folder later goes there or nowhere, whatever its path leads to by then.
 struct NotedFolder {
     bool found = false;
-    int error = 0;  // errno when the path led to no folder
+    int error = 0;  // errno when no folder could be opened
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
 };
-
-// The folder `path` leads to now, a link followed as a walk's start folder
-// follows one. Needs no right to list the folder and no descriptor.
-NotedFolder noteFolder(std::string_view path);
 
 // As replaceFileWith, for the file `name` (a name, no folder part) in the
 // folder at `folderPath`, only while that path still leads to the folder

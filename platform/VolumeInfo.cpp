@@ -11,17 +11,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/FolderListing.h"
-
 namespace platform {
 
 namespace {
 
 constexpr std::array<std::string_view, 22> kRemoteTypes = {
-    "nfs",        "nfs4",       "cifs",          "smb",        "smb2",         "smb3",
-    "smbfs",      "ncpfs",      "ncp",           "afs",        "coda",         "9p",
-    "ceph",       "glusterfs",  "lustre",        "davfs",      "fuse.sshfs",   "fuse.rclone",
-    "fuse.s3fs",  "fuse.davfs2", "fuse.glusterfs", "fuse.curlftpfs",
+    "nfs",        "nfs4",        "cifs",      "smb",         "smb2",           "smb3",           "smbfs",  "ncpfs",
+    "ncp",        "afs",         "coda",      "9p",          "ceph",           "glusterfs",      "lustre", "davfs",
+    "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.davfs2", "fuse.glusterfs", "fuse.curlftpfs",
 };
 
 // Looks the mount of device `device` up in /proc/self/mountinfo and returns its
@@ -70,22 +67,28 @@ bool isRemoteFileSystemType(std::string_view typeName) {
 std::int32_t allocationUnit(std::string_view path) {
     // Asked through a path-only descriptor: a folder that cannot be listed
     // still tells its volume. When no descriptor is to be had, by the path.
-    struct stat st;
-    struct statvfs volume;
     FolderHandle folder = openFolderPathOnly(path);
     if (!folder.isOpen()) {
         if (!folder.outOfDescriptors || path.find('\0') != std::string_view::npos)
             return kFallbackAllocationUnit;
         const std::string terminated(path);
+        struct stat st;
+        struct statvfs volume;
         if (stat(terminated.c_str(), &st) != 0 || isRemoteVolume(st) || statvfs(terminated.c_str(), &volume) != 0)
             return kFallbackAllocationUnit;
         return unitOf(volume);
     }
-    std::int32_t unit = kFallbackAllocationUnit;
-    if (fstat(folder.fd, &st) == 0 && !isRemoteVolume(st) && fstatvfs(folder.fd, &volume) == 0)
-        unit = unitOf(volume);
+    const std::int32_t unit = allocationUnit(folder);
     closeFolder(folder);
     return unit;
+}
+
+std::int32_t allocationUnit(FolderHandle folder) {
+    struct stat st;
+    struct statvfs volume;
+    if (!folder.isOpen() || fstat(folder.fd, &st) != 0 || isRemoteVolume(st) || fstatvfs(folder.fd, &volume) != 0)
+        return kFallbackAllocationUnit;
+    return unitOf(volume);
 }
 
 }  // namespace platform

@@ -11,9 +11,10 @@ std::int32_t ScanRun::clusterSize(std::string_view path) {
 
 void ScanRun::start(std::string_view folder) {
     folder_.assign(folder);
-    // Noted before the walk opens the folder: the report later goes into
-    // this folder or nowhere, whatever the path leads to by then.
-    scannedFolder_ = platform::noteFolder(folder_);
+    // Opened once: the walk starts from this descriptor, and the identity
+    // that binds the report and the allocation unit come from it too, so no
+    // swap of the path in between can part them.
+    root_ = platform::ScanRoot(folder_);
     figures_.FileCount = 0;
     figures_.FolderCount = 0;
     figures_.TotalBytes = 0.0;
@@ -21,12 +22,15 @@ void ScanRun::start(std::string_view folder) {
     ranOutOfDescriptors_ = false;
     settings_ = {};
     figures_.Running = true;
-    cluster_ = clusterSize(folder_);
+    cluster_ = root_.allocationUnit();
 }
 
 void ScanRun::walk(ScanHost& host, std::int32_t level, WalkSettings settings) {
     settings_ = settings;
-    scanFolder(host, folder_, 0, level, cluster_, figures_.TotalBytes, figures_.TotalAlloc);
+    FolderWalker walker(host, figures_, rows_);
+    walker.setOneFileSystem(settings_.oneFileSystem);
+    walker.scanFolder(root_.forWalk(), folder_, 0, level, cluster_, figures_.TotalBytes, figures_.TotalAlloc);
+    ranOutOfDescriptors_ = ranOutOfDescriptors_ || walker.ranOutOfDescriptors();
 }
 
 bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, std::int32_t level,
@@ -51,5 +55,5 @@ ReportTrailer ScanRun::trailer() const {
 }
 
 FileWriteResult ScanRun::writeReportIntoFolder(const std::string& name) const {
-    return writeReportFileInFolder(folder_, scannedFolder_, name, rows_, trailer(), platform::TargetLinks::Refuse);
+    return writeReportFileInFolder(folder_, root_.identity(), name, rows_, trailer(), platform::TargetLinks::Refuse);
 }

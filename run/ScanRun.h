@@ -3,15 +3,16 @@
 // request and the progress stars.
 //
 // How a run flows:
-//   - a front end starts the run on a folder, then walks it with a host of its
-//     own (ScanHost): the window's host paces the walk and runs its events, the
+//   - a front end starts the run on a folder (the folder is opened once,
+//     there), then walks it from that descriptor with a host of its own
+//     (ScanHost): the window's host paces the walk and runs its events, the
 //     command line's shows a progress line and turns Ctrl+C into a stop request;
 //   - the walker asks the host (still running? depth limit on?) and tells it
 //     (count line, progress, let events run, sleep), and counts into the run's
 //     figures and rows;
 //   - finish() completes the rows when the walk was not stopped, and end()
 //     ends the run (the window writes its report in between, into the folder
-//     as start() found it: writeReportIntoFolder);
+//     that was walked: writeReportIntoFolder);
 //   - the front ends read the figures and rows: the window shows them, and both
 //     write the same report from them.
 
@@ -20,6 +21,7 @@
 #include <string_view>
 
 #include "platform/SafeFileWrite.h"
+#include "platform/ScanRoot.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
 #include "scan/ResultTable.h"
@@ -40,11 +42,13 @@ public:
     static std::int32_t clusterSize(std::string_view path);
 
     // Resets the run for `folder` (raw bytes): counts and byte total to zero,
-    // rows cleared, the allocation unit probed, the folder's identity noted
-    // (no descriptor is kept for it), Running set.
+    // rows cleared, Running set; the folder opened for the walk, and its
+    // identity and allocation unit taken from that descriptor.
     void start(std::string_view folder);
     // Walks the folder of the run from depth 0 into the totals, listing folders
-    // down to `level` while the host's depth limit is on.
+    // down to `level` while the host's depth limit is on. It starts from the
+    // descriptor start() opened (and closes it), so it walks the folder that
+    // start() found whatever the path leads to by now.
     void walk(ScanHost& host, std::int32_t level, WalkSettings settings = {});
     // One visit of `path` and everything below it, as the walk makes them.
     // False when the run was already stopped (nothing done).
@@ -70,15 +74,16 @@ public:
     // The report's closing texts, made from the figures with the same
     // functions that write the window's summary lines.
     ReportTrailer trailer() const;
-    // The report written as `name` into the folder that was scanned, a link
-    // at the name refused: only while the run's path still leads to the
-    // folder start() found there. A folder gone, moved away or replaced in
-    // the meantime gets CannotCreate, and nothing is written anywhere.
+    // The report written as `name` into the folder that was walked, a link
+    // at the name refused: only while the run's path still leads to that
+    // folder. A folder gone, moved away or replaced in the meantime, or one
+    // that could not be opened for the walk, gets CannotCreate, and nothing is
+    // written anywhere.
     FileWriteResult writeReportIntoFolder(const std::string& name) const;
 
 private:
     std::string folder_;
-    platform::NotedFolder scannedFolder_;  // the folder as start() found it
+    platform::ScanRoot root_;  // the folder walked: open until the walk takes it
     std::int32_t cluster_ = 0;
     RunFigures figures_;
     ResultTable rows_;

@@ -28,6 +28,26 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
                               double& bytes, double& alloc) {
     if (!host_.isRunning())
         return false;
+    beginWalk(path, level, cluster);
+    platform::FolderHandle root = platform::openFolder(path);
+    descriptorsWereShort_ = root.outOfDescriptors;
+    if (root.outOfDescriptors && reserve_.release())
+        root = platform::openFolder(path);
+    return walkFrom(root, depth, bytes, alloc);
+}
+
+bool FolderWalker::scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth,
+                              std::int32_t level, std::int32_t cluster, double& bytes, double& alloc) {
+    if (!host_.isRunning()) {
+        platform::closeFolder(root);
+        return false;
+    }
+    beginWalk(path, level, cluster);
+    descriptorsWereShort_ = root.outOfDescriptors;
+    return walkFrom(root, depth, bytes, alloc);
+}
+
+void FolderWalker::beginWalk(std::string_view path, std::int32_t level, std::int32_t cluster) {
     level_ = level;
     cluster_ = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
     visits_.clear();
@@ -36,10 +56,9 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
     ranOutOfDescriptors_ = false;
     descriptorsWereShort_ = false;
     reserve_.take();
-    platform::FolderHandle root = platform::openFolder(path);
-    descriptorsWereShort_ = root.outOfDescriptors;
-    if (root.outOfDescriptors && reserve_.release())
-        root = platform::openFolder(path);
+}
+
+bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, double& bytes, double& alloc) {
     if (root.outOfDescriptors) {
         runOutOfDescriptors();
         return false;

@@ -29,6 +29,13 @@ public:
     // aborted (nothing done); otherwise `bytes` and `alloc` receive the sums.
     bool scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster, double& bytes,
                     double& alloc);
+    // The same from `root`, the folder at `path` opened already (as
+    // platform::openFolder opens it): the walk goes through that very folder,
+    // whatever the path leads to meanwhile, and closes it. A handle that is
+    // not open counts as a folder that cannot be read, or, when it was short
+    // of descriptors, ends the walk as a want of them does.
+    bool scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth, std::int32_t level,
+                    std::int32_t cluster, double& bytes, double& alloc);
 
     // True when the last walk could not go on for want of open descriptors,
     // even after giving back every one it could. Such a walk ends like an
@@ -90,6 +97,8 @@ private:
         bool suspended = false;  // gave its descriptor back; reopened when needed
     };
 
+    void beginWalk(std::string_view path, std::int32_t level, std::int32_t cluster);
+    bool walkFrom(platform::FolderHandle root, std::int32_t depth, double& bytes, double& alloc);
     void beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
                     std::size_t nameStart);
     void readListing(Visit& visit);

@@ -22,6 +22,7 @@
 #include "platform/FolderListing.h"
 #include "platform/PathJoin.h"
 #include "platform/SafeFileWrite.h"
+#include "platform/ScanRoot.h"
 #include "platform/VolumeInfo.h"
 
 namespace {
@@ -499,6 +500,39 @@ private slots:
         QCOMPARE(namesIn(tree.root()), std::vector<std::string>{"report.txt"});
     }
 
+    // A run's start folder, opened once: its identity and allocation unit come
+    // from that descriptor, and the first walk gets that very descriptor,
+    // whatever the path leads to by then; a later walk gets the folder at the
+    // path only while it is still the same folder.
+    void scanRootIsOneFolder() {
+        namespace fs = std::filesystem;
+        FixtureTree tree;
+        tree.folder("scanned/mine");
+        tree.folder("other");
+        const fs::path scanned(tree.path("scanned"));
+        const fs::path aside(tree.path("aside"));
+        const auto identityOf = [](platform::FolderHandle folder) {
+            platform::FolderIdentity identity;
+            const bool known = platform::identifyFolder(folder, identity);
+            platform::closeFolder(folder);
+            return known ? std::pair{identity.device, identity.inode} : std::pair<std::uint64_t, std::uint64_t>{};
+        };
+        const auto expected = identityOf(platform::openFolder(scanned.native()));
+        QVERIFY(expected.second != 0);
+
+        platform::ScanRoot root(scanned.native());
+        QVERIFY(root.identity().found);
+        QCOMPARE(std::pair(root.identity().device, root.identity().inode), expected);
+        QCOMPARE(root.allocationUnit(), platform::allocationUnit(scanned.native()));
+        fs::rename(scanned, aside);
+        fs::create_directory_symlink("other", scanned);
+        QCOMPARE(identityOf(root.forWalk()), expected);
+        QVERIFY(!root.forWalk().isOpen());  // the path leads to the other folder now
+        fs::remove(scanned);
+        fs::rename(aside, scanned);
+        QCOMPARE(identityOf(root.forWalk()), expected);
+    }
+
     // A file written into a folder noted earlier: only while the folder's path
     // still leads to that folder, and then through the one descriptor that
     // was checked, so a swap during the write cannot turn it elsewhere: the
@@ -561,7 +595,7 @@ private slots:
         const std::string folder = tree.path(change == "never there" ? "missing"
                                              : change == "a file"    ? "file"
                                                                      : "scanned");
-        const platform::NotedFolder noted = platform::noteFolder(folder);
+        const platform::NotedFolder noted = platform::ScanRoot(folder).identity();
         QCOMPARE(noted.found, change != "never there" && change != "a file");
         const auto swap = [&] {
             const fs::path scanned(tree.path("scanned"));

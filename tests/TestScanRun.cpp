@@ -2,17 +2,23 @@
 // (TquorlForm, offscreen, with its pacing and event pump) and through the
 // command line's host (no pacing), each driving a ScanRun. Both must leave the
 // same figures and rows, keep what was counted when stopped, and give the
-// same report byte for byte.
+// same report byte for byte. The report written into the scanned folder goes
+// into the folder that was walked, or nowhere.
 
 #include <QCheckBox>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
+#include "DescriptorSqueeze.h"
 #include "FixtureTree.h"
+#include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "cli/ReportHost.h"
+#include "platform/VolumeInfo.h"
 #include "report/ReportText.h"
 #include "run/ScanRun.h"
 #include "scan/NumberText.h"
@@ -104,6 +110,22 @@ void makeTree(FixtureTree& tree) {
         tree.files("d" + std::to_string(100 + i), 3, KB);
     tree.file("top", 4 * KB);
 }
+
+// A host that changes the file system at its first question, which the walk
+// asks before anything else: before it would open the folder by its path.
+class ChangingHost : public ReportHost {
+public:
+    ChangingHost(ScanRun& run, std::function<void()> change)
+        : ReportHost(run, false, false, [] { return false; }), change_(std::move(change)) {}
+    bool isRunning() override {
+        if (change_)
+            std::exchange(change_, {})();
+        return ReportHost::isRunning();
+    }
+
+private:
+    std::function<void()> change_;
+};
 
 QString reportOf(const ScanRun& run) {
     const std::string text = reportText(run.rows(), run.trailer());
@@ -200,6 +222,106 @@ private slots:
             const QString windowReport = reportOf(window->run(tree.root(), settings));
             QCOMPARE(reportOf(commandLine->run(tree.root(), settings)), windowReport);
             QVERIFY(windowReport.contains(QStringLiteral("d101")));
+        }
+    }
+
+    // Descriptors short as the run starts, where it opens its folder: one
+    // free is enough for the whole run, and its report then goes into the
+    // folder; with none, the walk ends the run as a want of descriptors, and
+    // nothing can be written into the folder. The allocation unit is the
+    // volume's either way.
+    void descriptorsShortAtTheStart_data() {
+        QTest::addColumn<int>("spare");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("one free") << 1 << true;
+        QTest::newRow("none free") << 0 << false;
+    }
+    void descriptorsShortAtTheStart() {
+        QFETCH(int, spare);
+        QFETCH(bool, complete);
+        FixtureTree tree;
+        makeTree(tree);
+        ScanRun run;
+        ReportHost host(run, false, false, [] { return false; });
+        {
+            const DescriptorSqueeze squeeze(spare);
+            run.start(tree.root());
+            run.walk(host, 1);
+        }
+        QCOMPARE(run.cluster(), platform::allocationUnit(tree.root()));
+        QCOMPARE(run.ranOutOfDescriptors(), !complete);
+        QCOMPARE(run.finish(), complete);
+        run.end();
+        QCOMPARE(run.figures().FolderCount, complete ? 26 : 0);
+        const FileWriteResult result = run.writeReportIntoFolder("quorl_result.txt");
+        QCOMPARE(int(result.outcome), int(complete ? FileWriteOutcome::Written : FileWriteOutcome::CannotCreate));
+    }
+
+    // The scanned folder swapped for a link to another folder as the walk
+    // begins, and put back (or not) before the report is written into it.
+    // What is walked and where quorl_result.txt goes are one folder: the
+    // scanned one with its own listing, or nowhere (cannot create); never the
+    // other folder's listing in the scanned folder, nor anything in the other.
+    void reportGoesIntoTheWalkedFolder_data() {
+        QTest::addColumn<bool>("throughLink");  // the folder is chosen as a link to it
+        QTest::addColumn<bool>("putBack");      // the swap is undone before the write
+        QTest::newRow("swapped, put back") << false << true;
+        QTest::newRow("swapped, left") << false << false;
+        QTest::newRow("chosen through a link, link turned and back") << true << true;
+        QTest::newRow("chosen through a link, link turned") << true << false;
+    }
+    void reportGoesIntoTheWalkedFolder() {
+        namespace fs = std::filesystem;
+        QFETCH(bool, throughLink);
+        QFETCH(bool, putBack);
+        FixtureTree place;
+        place.file("scanned/own", 3 * KB);
+        place.file("scanned/mine/f", 5 * KB);
+        place.file("other/theirs/secret", 7 * KB);
+        if (throughLink)
+            place.symlink("link", "scanned");
+        const std::string chosen = place.path(throughLink ? "link" : "scanned");
+        // Swapped by whoever may change the folder's parent: the folder (or the
+        // link it was chosen through) renamed aside, a link to the other in its place.
+        const fs::path swapped(chosen);
+        const fs::path aside(place.path("aside"));
+        std::error_code failed;
+        const auto swapIn = [&] {
+            fs::rename(swapped, aside, failed);
+            if (!failed)
+                fs::create_directory_symlink("other", swapped, failed);
+        };
+        const auto swapBack = [&] {
+            fs::remove(swapped, failed);
+            if (!failed)
+                fs::rename(aside, swapped, failed);
+        };
+
+        ScanRun run;
+        ChangingHost host(run, swapIn);
+        run.start(chosen);
+        run.walk(host, 1);
+        QVERIFY2(!failed, failed.message().c_str());
+        QVERIFY(run.finish());
+        run.end();
+        if (putBack)
+            swapBack();
+        QVERIFY2(!failed, failed.message().c_str());
+        // The walk went through the folder it started at, whatever the path led to.
+        QCOMPARE(run.rows().size(), std::size_t{2});
+        QCOMPARE(run.rows().caption(1), chosen + "/mine");
+        QCOMPARE(run.figures().TotalBytes, 8.0 * KB);
+
+        const FileWriteResult result = run.writeReportIntoFolder("quorl_result.txt");
+        QCOMPARE(int(result.outcome), int(putBack ? FileWriteOutcome::Written : FileWriteOutcome::CannotCreate));
+        QVERIFY(!fs::exists(fs::path(place.path("other/quorl_result.txt"))));
+        const std::string written = place.path(putBack ? "scanned/quorl_result.txt" : "aside/quorl_result.txt");
+        if (putBack) {
+            const std::string report = readFile(written);
+            QVERIFY(report.find(chosen + "/mine\r\n") != std::string::npos);
+            QVERIFY(report.find("theirs") == std::string::npos);
+        } else {
+            QVERIFY(!fs::exists(fs::path(written)));
         }
     }
 };
