@@ -1,5 +1,7 @@
 #include "app/MessageText.h"
 
+#include "scan/PathDisplay.h"
+
 QString applicationTitle() {
     return QStringLiteral("Pelnaro");
 }
@@ -10,8 +12,8 @@ QString withFullStop(const QString& text) {
     return text;
 }
 
-QString cannotCreateFileText(const QString& fileName) {
-    return QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(fileName);
+QString cannotCreateFileText(std::string_view fileName) {
+    return QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(escapedText(fileName));
 }
 
 QString streamWriteErrorText() {
@@ -26,9 +28,9 @@ QString createFolderQuestionText() {
     return QStringLiteral("指定されたﾃﾞｨﾚｸﾄﾘが存在しません。作成しますか？");
 }
 
-QString savedToFileText(const QString& fileName) {
+QString savedToFileText(std::string_view fileName) {
     // A line feed, then a carriage return, in that order.
-    return QStringLiteral("結果を保存しました！\n\r") + fileName;
+    return QStringLiteral("結果を保存しました！\n\r") + escapedText(fileName);
 }
 
 QString savedToClipboardText() {

@@ -2,6 +2,7 @@
 // The texts of the message boxes.
 
 #include <QString>
+#include <string_view>
 
 // The application title: caption of the window and of every message box.
 QString applicationTitle();
@@ -10,9 +11,11 @@ QString applicationTitle();
 // sorts above "." (so a text ending in "." or a blank gets none).
 QString withFullStop(const QString& text);
 
-QString cannotCreateFileText(const QString& fileName);
+// A file name (raw bytes) shows as the list shows paths: a line feed or other
+// control character in it is escaped, never a line break of the box.
+QString cannotCreateFileText(std::string_view fileName);
 QString streamWriteErrorText();
 QString cannotCreateFolderText();
 QString createFolderQuestionText();
-QString savedToFileText(const QString& fileName);
+QString savedToFileText(std::string_view fileName);
 QString savedToClipboardText();

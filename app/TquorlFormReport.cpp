@@ -26,10 +26,6 @@ enum OutputMethod { AskForFileName = 0, FileInScannedFolder = 1, Clipboard = 2 }
 
 const char kResultFileName[] = "quorl_result.txt";
 
-QString shownPath(const std::string& path) {
-    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-}
-
 // The report as the clipboard's text, decoded a piece at a time straight into
 // it: the report is never held as UTF-8 beside its UTF-16 copy, nor is a
 // piece decoded into a buffer of its own (a report of very long paths may take
@@ -57,7 +53,7 @@ std::optional<QString> failureText(const FileWriteResult& result, const std::str
         case FileWriteOutcome::Written:
             return std::nullopt;
         case FileWriteOutcome::CannotCreate:
-            return cannotCreateFileText(shownPath(target));
+            return cannotCreateFileText(target);
         case FileWriteOutcome::WriteFailed:
         case FileWriteOutcome::Stopped:  // the window asks for no stop during the write
             return streamWriteErrorText();
@@ -98,8 +94,9 @@ void TquorlForm::writeChosenOutput(std::string_view path) {
             lastSaveName_ = *chosen;
             digFileSave->selectFile(*chosen);
             QDir::setCurrent(QFileInfo(*chosen).absolutePath());
-            if (WriteReport(QFile::encodeName(*chosen).toStdString(), true))
-                showMessage(savedToFileText(*chosen));
+            const std::string target = QFile::encodeName(*chosen).toStdString();
+            if (WriteReport(target, true))
+                showMessage(savedToFileText(target));
             return;
         }
         case FileInScannedFolder: {
@@ -111,7 +108,7 @@ void TquorlForm::writeChosenOutput(std::string_view path) {
             if (const std::optional<QString> failed = failureText(run_.writeReportIntoFolder(kResultFileName), target))
                 showError(*failed);
             else
-                showMessage(savedToFileText(shownPath(target)));
+                showMessage(savedToFileText(target));
             return;
         }
         case Clipboard:

@@ -12,14 +12,6 @@ namespace {
 
 constexpr std::size_t kPieceBytes = 1 << 20;
 
-// A whole number held in a double, every digit exact: std::to_chars ignores
-// the C library's locale, and a double past 2^53 still prints the value it holds.
-void appendWhole(std::string& out, double value) {
-    char buffer[400];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
-    out.append(buffer, written.ptr);
-}
-
 // The share as the text report writes it ("37.52%", "100.00%" on the root
 // row, the same rounding), with a point for the locale's decimal separator and
 // neither blanks nor the per cent sign.
@@ -33,9 +25,9 @@ void appendShare(std::string& out, const ResultRow& row) {
 }
 
 void appendRowLine(std::string& out, const ResultRow& row, std::string_view path) {
-    appendWhole(out, row.bytes);
+    appendDecimal(out, row.bytes);  // exact, past 2^64 too
     out += '\t';
-    appendWhole(out, row.allocBytes);
+    appendDecimal(out, row.allocBytes);
     out += '\t';
     appendShare(out, row);
     out += '\t';

@@ -274,6 +274,8 @@ void FolderWalker::countFile(Visit& visit, std::uint64_t size, std::int32_t& fil
     const std::uint64_t rounded = (size + cluster_ - 1) / cluster_ * cluster_;
     visit.bytes += static_cast<double>(size);
     visit.alloc += static_cast<double>(rounded);
+    visit.exactBytes += size;
+    visit.exactAlloc += rounded;
     figures_.FileCount += 1;
     if (++filesSinceRefresh > kFilesPerRefresh) {
         host_.showCountLine(figures_.FolderCount, figures_.FileCount);
@@ -282,9 +284,15 @@ void FolderWalker::countFile(Visit& visit, std::uint64_t size, std::int32_t& fil
     }
 }
 
+// `visit` is the innermost one; its exact sums go to its parent here.
 void FolderWalker::endVisit(Visit& visit) {
     if (visit.row != kNoRow)
-        table_.completeRow(visit.row, roundToWhole(visit.bytes / 1024.0), visit.bytes, visit.alloc);
+        table_.completeRow(visit.row, roundToWhole(visit.bytes / 1024.0), visit.exactBytes, visit.exactAlloc);
+    if (visits_.size() > 1) {
+        Visit& parent = visits_[visits_.size() - 2];
+        parent.exactBytes += visit.exactBytes;
+        parent.exactAlloc += visit.exactAlloc;
+    }
     showProgress();
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/FolderListing.h"
 #include "platform/OpenFileLimit.h"
+#include "scan/ByteSum.h"
 #include "scan/PathStore.h"
 
 class ScanHost;
@@ -88,8 +89,10 @@ private:
         std::size_t parentPathLength = 0;   // path_ is cut back to this when done
         std::size_t nameStart = 0;          // where its own name begins in path_
         std::size_t row = kNoRow;
-        double bytes = 0.0;
+        double bytes = 0.0;  // the sums the figures are made of
         double alloc = 0.0;
+        ByteSum exactBytes;  // the same sums, exact, for the rows
+        ByteSum exactAlloc;
         NameStack::Mark namesStart;                 // its subfolders' names, up to the next visit's namesStart
         NameStack::Mark nextName;                   // the next of them to enter
         PathStore::Node path = PathStore::kNoNode;  // made when a row needs it

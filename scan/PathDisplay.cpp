@@ -14,8 +14,8 @@ QString decode(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// Control bytes are single bytes in UTF-8: escaping before decoding cuts no
-// character.
+// Escapes stand for whole characters or single stray bytes, so a piece cut at
+// a character boundary is escaped as it would be within the whole path.
 QString decodeEscaped(std::string_view bytes) {
     return hasControlBytes(bytes) ? decode(escapedPath(bytes)) : decode(bytes);
 }

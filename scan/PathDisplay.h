@@ -3,7 +3,8 @@
 // kilobytes long; the list draws only a bounded part of it, and a tool tip
 // shows at most a few screens of it, broken into lines. Control characters
 // show escaped as in the report ("\n", "\t", "\xHH", scan/PathEscape.h): a
-// newline would otherwise break the row's one line.
+// newline would otherwise break the row's one line, and the message boxes
+// show paths so too.
 
 #include <QString>
 #include <cstddef>

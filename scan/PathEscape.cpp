@@ -1,36 +1,97 @@
 #include "scan/PathEscape.h"
 
-#include <algorithm>
-
 namespace {
 
-bool isControl(unsigned char byte) {
-    return byte < 0x20 || byte == 0x7F;
+// The piece of a path at some position: its length in bytes, and whether it
+// is written escaped.
+struct Piece {
+    std::size_t length;
+    bool escaped;
+};
+
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the valid UTF-8 character that begins at `at` with the lead
+// byte `lead` (0xC2 and up), or 0 when none does there: overlong forms,
+// surrogates and code points past U+10FFFF are not characters.
+std::size_t characterLength(std::string_view path, std::size_t at, unsigned char lead) {
+    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || path.size() - at < length)
+        return 0;
+    const auto second = static_cast<unsigned char>(path[at + 1]);
+    // The second byte's range narrows after E0, ED, F0 and F4.
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (second < low || second > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (!isContinuation(static_cast<unsigned char>(path[at + i])))
+            return 0;
+    return length;
+}
+
+// The piece at `at`, whose first byte is 0x80 or above.
+Piece wideCharacterAt(std::string_view path, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(path[at]);
+    const std::size_t length = lead >= 0xC2 ? characterLength(path, at, lead) : 0;
+    if (length == 0)  // a byte that is no part of a character
+        return {1, lead <= 0x9F};
+    const auto second = static_cast<unsigned char>(path[at + 1]);
+    const bool c1Control = lead == 0xC2 && second <= 0x9F;
+    const bool lineSeparator = lead == 0xE2 && second == 0x80 && (path[at + 2] == '\xA8' || path[at + 2] == '\xA9');
+    return {length, c1Control || lineSeparator};
+}
+
+bool isPlainAscii(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x7F;
+}
+
+// The next piece at or after `from` that is written escaped, scanning plain
+// ASCII a byte at a time; `at` gets its start. Returns a piece of length 0
+// when there is none.
+Piece nextEscaped(std::string_view path, std::size_t from, std::size_t& at) {
+    for (at = from; at < path.size();) {
+        const auto byte = static_cast<unsigned char>(path[at]);
+        if (isPlainAscii(byte)) {
+            ++at;
+            continue;
+        }
+        const Piece piece = byte < 0x80 ? Piece{1, true} : wideCharacterAt(path, at);
+        if (piece.escaped)
+            return piece;
+        at += piece.length;
+    }
+    return {0, false};
+}
+
+void appendByteEscaped(std::string& out, unsigned char byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    out += '\\';
+    if (byte == '\n')
+        out += 'n';
+    else if (byte == '\r')
+        out += 'r';
+    else if (byte == '\t')
+        out += 't';
+    else {
+        out += 'x';
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
 }
 
 }  // namespace
 
 void appendEscaped(std::string& out, std::string_view path) {
-    constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t plain = 0;  // bytes up to here are appended already
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(path[i]);
-        if (!isControl(byte))
-            continue;
-        out.append(path.substr(plain, i - plain));
-        plain = i + 1;
-        out += '\\';
-        if (byte == '\n')
-            out += 'n';
-        else if (byte == '\r')
-            out += 'r';
-        else if (byte == '\t')
-            out += 't';
-        else {
-            out += 'x';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        }
+    std::size_t at = 0;
+    for (Piece piece = nextEscaped(path, 0, at); piece.length > 0; piece = nextEscaped(path, plain, at)) {
+        out.append(path.substr(plain, at - plain));
+        for (std::size_t i = 0; i < piece.length; ++i)
+            appendByteEscaped(out, static_cast<unsigned char>(path[at + i]));
+        plain = at + piece.length;
     }
     out.append(path.substr(plain));
 }
@@ -43,5 +104,6 @@ std::string escapedPath(std::string_view path) {
 }
 
 bool hasControlBytes(std::string_view path) {
-    return std::any_of(path.begin(), path.end(), [](char byte) { return isControl(static_cast<unsigned char>(byte)); });
+    std::size_t at = 0;
+    return nextEscaped(path, 0, at).length > 0;
 }

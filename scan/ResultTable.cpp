@@ -38,7 +38,7 @@ void ResultTable::reorder(const std::vector<std::uint32_t>& order) {
     changed_.reset();
 }
 
-void ResultTable::completeRow(std::size_t index, double kilobytes, double bytes, double allocBytes) {
+void ResultTable::completeRow(std::size_t index, double kilobytes, ByteSum bytes, ByteSum allocBytes) {
     rows_[index].kilobytes = kilobytes;
     rows_[index].bytes = bytes;
     rows_[index].allocBytes = allocBytes;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scan/BlockVector.h"
+#include "scan/ByteSum.h"
 #include "scan/PathStore.h"
 
 enum class RowPhase : std::uint8_t {
@@ -30,9 +31,9 @@ struct ResultRow {
     double share = 0.0;      // per cent of the tree, when Finished
     RowPhase phase = RowPhase::Entered;
     // The exact sums below the folder, from Done on, for reports that give
-    // bytes rather than kilobytes (whole numbers; exact up to 2^53).
-    double bytes = 0.0;
-    double allocBytes = 0.0;  // each file rounded up to the allocation unit
+    // bytes rather than kilobytes.
+    ByteSum bytes{};
+    ByteSum allocBytes{};  // each file rounded up to the allocation unit
 };
 
 enum ResultColumn { NameColumn = 0, SizeColumn = 1, BarColumn = 2, ShareColumn = 3, ColumnCount = 4 };
@@ -52,7 +53,7 @@ public:
     std::size_t appendRow(std::string_view path, std::int32_t depth) {
         return appendRow(addPath(PathStore::kNoNode, path), depth);
     }
-    void completeRow(std::size_t index, double kilobytes, double bytes = 0.0, double allocBytes = 0.0);
+    void completeRow(std::size_t index, double kilobytes, ByteSum bytes = {}, ByteSum allocBytes = {});
     void finishRow(std::size_t index, double share);
     std::size_t size() const { return rows_.size(); }
     const ResultRow& row(std::size_t index) const { return rows_[index]; }

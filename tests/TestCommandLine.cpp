@@ -6,8 +6,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -642,6 +642,102 @@ private slots:
         QVERIFY(tsv.out.contains(bytes("\t" + root + "/a\\tb\n")));
         QVERIFY(tsv.out.contains(bytes("\t" + root + "/new\\nline/deep\n")));
         QVERIFY(tsv.out.contains(bytes(std::to_string(sizes[2]) + "\t")));
+    }
+
+    // Names with C1 controls (raw, as a stray byte, and as UTF-8), a line
+    // separator and ESC: escaped byte by byte in both formats, each its own
+    // row; a Japanese name whose bytes include 0x81 stays as it is.
+    void bothFormatsEscapeTerminalControls_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("text") << QStringLiteral("text") << QByteArray("\r\n");
+        QTest::newRow("tsv") << QStringLiteral("tsv") << QByteArray("\n");
+    }
+    void bothFormatsEscapeTerminalControls() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, lineEnd);
+        FixtureTree tree;
+        const std::pair<std::string, std::string> names[] = {
+            {"csi\x9B"
+             "2J",
+             "csi\\x9B2J"},
+            {"nel\xC2\x85x", "nel\\xC2\\x85x"},
+            {"ls\xE2\x80\xA8"
+             "ps\xE2\x80\xA9",
+             "ls\\xE2\\x80\\xA8ps\\xE2\\x80\\xA9"},
+            {"esc\x1B[0m", "esc\\x1B[0m"},
+            {"\xE3\x81\x82\xE3\x81\x81", "\xE3\x81\x82\xE3\x81\x81"},  // あぁ
+        };
+        for (const auto& name : names)
+            tree.file("t/" + name.first + "/f", 10);
+        const Outcome outcome =
+            runProgram({QStringLiteral("--report"), QStringLiteral("--format"), format, q(tree.path("t"))});
+        QCOMPARE(outcome.status, 0);
+        for (const auto& name : names)
+            QVERIFY2(outcome.out.contains(bytes(tree.path("t") + "/" + name.second) + lineEnd), name.second.c_str());
+        for (const char* raw : {"\x9B"
+                                "2J",
+                                "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9", "\x1B"})
+            QVERIFY(!outcome.out.contains(raw));
+        const char rowEnd = format == QLatin1String("tsv") ? '\n' : '\r';
+        QCOMPARE(outcome.out.count(rowEnd) - (format == QLatin1String("tsv") ? 0 : 6), qsizetype(std::size(names)) + 1);
+    }
+
+    // The tsv's bytes are exact past 2^53 and past 2^64, where a double would
+    // round them: sparse files on a tmpfs (other file systems refuse such sizes).
+    void tsvSumsAreExact() {
+        FixtureTree tree;
+        tree.folder("t");
+        const std::string mountPoint = tree.path("t");
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=4m"),
+                     QStringLiteral("pelnaro-test"), q(mountPoint)});
+        if (!mount.waitForFinished(30'000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is not allowed here (needs root or CAP_SYS_ADMIN): ") +
+                             QString::fromLocal8Bit(mount.readAllStandardError()).trimmed()));
+        struct Unmount {
+            std::string point;
+            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {QString::fromStdString(point)}); }
+        } unmount{mountPoint};
+        constexpr std::uint64_t kOne = (std::uint64_t{1} << 62) + 1;  // a double holds 2^62 + 0 or + 1024
+        constexpr std::uint64_t kLargest = ~std::uint64_t{0} >> 1;    // 2^63 - 1, the largest file
+        try {
+            tree.file("t/one/f", kOne);
+            tree.file("t/two/a", kLargest);
+            tree.file("t/two/b", kLargest);
+        } catch (const fs::filesystem_error& refused) {
+            QSKIP(qPrintable(QStringLiteral("sparse files past 2^62 refused here: ") +
+                             QString::fromLocal8Bit(refused.what())));
+        }
+        const Outcome tsv =
+            runProgram({QStringLiteral("--report"), QStringLiteral("--format"), QStringLiteral("tsv"), q(mountPoint)});
+        const Outcome text = runProgram({QStringLiteral("--report"), q(mountPoint)});
+        QCOMPARE(tsv.status, 0);
+        QCOMPARE(text.status, 0);
+        // The allocation line follows the 3 rows, the rule, the folder and the two summary lines.
+        QString unitDigits;
+        DigitsOnly(QString::fromStdString(splitLines(text.out.toStdString(), "\r\n")[3 + 4]), unitDigits);
+        const std::uint64_t unit = unitDigits.toULongLong();
+        QVERIFY(unit > 0 && kLargest % unit == unit - 1);  // a power of two
+        // The sums in 128 bits, as decimal digits.
+        auto digits = [](unsigned __int128 value) {
+            std::string text;
+            do {
+                text.insert(text.begin(), char('0' + int(value % 10)));
+                value /= 10;
+            } while (value != 0);
+            return text;
+        };
+        const unsigned __int128 oneAlloc = (kOne + unit - 1) / unit * unit;
+        const unsigned __int128 twoBytes = (unsigned __int128)kLargest * 2;
+        const unsigned __int128 twoAlloc = (unsigned __int128)(kLargest + 1) * 2;
+        const std::string expected = digits(kOne + twoBytes) + "\t" + digits(oneAlloc + twoAlloc) + "\t100.00\t0\t" +
+                                     mountPoint + "\n" + digits(kOne) + "\t" + digits(oneAlloc) + "\t" + "20.00\t1\t" +
+                                     mountPoint + "/one\n" + digits(twoBytes) + "\t" + digits(twoAlloc) +
+                                     "\t80.00\t1\t" + mountPoint + "/two\n";
+        QCOMPARE(tsv.out, bytes(expected));
+        QVERIFY(tsv.out.startsWith("23058430092136939519\t"));  // 2^64 + 2^62 - 1
     }
 
     // --sort size and --sort name give the order of the window's column

@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -249,6 +249,57 @@ private slots:
         verifyWholeReport(report, scanned);
         if (fault == 0)
             QCOMPARE(bytes(readFile(target)), bytes(report));
+    }
+
+    // A path in the confirmation or the cannot-create box shows its control
+    // characters as the report writes them: a name's line feed, a C1 control
+    // or a line separator never breaks the box's text. The scanned folder's
+    // name holds raw bytes (0x9B is no UTF-8); a name chosen in the dialog is
+    // text, in a folder of its own.
+    void pathsInTheBoxesAreEscaped_data() {
+        QTest::addColumn<int>("output");
+        QTest::addColumn<QString>("chosen");  // below the second tree; none for output 1
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<QString>("shownTail");  // the box's path after the tree's root
+        QTest::newRow("result file in a folder of controls")
+            << 1 << QString() << true << QStringLiteral("/scan\\n\\x9B\\xC2\\x85\\xE2\\x80\\xA8/quorl_result.txt");
+        QTest::newRow("chosen name with a line feed, NEL and U+2029")
+            << 0 << QStringLiteral("out\n\u0085\u2029.txt") << true
+            << QStringLiteral("/out\\n\\xC2\\x85\\xE2\\x80\\xA9.txt");
+        QTest::newRow("cannot create below a missing folder with a tab and ESC")
+            << 0 << QStringLiteral("miss\ting\x1B/out.txt") << false << QStringLiteral("/miss\\ting\\x1B/out.txt");
+    }
+    void pathsInTheBoxesAreEscaped() {
+        QFETCH(int, output);
+        QFETCH(QString, chosen);
+        QFETCH(bool, created);
+        QFETCH(QString, shownTail);
+        FixtureTree tree;
+        const std::string folderName = "scan\n\x9B\xC2\x85\xE2\x80\xA8";
+        tree.file(folderName + "/own", 3000);
+        const std::string scanned = tree.path(folderName);
+        FixtureTree elsewhere;
+        const QString chosenPath = QString::fromStdString(elsewhere.root()) + QLatin1Char('/') + chosen;
+        const std::string target =
+            output == 1 ? scanned + "/quorl_result.txt" : QFile::encodeName(chosenPath).toStdString();
+        const CurrentFolderGuard restoreCurrentFolder;
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{scanned, false};
+        prompts.saveFileName = chosenPath;
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        chooseOutput(form, output);
+        form.btnExecute->click();
+        const QString shown = QString::fromStdString(output == 1 ? tree.root() : elsewhere.root()) + shownTail;
+        if (created) {
+            QCOMPARE(prompts.errors, QStringList());
+            QCOMPARE(prompts.messages, QStringList{kSavedToFile + shown});
+            QVERIFY(readFile(target).ends_with(kTrailerEnd));
+        } else {
+            QCOMPARE(prompts.errors,
+                     QStringList{QStringLiteral("ﾌｧｲﾙ ") + shown + QStringLiteral(" を作成できません.")});
+            QCOMPARE(prompts.messages, QStringList());
+        }
     }
 
     // The window closed during the run: the run goes on and its output step

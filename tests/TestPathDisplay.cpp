@@ -45,7 +45,7 @@ private slots:
         QTest::newRow("two bytes") << QByteArray("Ünïcødé");
         QTest::newRow("three bytes") << QByteArray("写真フォルダ");
         QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x93\x81x");
-        QTest::newRow("broken bytes") << QByteArray("a\xE5\x86\x99\xFF\x80z");
+        QTest::newRow("broken bytes") << QByteArray("a\xE5\x86\x99\xFF\xA0z");  // a stray 0x80 to 0x9F shows escaped
     }
     void longPathsKeepTheirTrueEnds() {
         QFETCH(QByteArray, name);
@@ -77,6 +77,10 @@ private slots:
         QTest::newRow("a backslash stays") << QByteArray("/a\\nb") << QStringLiteral("/a\\nb");
         QTest::newRow("UTF-8 around") << QByteArray("/写\n真") << QStringLiteral("/写\\n真");
         QTest::newRow("broken bytes") << QByteArray("/\xFF\n") << QStringLiteral("/\uFFFD\\n");
+        QTest::newRow("C1 controls, stray and as characters")
+            << QByteArray("/\x9B\xC2\x85\xE3\x81\x82") << QStringLiteral("/\\x9B\\xC2\\x85あ");
+        QTest::newRow("line and paragraph separators")
+            << QByteArray("/a\xE2\x80\xA8\xE2\x80\xA9") << QStringLiteral("/a\\xE2\\x80\\xA8\\xE2\\x80\\xA9");
     }
     void controlCharactersShowEscaped() {
         QFETCH(QByteArray, raw);
@@ -92,7 +96,8 @@ private slots:
         QVERIFY(cut.startsWith(shown));
         QVERIFY(cut.endsWith(shown));
         for (QChar c : cut)
-            QVERIFY(c.unicode() >= 0x20 && c.unicode() != 0x7F);
+            QVERIFY(c.unicode() >= 0x20 && !(c.unicode() >= 0x7F && c.unicode() <= 0x9F) && c.unicode() != 0x2028 &&
+                    c.unicode() != 0x2029);
     }
 
     void tableHandsTheViewABoundedPathAndTheTipOnRequest() {

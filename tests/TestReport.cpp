@@ -9,8 +9,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +26,7 @@
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
 #include "report/TsvReport.h"
+#include "scan/ByteSum.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 
@@ -499,35 +500,44 @@ private slots:
     // report's rounding of the share, the depth, the path escaped (never
     // trimmed: a script gets the name as it is), one line feed.
     void tsvRowLine_data() {
-        QTest::addColumn<double>("bytes");
-        QTest::addColumn<double>("alloc");
+        QTest::addColumn<quint64>("bytes");
+        QTest::addColumn<quint64>("alloc");
         QTest::addColumn<double>("share");
         QTest::addColumn<int>("depth");
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<bool>("commaDecimal");  // the user's locale writes 37,52
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("typical") << 1537.0 << 4096.0 << 37.5249 << 2 << QByteArray("/r/a/b") << false
+        QTest::newRow("typical") << quint64(1537) << quint64(4096) << 37.5249 << 2 << QByteArray("/r/a/b") << false
                                  << QByteArray("1537\t4096\t37.52\t2\t/r/a/b\n");
-        QTest::newRow("comma-decimal locale") << 1537.0 << 4096.0 << 37.5249 << 2 << QByteArray("/r/a/b") << true
-                                              << QByteArray("1537\t4096\t37.52\t2\t/r/a/b\n");
+        QTest::newRow("comma-decimal locale") << quint64(1537) << quint64(4096) << 37.5249 << 2 << QByteArray("/r/a/b")
+                                              << true << QByteArray("1537\t4096\t37.52\t2\t/r/a/b\n");
         QTest::newRow("root row is 100.00 whatever its share")
-            << 0.0 << 0.0 << 0.0 << 0 << QByteArray("/r") << true << QByteArray("0\t0\t100.00\t0\t/r\n");
+            << quint64(0) << quint64(0) << 0.0 << 0 << QByteArray("/r") << true << QByteArray("0\t0\t100.00\t0\t/r\n");
         QTest::newRow("a half rounds up, as in the text report")
-            << 1.0 << 4096.0 << 0.125 << 1 << QByteArray("/r/x") << false << QByteArray("1\t4096\t0.13\t1\t/r/x\n");
+            << quint64(1) << quint64(4096) << 0.125 << 1 << QByteArray("/r/x") << false
+            << QByteArray("1\t4096\t0.13\t1\t/r/x\n");
         QTest::newRow("9 TiB and 2^53 - 1 bytes exact")
-            << 9895604649984.0 << 9007199254740991.0 << 99.999 << 1 << QByteArray("/r/big") << false
+            << quint64(9895604649984) << quint64(9007199254740991) << 99.999 << 1 << QByteArray("/r/big") << false
             << QByteArray("9895604649984\t9007199254740991\t100.00\t1\t/r/big\n");
-        QTest::newRow("tab and line feed escaped") << 10.0 << 4096.0 << 5.0 << 1 << QByteArray("/r/a\tb\nc") << false
-                                                   << QByteArray("10\t4096\t5.00\t1\t/r/a\\tb\\nc\n");
+        QTest::newRow("2^62 + 1 and 2^64 - 1 bytes exact")
+            << (quint64(1) << 62) + 1 << ~quint64(0) << 50.0 << 1 << QByteArray("/r/sparse") << false
+            << QByteArray("4611686018427387905\t18446744073709551615\t50.00\t1\t/r/sparse\n");
+        QTest::newRow("C1 controls and a line separator escaped")
+            << quint64(10) << quint64(4096) << 5.0 << 1 << QByteArray("/r/\x9B\xC2\x85\xE2\x80\xA8\xE3\x81\x82")
+            << false << QByteArray("10\t4096\t5.00\t1\t/r/\\x9B\\xC2\\x85\\xE2\\x80\\xA8\xE3\x81\x82\n");
+        QTest::newRow("tab and line feed escaped")
+            << quint64(10) << quint64(4096) << 5.0 << 1 << QByteArray("/r/a\tb\nc") << false
+            << QByteArray("10\t4096\t5.00\t1\t/r/a\\tb\\nc\n");
         QTest::newRow("controls and blanks at the ends")
-            << 10.0 << 4096.0 << 5.0 << 1 << QByteArray(" /r/x\x1b[2J\r ") << false
+            << quint64(10) << quint64(4096) << 5.0 << 1 << QByteArray(" /r/x\x1b[2J\r ") << false
             << QByteArray("10\t4096\t5.00\t1\t /r/x\\x1B[2J\\r \n");
-        QTest::newRow("invalid UTF-8 kept as bytes") << 10.0 << 4096.0 << 5.0 << 1 << QByteArray("/r/bad\xff\xa0")
-                                                     << false << QByteArray("10\t4096\t5.00\t1\t/r/bad\xff\xa0\n");
+        QTest::newRow("invalid UTF-8 kept as bytes")
+            << quint64(10) << quint64(4096) << 5.0 << 1 << QByteArray("/r/bad\xff\xa0") << false
+            << QByteArray("10\t4096\t5.00\t1\t/r/bad\xff\xa0\n");
     }
     void tsvRowLine() {
-        QFETCH(double, bytes);
-        QFETCH(double, alloc);
+        QFETCH(quint64, bytes);
+        QFETCH(quint64, alloc);
         QFETCH(double, share);
         QFETCH(int, depth);
         QFETCH(QByteArray, path);
@@ -536,14 +546,44 @@ private slots:
         setNumberSeparators(commaDecimal ? platform::NumberSeparators{U'.', U','} : platform::NumberSeparators{});
         ResultRow row;
         row.depth = depth;
-        row.kilobytes = roundToWhole(bytes / 1024);
-        row.bytes = bytes;
-        row.allocBytes = alloc;
+        row.kilobytes = roundToWhole(static_cast<double>(bytes) / 1024);
+        row.bytes = ByteSum(bytes);
+        row.allocBytes = ByteSum(alloc);
         row.share = share;
         row.phase = RowPhase::Finished;
         const std::string made = ::tsvRowLine(row, std::string_view(path.constData(), std::size_t(path.size())));
         setNumberSeparators({U',', U'.'});
         QCOMPARE(::bytes(made), line);
+    }
+
+    // Sums of file sizes stay exact past 2^64 (three files of 2^63 - 1 bytes
+    // already pass it), zeros inside the number included.
+    void exactSumsInDecimal_data() {
+        QTest::addColumn<quint64>("size");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QByteArray>("sum");
+        QTest::newRow("nothing") << quint64(0) << 1 << QByteArray("0");
+        QTest::newRow("2^64 - 1") << ~quint64(0) << 1 << QByteArray("18446744073709551615");
+        QTest::newRow("2^64 - 2 in two") << (~quint64(0) >> 1) << 2 << QByteArray("18446744073709551614");
+        QTest::newRow("three files of 2^63 - 1") << (~quint64(0) >> 1) << 3 << QByteArray("27670116110564327421");
+        QTest::newRow("2^64 exactly") << (quint64(1) << 62) << 4 << QByteArray("18446744073709551616");
+        QTest::newRow("zeros inside") << quint64(1'000'000'000'000'000'001) << 100
+                                      << QByteArray("100000000000000000100");
+        QTest::newRow("a million files of 2^63 - 1")
+            << (~quint64(0) >> 1) << 1'000'000 << QByteArray("9223372036854775807000000");
+    }
+    void exactSumsInDecimal() {
+        QFETCH(quint64, size);
+        QFETCH(int, files);
+        QFETCH(QByteArray, sum);
+        ByteSum total;
+        ByteSum half;  // the same sum made of two halves, as folders add their subfolders'
+        for (int i = 0; i < files; ++i)
+            (i < files / 2 ? half : total) += size;
+        total += half;
+        std::string text = "x";
+        appendDecimal(text, total);
+        QCOMPARE(::bytes(text), "x" + sum);
     }
 
     // The lines of the rows in the order given, in pieces that join to the
@@ -559,7 +599,7 @@ private slots:
         }
         std::vector<std::uint32_t> order;
         for (std::size_t i = 0; i < table.size(); ++i) {
-            table.completeRow(i, 1, 1024.0 * static_cast<double>(i), 4096);
+            table.completeRow(i, 1, ByteSum(1024 * i), ByteSum(4096));
             table.finishRow(i, 1.0);
             order.insert(order.begin(), static_cast<std::uint32_t>(i));  // deepest first
         }

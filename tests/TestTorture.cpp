@@ -10,6 +10,7 @@
 // The suite runs with an open-file limit of 256 (soft and hard), so the walker
 // runs out of descriptors in the chain and has to give them back.
 
+#include <QByteArrayView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -221,10 +222,28 @@ QStringList subItems(const ResultTable& table, std::size_t row) {
     return {table.subItem(row, 0), table.subItem(row, 1), table.subItem(row, 2)};
 }
 
+// The length of the valid UTF-8 character at `at`, or 1 for an ASCII byte
+// or a byte that starts none.
+std::size_t utf8Length(const std::string& path, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(path[at]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || at + length > path.size())
+        return 1;
+    return QByteArrayView(path.data() + at, qsizetype(length)).isValidUtf8() ? length : 1;
+}
+
+// Whether a character of several bytes is a C1 control or a line or
+// paragraph separator.
+bool isLineBreakingCharacter(const std::string& character) {
+    const uint code = QString::fromUtf8(character.data(), qsizetype(character.size())).toUcs4().value(0);
+    return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029;
+}
+
 // A row line of the report: a blank, the size text right-justified in 16
 // columns (cut at 16), the share right-justified in 8 and a blank, then the
-// whole raw path without blanks at either end, its control characters written
-// as visible escapes. The size and share texts are ASCII, so their columns are
+// whole raw path without blanks at either end, its control characters (C0,
+// DEL, C1 as characters or stray bytes, U+2028, U+2029) written as visible
+// escapes. The size and share texts are ASCII, so their columns are
 // bytes.
 std::string reportLine(const QStringList& texts, std::string path) {
     std::string size = texts[0].toStdString();
@@ -239,20 +258,28 @@ std::string reportLine(const QStringList& texts, std::string path) {
     while (!path.empty() && path.front() == ' ')
         path.erase(0, 1);
     std::string shown;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n')
-            shown += "\\n";
-        else if (c == '\r')
-            shown += "\\r";
-        else if (c == '\t')
-            shown += "\\t";
-        else if (byte < 0x20 || byte == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            shown += escape;
-        } else
-            shown += c;
+    for (std::size_t at = 0; at < path.size();) {
+        const auto byte = static_cast<unsigned char>(path[at]);
+        const std::size_t length = utf8Length(path, at);
+        const bool escaped = length > 1 ? isLineBreakingCharacter(path.substr(at, length))
+                                        : byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+        for (std::size_t i = at; i < at + length; ++i) {
+            const char c = path[i];
+            if (!escaped)
+                shown += c;
+            else if (c == '\n')
+                shown += "\\n";
+            else if (c == '\r')
+                shown += "\\r";
+            else if (c == '\t')
+                shown += "\\t";
+            else {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(c));
+                shown += escape;
+            }
+        }
+        at += length;
     }
     return " " + size + share + shown;
 }
