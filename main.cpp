@@ -10,7 +10,6 @@
 #include "app/UnreachableDisplayGuard.h"
 #include "cli/CommandLine.h"
 #include "cli/ReportCommand.h"
-#include "platform/FolderBrowse.h"
 #include "platform/FolderListing.h"
 #include "platform/LocaleSeparators.h"
 #include "platform/OpenFileLimit.h"
