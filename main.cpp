@@ -2,30 +2,38 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QTimer>
+#include <optional>
 
 #include "app/MessageText.h"
 #include "app/QtTranslations.h"
 #include "app/TquorlForm.h"
+#include "app/UnreachableDisplayGuard.h"
 #include "cli/CommandLine.h"
 #include "cli/ReportCommand.h"
-#include "platform/FolderBrowse.h"
 #include "platform/FolderListing.h"
 #include "platform/LocaleSeparators.h"
 #include "platform/OpenFileLimit.h"
+#include "platform/PathClean.h"
 #include "platform/SafeFileWrite.h"
+#include "platform/StandardStreams.h"
 #include "scan/NumberText.h"
 
 namespace {
 
-// Without any of these the window has nowhere to go; Qt would abort.
-bool displayAvailable() {
+// Without any of these the window has nowhere to go. With one, the display
+// it names may still be unreachable: see UnreachableDisplayGuard.
+bool displayNamed() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-// `folder`: absolute, raw bytes; empty when none was given.
+// `folder`: absolute and clean, raw bytes; empty when none was given.
 int runWindow(int argc, char* argv[], const std::string& folder) {
+    // A display that cannot be reached ends the program with the no-display
+    // message while the application object is made, instead of a core dump.
+    std::optional<UnreachableDisplayGuard> displayGuard(std::in_place, noDisplayForWindow);
     QApplication application(argc, argv);
+    displayGuard.reset();
     QApplication::setApplicationName(applicationTitle());
     installQtTranslations(application);
     // The window ends the program itself: closing it during a run lets the run finish first.
@@ -49,6 +57,8 @@ int runWindow(int argc, char* argv[], const std::string& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything opens a descriptor that could take a closed stream's number.
+    platform::occupyClosedStandardStreams();
     const CommandLine command = parseCommandLine(argc, argv);
     if (command.mode != CommandMode::Window) {
         // No platform plugin is loaded on this path: it works without a display.
@@ -59,11 +69,11 @@ int main(int argc, char* argv[]) {
     // with nothing to scan and a 再実行 that does nothing would only mislead.
     std::string folder;
     if (command.hasFolder) {
-        folder = platform::absoluteFromCurrent(command.folder);
+        folder = platform::cleanFolderPath(command.folder);
         if (!platform::folderExists(folder))
             return refuseNotAFolder(command.folder);
     }
-    if (!displayAvailable())
-        return noDisplayForWindow();
+    if (!displayNamed())
+        return noDisplayForWindow("DISPLAY and WAYLAND_DISPLAY are unset");
     return runWindow(argc, argv, folder);
 }

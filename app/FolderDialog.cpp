@@ -15,6 +15,7 @@
 #include "app/Prompts.h"
 #include "platform/FolderBrowse.h"
 #include "platform/FolderListing.h"
+#include "platform/PathClean.h"
 #include "platform/PathJoin.h"
 
 namespace {
@@ -75,7 +76,8 @@ FolderDialog::FolderDialog(Prompts& prompts, QWidget* parent) : QDialog(parent),
     current_->setTextFormat(Qt::PlainText);
     folders_ = new QListWidget(this);
     pathBox_ = new QLineEdit(this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     layout->addWidget(current_);
     layout->addWidget(folders_, 1);
     layout->addWidget(pathBox_);
@@ -97,7 +99,8 @@ std::string FolderDialog::chosenPath() const {
     const QString text = pathBox_->text();
     if (text == shownText_)
         return shownPath_;
-    return platform::absoluteAgainst(QFile::encodeName(text).toStdString(), here_);
+    return platform::cleanPath(platform::absoluteAgainst(QFile::encodeName(text).toStdString(), here_),
+                               platform::lookUpPathEntry);
 }
 
 void FolderDialog::showFolders() {

@@ -21,7 +21,8 @@ public:
 
     // The raw path the path box stands for: the folder picked in the list, or
     // the text as typed, made absolute against the folder shown when it is
-    // relative (the current folder may change before the path is used).
+    // relative (the current folder may change before the path is used) and
+    // cleaned as a folder from the command line is (see PathClean.h).
     std::string chosenPath() const;
     // True when the user moved to another folder or was asked a question.
     bool cursorChanged() const { return cursorChanged_; }

@@ -70,6 +70,17 @@ QString readable(const QString& latin1) {
     return QString::fromUtf8(latin1.toLatin1());
 }
 
+// Digits with an optional sign, however many.
+bool isWholeNumber(const QString& text) {
+    const qsizetype start = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (text.size() == start)
+        return false;
+    for (qsizetype i = start; i < text.size(); ++i)
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 CommandLine usageError(const QString& error) {
     CommandLine command;
     command.mode = CommandMode::UsageError;
@@ -119,12 +130,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (!command.hasFolder)
         return usageError(QStringLiteral("--report needs a FOLDER"));
     if (parser.isSet(options.level)) {
-        bool whole = false;
         const QString text = parser.value(options.level);
-        const qlonglong level = text.trimmed().toLongLong(&whole);  // a huge level is out of range, not "not whole"
-        if (!whole)
+        if (!isWholeNumber(text.trimmed()))
             return usageError(QStringLiteral("--level needs a whole number, not \"%1\"").arg(readable(text)));
-        if (level < kLowestLevel || level > kHighestLevel)
+        bool fits = false;  // a whole number too large for any integer is out of range too
+        const qlonglong level = text.trimmed().toLongLong(&fits);
+        if (!fits || level < kLowestLevel || level > kHighestLevel)
             return usageError(QStringLiteral("--level must be from %1 to %2, not %3")
                                   .arg(kLowestLevel)
                                   .arg(kHighestLevel)

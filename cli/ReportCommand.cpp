@@ -1,6 +1,7 @@
 #include "cli/ReportCommand.h"
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -10,6 +11,7 @@
 #include "platform/Interrupt.h"
 #include "platform/LocaleSeparators.h"
 #include "platform/OpenFileLimit.h"
+#include "platform/PathClean.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/StandardStreams.h"
 #include "report/ReportFile.h"
@@ -88,13 +90,29 @@ int writeReport(const CommandLine& command, ResultTable& table, const ReportTrai
     return kExitFailure;
 }
 
+// Help and version: a closed standard output is a failure told, as a report's.
+int printToOutput(const std::string& text) {
+    platform::ignoreBrokenPipe();
+    const std::string failure = platform::writeAll(StandardStream::Output, text);
+    if (failure.empty())
+        return kExitSuccess;
+    say("cannot write to standard output: " + failure);
+    return kExitFailure;
+}
+
 int reportCommand(const CommandLine& command) {
+    // Refused before the walk: the report could go nowhere.
+    if (!command.toFile && platform::standardOutputClosed()) {
+        say("cannot write the report to standard output: " +
+            std::make_error_code(std::errc::bad_file_descriptor).message());
+        return kExitFailure;
+    }
     platform::ignoreBrokenPipe();
     platform::ignoreFileSizeSignal();  // beyond the file size limit a write fails with its reason
     platform::catchInterrupt();
     setNumberSeparators(platform::userNumberSeparators());
     platform::raiseOpenFileLimit();
-    const std::string folder = platform::absoluteFromCurrent(command.folder);
+    const std::string folder = platform::cleanFolderPath(command.folder);
     if (!platform::folderExists(folder)) {
         say(command.folder + ": not a folder");
         return kExitFailure;
@@ -121,14 +139,9 @@ int reportCommand(const CommandLine& command) {
 int runWithoutWindow(const CommandLine& command) {
     switch (command.mode) {
         case CommandMode::Help:
-            platform::ignoreBrokenPipe();
-            return platform::writeAll(StandardStream::Output, usageText().toStdString()).empty() ? kExitSuccess
-                                                                                                 : kExitFailure;
+            return printToOutput(usageText().toStdString());
         case CommandMode::Version:
-            platform::ignoreBrokenPipe();
-            return platform::writeAll(StandardStream::Output, versionText().toStdString() + "\n").empty()
-                       ? kExitSuccess
-                       : kExitFailure;
+            return printToOutput(versionText().toStdString() + "\n");
         case CommandMode::UsageError:
             return usageError(command);
         case CommandMode::Report:
@@ -139,10 +152,8 @@ int runWithoutWindow(const CommandLine& command) {
     return kExitFailure;
 }
 
-int noDisplayForWindow() {
-    say(
-        QStringLiteral("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                       "use --report FOLDER to write the report without a window"));
+int noDisplayForWindow(const std::string& reason) {
+    say("no display to open the window on (" + reason + "); use --report FOLDER to write the report without a window");
     return kExitFailure;
 }
 

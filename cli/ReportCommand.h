@@ -13,8 +13,9 @@ constexpr int kExitUsage = 2;
 
 int runWithoutWindow(const CommandLine& command);
 
-// Said on standard error when there is no display for the window; status 1.
-int noDisplayForWindow();
+// Said on standard error when there is no display for the window, with why
+// ("DISPLAY and WAYLAND_DISPLAY are unset"); status 1.
+int noDisplayForWindow(const std::string& reason);
 
 // Said on standard error when FOLDER given to the window is not a folder, so
 // no window opens; status 1.

@@ -75,7 +75,7 @@ Failure lastError() {
 }
 
 SafeWriteResult resultOf(WriteOutcome outcome, const Failure& why) {
-    return SafeWriteResult{outcome, why.error, why.error != 0 ? nullptr : why.fixed};
+    return SafeWriteResult{outcome, why.error, why.fixed};
 }
 
 // The folder part of `path` ("." when there is none) and its last name.
@@ -357,11 +357,14 @@ public:
         if (!useNamedOnly() && createUnnamed())
             return true;
         const SignalsHeld held;  // until the name is guarded
-        return underFreeName(why, [&](const std::string& name) {
+        const bool created = underFreeName(why, [&](const std::string& name) {
             file_.reset(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                  S_IRUSR | S_IWUSR));
             return file_.valid();
         });
+        if (!created && why.error == ENOENT && folderStillThere())
+            why = Failure{EOPNOTSUPP, kNoNewFiles};  // the folder is there; its file system refuses the name
+        return created;
     }
 
     // Gives a new `.pelnaro-` name with `make`, which makes the file there and
@@ -437,6 +440,12 @@ public:
     }
 
 private:
+    // A folder removed meanwhile has no links left; ENOENT is its true answer.
+    bool folderStillThere() const {
+        struct stat folder {};
+        return ::fstat(folder_, &folder) == 0 && folder.st_nlink > 0;
+    }
+
     bool createUnnamed() {
         file_.reset(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
         if (!file_.valid())
@@ -563,6 +572,8 @@ SafeWriteResult writeTarget(const Target& target, const std::function<bool(const
 }  // namespace
 
 std::string SafeWriteResult::reason() const {
+    if (error != 0 && fixedReason)
+        return std::string(fixedReason) + " (" + std::generic_category().message(error) + ")";
     if (error != 0)
         return std::generic_category().message(error);  // strerror: in the user's language
     if (fixedReason)

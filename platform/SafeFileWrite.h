@@ -21,15 +21,17 @@ enum class WriteOutcome {
 };
 
 // How a write ended, and why: the errno of the call that failed, or for a
-// refusal that no call gave (a FIFO, a device, a refused link) a fixed text.
+// refusal that no call gave (a FIFO, a device, a refused link) a fixed text,
+// or both where the system's own errno would mislead.
 struct SafeWriteResult {
     WriteOutcome outcome = WriteOutcome::Written;
     int error = 0;                      // errno of the failed call; 0 if none
-    const char* fixedReason = nullptr;  // a static text, when `error` is 0
+    const char* fixedReason = nullptr;  // a static text, or nothing
 
     bool written() const { return outcome == WriteOutcome::Written; }
     // The reason for messages: the system's text for `error` in the user's
-    // language, else the fixed text ("not a regular file"); empty when written.
+    // language, or the fixed text ("not a regular file"), or both ("the
+    // folder takes no new files (Operation not supported)"); empty when written.
     std::string reason() const;
 };
 
@@ -39,6 +41,9 @@ inline constexpr char kLinkNotFollowed[] = "a symbolic link, not followed here";
 inline constexpr char kChangedMeanwhile[] = "changed while it was being written";
 inline constexpr char kGivenUp[] = "the text was not made in full";
 inline constexpr char kNotTheSameFolder[] = "no longer the folder it was";
+// With EOPNOTSUPP: a file system that makes no regular files (/proc), whose
+// own answer to a new name is ENOENT, "No such file or directory".
+inline constexpr char kNoNewFiles[] = "the folder takes no new files";
 
 // What a symbolic link at the target's name means.
 enum class TargetLinks {

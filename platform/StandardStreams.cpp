@@ -1,5 +1,6 @@
 #include "platform/StandardStreams.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +12,43 @@ namespace {
 
 constexpr std::size_t kPiece = 1 << 20;
 
+bool outputClosedAtStart = false;
+
+bool isClosed(int descriptor) {
+    return ::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF;
+}
+
+// Fills the lowest free descriptor, which is `descriptor` when every one below
+// it is open: /dev/null, or where even that cannot be opened (a bare chroot)
+// a descriptor of the root that neither reads nor writes.
+void occupy(int descriptor) {
+    int opened = ::open("/dev/null", (descriptor == 0 ? O_RDONLY : O_WRONLY) | O_NOCTTY);
+    if (opened < 0)
+        opened = ::open("/", O_PATH | O_DIRECTORY);
+    if (opened >= 0 && opened != descriptor)
+        ::close(opened);  // a lower one was free after all: nothing to guard there
+}
+
 }  // namespace
+
+void occupyClosedStandardStreams() {
+    for (const int descriptor : {0, 1, 2}) {
+        if (!isClosed(descriptor))
+            continue;
+        if (descriptor == static_cast<int>(StandardStream::Output))
+            outputClosedAtStart = true;
+        occupy(descriptor);
+    }
+}
+
+bool standardOutputClosed() {
+    return outputClosedAtStart;
+}
 
 std::string writeAll(StandardStream stream, std::string_view bytes, bool (*stop)()) {
     const int descriptor = static_cast<int>(stream);
+    if (stream == StandardStream::Output && outputClosedAtStart && !bytes.empty())
+        return std::strerror(EBADF);
     while (!bytes.empty()) {
         if (stop && stop())
             return std::strerror(EINTR);

@@ -1,6 +1,7 @@
 #pragma once
 // Standard output and standard error as raw descriptors: whole writes with
-// their failures told, and whether a stream is a terminal.
+// their failures told, whether a stream is a terminal, and the three standard
+// descriptors kept from being taken by files opened later.
 
 #include <string>
 #include <string_view>
@@ -17,5 +18,16 @@ std::string writeAll(StandardStream stream, std::string_view bytes, bool (*stop)
 
 // True when the stream is a terminal.
 bool isTerminal(StandardStream stream);
+
+// To be called first thing in main, before anything opens a descriptor: puts
+// /dev/null on each of descriptors 0, 1 and 2 that the program was started
+// without (`>&-`), so that no file opened later gets its number and takes
+// what is meant for that stream. Standard output closed at the start stays
+// closed for writeAll, which fails on it with "Bad file descriptor", as
+// on the closed descriptor itself.
+void occupyClosedStandardStreams();
+
+// True when the program was started with standard output closed.
+bool standardOutputClosed();
 
 }  // namespace platform

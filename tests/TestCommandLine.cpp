@@ -24,9 +24,12 @@
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
+#include "app/UnreachableDisplayGuard.h"
 #include "platform/testkit/ChildProcess.h"
 #include "platform/FolderBrowse.h"
 #include "platform/LocaleSeparators.h"
+#include "platform/PathClean.h"
+#include "platform/SafeFileWrite.h"
 #include "run/ColumnOrder.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
@@ -265,12 +268,15 @@ private slots:
                                             << "x";
         QTest::newRow("level not whole") << QStringList{"--report", "--level", "1.5", "@"} << 2 << ""
                                          << "1.5";
+        QTest::newRow("level with an exponent") << QStringList{"--report", "--level", "1e3", "@"} << 2 << ""
+                                                << "--level needs a whole number, not \"1e3\"";
         QTest::newRow("level without a value") << QStringList{"--report", "@", "--level"} << 2 << ""
                                                << "level";
         QTest::newRow("level without --report") << QStringList{"--level", "1", "@"} << 2 << ""
                                                 << "--report";
         // Levels outside the window's 1 to 32 are refused with the range, never a report without rows.
-        for (const char* level : {"0", "-1", "-5", "33", "99999999999"})
+        for (const char* level :
+             {"0", "-1", "-5", "33", "99999999999", "100000000000000000000000", "-100000000000000000000000"})
             QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level)))
                 << QStringList{"--report", "--level", level, "@"} << 2 << ""
                 << QStringLiteral("--level must be from 1 to 32, not %1").arg(level);
@@ -521,10 +527,16 @@ private slots:
         QTest::newRow("link loop") << "loop1" << system(std::errc::too_many_symbolic_link_levels);
         QTest::newRow("missing folder") << "missing/out.txt" << system(std::errc::no_such_file_or_directory);
         QTest::newRow("path through a file") << "file/out.txt" << system(std::errc::not_a_directory);
+        // procfs answers a new name with ENOENT, as if the folder were missing.
+        QTest::newRow("a folder of /proc")
+            << "/proc/pelnaro-report.txt"
+            << QByteArray(platform::kNoNewFiles) + " (" + system(std::errc::operation_not_supported) + ")";
     }
     void refusalsNameTheReason() {
         QFETCH(QString, output);
         QFETCH(QByteArray, reason);
+        if (output.startsWith(QLatin1String("/proc/")) && !fs::exists("/proc/self/status"))
+            QSKIP("no proc file system at /proc");
         FixtureTree tree;
         tree.folder("t");
         tree.folder("folder");
@@ -569,6 +581,110 @@ private slots:
         QCOMPARE(outcome.status, 1);
         QCOMPARE(outcome.out, QByteArray());
         QCOMPARE(outcome.err, "pelnaro: " + q(tree.path(given.toStdString())).toUtf8() + ": not a folder\n");
+    }
+
+    // A display named but out of reach (a stale DISPLAY over SSH or in tmux,
+    // a platform that does not load): the no-display message with Qt's reason
+    // and status 1, never an abort with a core dump.
+    void unreachableDisplayEndsWithTheMessage_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("withFolder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("DISPLAY=:999, a folder") << "DISPLAY"
+                                                << ":999" << true << "could not connect to display :999";
+        QTest::newRow("DISPLAY=:999, no folder") << "DISPLAY"
+                                                 << ":999" << false << "could not connect to display :999";
+        QTest::newRow("a platform that is none") << "QT_QPA_PLATFORM"
+                                                 << "nowhere" << true << "\"nowhere\"";
+    }
+    void unreachableDisplayEndsWithTheMessage() {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(bool, withFolder);
+        QFETCH(QString, reason);
+        FixtureTree tree;
+        tree.folder("t");
+        const std::vector<std::string> before = namesIn(tree.root());
+        QProcessEnvironment environment = withoutDisplay();
+        environment.insert(variable, value);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(q(tree.root()));  // where a core dump would land
+        process.start(QStringLiteral(PELNARO_BINARY), withFolder ? QStringList{q(tree.path("t"))} : QStringList{});
+        const Outcome outcome = finish(process);
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.out, QByteArray());
+        QVERIFY2(outcome.err.startsWith("pelnaro: no display to open the window on (") &&
+                     outcome.err.endsWith("); use --report FOLDER to write the report without a window\n") &&
+                     outcome.err.count('\n') == 1 && outcome.err.contains(reason.toUtf8()),
+                 outcome.err.constData());
+        QCOMPARE(namesIn(tree.root()), before);
+    }
+
+    // The reason picked from Qt's messages before its fatal one.
+    void unreachableDisplayReasonIsQtsOwn_data() {
+        QTest::addColumn<QStringList>("platformMessages");
+        QTest::addColumn<QString>("fatal");
+        QTest::addColumn<QString>("expected");
+        const QString fatal = QStringLiteral(
+            "This application failed to start because no Qt platform plugin could be initialized.\n\nAvailable ...");
+        QTest::newRow("a named display")
+            << QStringList{"could not connect to display :9",
+                           "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found."}
+            << fatal << "could not connect to display :9";
+        QTest::newRow("no display named: the first message")
+            << QStringList{"Could not find the Qt platform plugin \"wayland\" in \"\"", "could not connect to display "}
+            << fatal << "Could not find the Qt platform plugin \"wayland\" in \"\"";
+        QTest::newRow("no platform message: the fatal one's first line")
+            << QStringList{} << fatal
+            << "This application failed to start because no Qt platform plugin could be initialized";
+    }
+    void unreachableDisplayReasonIsQtsOwn() {
+        QFETCH(QStringList, platformMessages);
+        QFETCH(QString, fatal);
+        QFETCH(QString, expected);
+        QCOMPARE(unreachableDisplayReason(platformMessages, fatal), expected);
+    }
+
+    // A stream the program was started without: standard output closed makes
+    // a report or the usage to it fail with the reason before anything is
+    // written (no file opened meanwhile takes its number); standard input and
+    // error closed change nothing.
+    void closedStandardStreams_data() {
+        QTest::addColumn<QString>("line");  // $1: the tree's folder t
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("err");
+        const QByteArray badDescriptor =
+            QByteArray::fromStdString(std::make_error_code(std::errc::bad_file_descriptor).message());
+        QTest::newRow("report, output closed")
+            << "\"$0\" --report \"$1\" >&-" << 1
+            << "pelnaro: cannot write the report to standard output: " + badDescriptor + "\n";
+        QTest::newRow("tsv report, output closed")
+            << "\"$0\" --report --format tsv \"$1\" >&-" << 1
+            << "pelnaro: cannot write the report to standard output: " + badDescriptor + "\n";
+        QTest::newRow("help, output closed")
+            << "\"$0\" --help >&-" << 1 << "pelnaro: cannot write to standard output: " + badDescriptor + "\n";
+        QTest::newRow("report to a file, output closed")
+            << "\"$0\" --report --output \"$1/../out.txt\" \"$1\" >&- && cat \"$1/../out.txt\"" << 0 << QByteArray();
+        QTest::newRow("input and error closed") << "\"$0\" --report \"$1\" <&- 2>&-" << 0 << QByteArray();
+    }
+    void closedStandardStreams() {
+        QFETCH(QString, line);
+        QFETCH(int, status);
+        QFETCH(QByteArray, err);
+        FixtureTree tree;
+        buildTree(tree, "t");
+        const Outcome expected = runProgram({QStringLiteral("--report"), q(tree.path("t"))});
+        QCOMPARE(expected.status, 0);
+        const bool toFile = line.contains(QLatin1String("out.txt"));
+        const std::vector<std::string> before = namesIn(tree.path("t"));
+        const Outcome outcome = runShell(line, {q(tree.path("t"))}, q(tree.path("t")));
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.out, status == 0 ? expected.out : QByteArray());
+        QCOMPARE(namesIn(tree.path("t")), before);
+        QCOMPARE(fs::exists(fs::path(tree.path("out.txt"))), toFile);
     }
 
     // ---- the report for scripts and its orders ----------------------------------
@@ -898,32 +1014,78 @@ private slots:
         verifyIdle(form, StartedFrom::ToolBar);
     }
 
-    // A relative folder is put behind the current folder; links and dots stay.
-    void relativeFolderBecomesAbsolute_data() {
+    // FOLDER is made absolute against the current folder and written one way:
+    // no ".", no doubled or trailing separators, ".." taken back where the
+    // name before it is a folder, through its target where it is a link, and
+    // kept where it is nothing. The current folder is reached through a link.
+    void folderIsMadeAbsoluteAndClean_data() {
         QTest::addColumn<QString>("given");
-        QTest::addColumn<QString>("expected");  // "@" stands for the current folder
-        QTest::newRow("absolute") << "/usr/share"
+        QTest::addColumn<QString>("expected");  // "@": the current folder; "^": the tree's root
+        QTest::newRow("absolute") << "/usr//share/"
                                   << "/usr/share";
         QTest::newRow("relative") << "sub"
                                   << "@/sub";
-        QTest::newRow("dots") << "../x/./y/"
-                              << "@/../x/./y/";
         QTest::newRow("dot") << "."
-                             << "@/.";
+                             << "@";
+        QTest::newRow("dots") << "../x/./y/"
+                              << "^/x/y";
+        QTest::newRow("doubled separators") << "d//a/"
+                                            << "@/d/a";
+        QTest::newRow("parent of a relative link") << "rel/../deep"
+                                                   << "^/other/deep";
+        QTest::newRow("parent of an absolute link") << "abs/.."
+                                                    << "^/other";
+        QTest::newRow("parent of nothing") << "missing/../sub"
+                                           << "@/missing/../sub";
+        QTest::newRow("parent of a file") << "file/.."
+                                          << "@/file/..";
     }
-    void relativeFolderBecomesAbsolute() {
+    void folderIsMadeAbsoluteAndClean() {
         QFETCH(QString, given);
         QFETCH(QString, expected);
         FixtureTree tree;
-        tree.folder("real");
+        tree.folder("real/sub");
+        tree.folder("other/deep");
+        tree.file("real/file", 1);
         tree.symlink("link", "real");
+        tree.symlink("real/rel", "../other/deep");
+        tree.symlink("real/abs", tree.path("other/deep"));
         const fs::path saved = fs::current_path();
         fs::current_path(fs::path(tree.path("link")));
-        const std::string result = platform::absoluteFromCurrent(given.toStdString());
+        const std::string result = platform::cleanFolderPath(given.toStdString());
         const std::string here = platform::currentFolder().value_or(std::string());
         fs::current_path(saved);
-        QCOMPARE(q(here), q(fs::canonical(fs::path(tree.path("real"))).string()));
-        QCOMPARE(q(result), expected.replace(QLatin1Char('@'), q(here)));
+        const QString root = q(fs::canonical(fs::path(tree.root())).string());
+        QCOMPARE(q(here), root + "/real");
+        QCOMPARE(q(result), expected.replace(QLatin1Char('@'), q(here)).replace(QLatin1Char('^'), root));
+    }
+
+    // The report names the folder one way, however it was given: its rows
+    // are the folder and the folders below it, without "." or doubled
+    // separators.
+    void reportNamesTheFolderOneWay_data() {
+        QTest::addColumn<QString>("given");  // from inside the tree's folder t
+        QTest::newRow("dot") << ".";
+        QTest::newRow("dot, trailing separator") << "./";
+        QTest::newRow("through the parent") << "..//t/.";
+        QTest::newRow("down and up") << "sub//deep/../..";
+    }
+    void reportNamesTheFolderOneWay() {
+        QFETCH(QString, given);
+        FixtureTree tree;
+        buildTree(tree, "t");
+        const std::string folder = fs::canonical(fs::path(tree.path("t"))).string();
+        const Outcome outcome = runProgram(
+            {QStringLiteral("--report"), QStringLiteral("--format"), QStringLiteral("tsv"), given}, q(folder));
+        QCOMPARE(outcome.status, 0);
+        const std::vector<std::string> rows = splitLines(outcome.out.toStdString(), "\n");
+        QCOMPARE(rows.size(), std::size_t{8});  // the folders of buildTree
+        for (const std::string& row : rows) {
+            const std::string path = row.substr(row.rfind('\t') + 1);
+            QVERIFY2(path == folder || path.starts_with(folder + "/"), row.c_str());
+            QVERIFY2(path.find("/.") == std::string::npos && path.find("//") == std::string::npos, row.c_str());
+        }
+        QCOMPARE(rows.front().substr(rows.front().rfind('\t') + 1), folder);
     }
 
 private:

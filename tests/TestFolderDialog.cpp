@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 
 #include "FakePrompts.h"
@@ -83,13 +83,15 @@ private slots:
         QCOMPARE(dialog.pathBox()->text(), QStringLiteral("a"));
     }
 
-    // A typed relative path keeps its text but is tied to the folder it was
-    // typed in, so that later moves of the current folder do not change it.
+    // A typed relative path is tied to the folder it was typed in, so that
+    // later moves of the current folder do not change it, and written one
+    // way, as a folder given on the command line.
     void typedPathIsMadeAbsoluteAndEnterConfirms_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::string>("chosen");  // below the tree's root
-        QTest::newRow("relative, trailing separator") << "a/b/" << std::string("/a/b/");
-        QTest::newRow("dot parts kept") << "./a/../a" << std::string("/./a/../a");
+        QTest::newRow("relative, trailing separator") << "a/b/" << std::string("/a/b");
+        QTest::newRow("dot parts dropped") << "./a/../a" << std::string("/a");
+        QTest::newRow("doubled separators") << "a//b" << std::string("/a/b");
         QTest::newRow("absolute") << "" << std::string("/a");
     }
     void typedPathIsMadeAbsoluteAndEnterConfirms() {
@@ -159,8 +161,7 @@ private slots:
         QVERIFY(showActive(dialog));
         typePath(dialog, QStringLiteral("new/deeper"));
         QTest::keyClick(dialog.pathBox(), Qt::Key_Return);
-        QCOMPARE(prompts.questions,
-                 QStringList{QStringLiteral("指定されたﾃﾞｨﾚｸﾄﾘが存在しません。作成しますか？")});
+        QCOMPARE(prompts.questions, QStringList{QStringLiteral("指定されたﾃﾞｨﾚｸﾄﾘが存在しません。作成しますか？")});
         QCOMPARE(dialog.isVisible(), !answerYes);
         QCOMPARE(std::filesystem::is_directory(tree.path("new/deeper")), answerYes);
         QVERIFY(dialog.cursorChanged());
@@ -207,8 +208,7 @@ private slots:
         FolderDialog dialog(prompts);
         dialog.pathBox()->setText("new/deeper/folder");
         dialog.confirm();
-        QCOMPARE(prompts.questions,
-                 QStringList{QStringLiteral("指定されたﾃﾞｨﾚｸﾄﾘが存在しません。作成しますか？")});
+        QCOMPARE(prompts.questions, QStringList{QStringLiteral("指定されたﾃﾞｨﾚｸﾄﾘが存在しません。作成しますか？")});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(std::filesystem::is_directory(tree.path("new/deeper/folder")));
         QVERIFY(dialog.cursorChanged());
@@ -240,7 +240,9 @@ private slots:
     // marks), and a double-click enters it by its real bytes.
     void everyFolderIsListedAndEnteredByItsBytes() {
         FixtureTree tree;
-        const std::string odd = "b\xff\xfe" "d";
+        const std::string odd =
+            "b\xff\xfe"
+            "d";
         tree.folder(odd);
         tree.folder("Alpha");
         tree.folder(".hidden");

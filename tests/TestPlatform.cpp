@@ -20,6 +20,7 @@
 
 #include "FixtureTree.h"
 #include "platform/FolderListing.h"
+#include "platform/PathClean.h"
 #include "platform/PathJoin.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/ScanRoot.h"
@@ -163,6 +164,48 @@ private slots:
         std::string appended = bytes(folder);
         platform::appendPathPart(appended, bytes(name));
         QCOMPARE(appended, bytes(expected));
+    }
+
+    // A folder path written one way. The file system is a table here: the
+    // folders and links below, anything else is nothing.
+    void cleanPathWritesAPathOneWay_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("root") << QByteArray("/") << QByteArray("/");
+        QTest::newRow("doubled root") << QByteArray("//") << QByteArray("/");
+        QTest::newRow("root's parent") << QByteArray("/../..") << QByteArray("/");
+        QTest::newRow("doubled and trailing separators") << QByteArray("/a//b///") << QByteArray("/a/b");
+        QTest::newRow("dots") << QByteArray("/./a/./b/.") << QByteArray("/a/b");
+        QTest::newRow("parent of a folder") << QByteArray("/a/b/../x/") << QByteArray("/a/x");
+        QTest::newRow("name not UTF-8") << QByteArray("/a/\xff\xfe/../b") << QByteArray("/a/b");
+        QTest::newRow("link, relative") << QByteArray("/a/rel/../c") << QByteArray("/a/x/c");
+        QTest::newRow("link, absolute") << QByteArray("/a/abs/..") << QByteArray("/p");
+        QTest::newRow("link to a link") << QByteArray("/a/twice/..") << QByteArray("/a/x");
+        QTest::newRow("link to the root") << QByteArray("/a/top/../a") << QByteArray("/a");
+        QTest::newRow("link kept where no parent follows") << QByteArray("/a/rel/./") << QByteArray("/a/rel");
+        QTest::newRow("parent of a file kept") << QByteArray("/a/file/../b") << QByteArray("/a/file/../b");
+        QTest::newRow("parent of nothing kept, the rest as it is")
+            << QByteArray("/a/missing/.././b//../c/") << QByteArray("/a/missing/../b/../c");
+        QTest::newRow("link loop kept") << QByteArray("/a/loop/..") << QByteArray("/a/loop/..");
+        QTest::newRow("relative, unchanged") << QByteArray("a/./b/..") << QByteArray("a/./b/..");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void cleanPathWritesAPathOneWay() {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, expected);
+        using Kind = platform::PathEntry::Kind;
+        const std::map<std::string, platform::PathEntry> entries = {
+            {"/a", {Kind::Folder, {}}},        {"/a/b", {Kind::Folder, {}}},        {"/a/x", {Kind::Folder, {}}},
+            {"/a/x/y", {Kind::Folder, {}}},    {"/a/\xff\xfe", {Kind::Folder, {}}}, {"/p", {Kind::Folder, {}}},
+            {"/p/q", {Kind::Folder, {}}},      {"/a/rel", {Kind::Link, "x/./y/"}},  {"/a/abs", {Kind::Link, "/p//q"}},
+            {"/a/twice", {Kind::Link, "rel"}}, {"/a/top", {Kind::Link, "/"}},       {"/a/loop", {Kind::Link, "loop"}},
+            {"/a/file", {Kind::Other, {}}},
+        };
+        const auto lookUp = [&](const std::string& at) {
+            const auto found = entries.find(at);
+            return found != entries.end() ? found->second : platform::PathEntry{};
+        };
+        QCOMPARE(QByteArray::fromStdString(platform::cleanPath(bytes(path), lookUp)), expected);
     }
 
     void appendPathPartRepeatedly() {
