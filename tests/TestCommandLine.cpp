@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ByteText.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "WindowChecks.h"
@@ -86,10 +87,6 @@ Outcome runShell(const QString& line, const QStringList& arguments, const QStrin
 
 QString q(const std::string& path) {
     return QString::fromStdString(path);
-}
-
-QByteArray bytes(const std::string& text) {
-    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 // A tree with sizes large enough for thousands separators, a Japanese name,

@@ -29,12 +29,6 @@ void showActive(TquorlForm& form) {
         qFatal("the window did not become active");
 }
 
-void selectRow(TquorlForm& form, int row) {
-    const QModelIndex index = form.ListView1->model()->index(row, 0);
-    form.ListView1->setCurrentIndex(index);
-    form.ListView1->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
 QLineEdit* levelEdit(TquorlForm& form) {
     return form.spnLevel->findChild<QLineEdit*>();
 }

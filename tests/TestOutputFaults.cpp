@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "CurrentFolderGuard.h"
+#include "ByteText.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "WindowChecks.h"
@@ -77,17 +79,6 @@ bool makeLink(const std::string& path, const std::string& target) {
     fs::create_symlink(fs::path(target), fs::path(path), failed);
     return !failed;
 }
-
-QByteArray bytes(const std::string& text) {
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-// Puts the process's current folder back when the test ends (a report saved
-// through the dialog makes its folder the current one).
-struct CurrentFolderGuard {
-    fs::path saved = fs::current_path();
-    ~CurrentFolderGuard() { fs::current_path(saved); }
-};
 
 // A small tree: a root with a file of its own, two folders, one below the other.
 void buildTree(FixtureTree& tree) {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "ByteText.h"
 #include "FixtureTree.h"
 #include "platform/FolderListing.h"
 #include "platform/PathClean.h"
@@ -29,10 +30,6 @@
 namespace {
 
 constexpr std::size_t kPathLimit = 4096;  // PATH_MAX on Linux
-
-std::string bytes(const QByteArray& array) {
-    return std::string(array.constData(), static_cast<std::size_t>(array.size()));
-}
 
 // What one entry of a listing said.
 struct Listed {

@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 
+#include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "WindowChecks.h"
@@ -125,11 +126,6 @@ std::int64_t digitsValue(const QString& text) {
         if (c.isDigit())
             digits += c;
     return digits.toLongLong();
-}
-
-void selectRow(TquorlForm& form, std::size_t row) {
-    form.ListView1->selectionModel()->select(form.ListView1->model()->index(int(row), 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 // A double-click with the mouse on a row of the list, as the window system
@@ -240,13 +236,6 @@ std::map<std::string, QString> doneRows(const ResultTable& table) {
             out[table.caption(i)] = table.subItem(i, 0);
     return out;
 }
-
-// Puts the process's current folder back when the test ends (a report saved
-// through the dialog makes its folder the current one).
-struct CurrentFolderGuard {
-    fs::path saved = fs::current_path();
-    ~CurrentFolderGuard() { fs::current_path(saved); }
-};
 
 // An xdg-open of our own, first on PATH: it notes every folder it is asked to
 // open, so the test sees what the program started and no file manager opens.
@@ -366,7 +355,7 @@ private slots:
             }
             if (handlers & PopupOpens) {
                 if (table.size() > 1)
-                    selectRow(form, table.size() - 1);
+                    selectRow(form, int(table.size()) - 1);
                 form.PopupMenu1Popup();
                 QVERIFY(!form.popM1->isEnabled() && !form.popM3->isEnabled());
             }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "CurrentFolderGuard.h"
+#include "ByteText.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "WindowChecks.h"
@@ -39,16 +41,6 @@ const std::string kLineEnd = "\r\n";
 const QString kSavedToFile = QStringLiteral("結果を保存しました！\n\r");
 const QString kSavedToClipboard = QStringLiteral("結果をクリップボードに保存しました！");
 const QString kStreamWriteError = QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.");
-
-QByteArray bytes(const std::string& text) {
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-// Puts the process's current folder back when the test ends, however it ends.
-struct CurrentFolderGuard {
-    fs::path saved = fs::current_path();
-    ~CurrentFolderGuard() { fs::current_path(saved); }
-};
 
 // Removes a tree entry when the test ends: the temporary folder cannot remove
 // names that are not UTF-8.

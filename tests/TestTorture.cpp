@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "app/ResultTableModel.h"
@@ -60,15 +61,6 @@ const std::string& remembered(const FixtureTree& tree) {
 QByteArray bytesOf(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// Goes back to the current folder it found when the scope ends.
-struct CurrentFolderGuard {
-    fs::path saved = fs::current_path();
-    ~CurrentFolderGuard() {
-        std::error_code ignored;
-        fs::current_path(saved, ignored);
-    }
-};
 
 // ---- What the tree holds, found without the program ----
 

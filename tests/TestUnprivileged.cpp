@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "WindowChecks.h"
@@ -51,13 +52,6 @@ struct RestorePermissions {
             fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, failed);
         }
     }
-};
-
-// Puts the process's current folder back when the test ends (a report saved
-// through the dialog makes its folder the current one).
-struct CurrentFolderGuard {
-    fs::path saved = fs::current_path();
-    ~CurrentFolderGuard() { fs::current_path(saved); }
 };
 
 // The tree below every case of unreadable folders; "locked" loses rights.

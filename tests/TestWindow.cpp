@@ -16,6 +16,7 @@
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
@@ -25,11 +26,6 @@ namespace {
 
 QString levelText(TquorlForm& form) {
     return form.spnLevel->findChild<QLineEdit*>()->text();
-}
-
-void selectRow(TquorlForm& form, int row) {
-    form.ListView1->selectionModel()->select(form.ListView1->model()->index(row, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 }  // namespace

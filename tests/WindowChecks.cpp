@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -53,4 +54,10 @@ void verifyIdle(TquorlForm& form, StartedFrom started) {
     QVERIFY(!QApplication::overrideCursor());
     if (started == StartedFrom::ToolBar)
         QVERIFY(form.btnReRun->isEnabled());
+}
+
+void selectRow(TquorlForm& form, int row) {
+    const QModelIndex index = form.ListView1->model()->index(row, 0);
+    form.ListView1->setCurrentIndex(index);
+    form.ListView1->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

@@ -26,3 +26,6 @@ void chooseOutput(TquorlForm& form, int index);
 // QTest::currentTestFailed() after calling.
 enum class StartedFrom { Anywhere, ToolBar };
 void verifyIdle(TquorlForm& form, StartedFrom started = StartedFrom::Anywhere);
+
+// Makes `row` the list's current and only selected row, as a click on it does.
+void selectRow(TquorlForm& form, int row);
