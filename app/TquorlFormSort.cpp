@@ -11,7 +11,7 @@
 void TquorlForm::ListView1ColumnClick(int column) {
     // A walk still unwinding after an abort completes rows by their position:
     // the order must not change under it.
-    if (run_.running() || scanActive_ || column < 0 || column >= ColumnCount) {
+    if (busy() || column < 0 || column >= ColumnCount) {
         showSortIndicator();  // the heading may have flipped it on its own
         return;
     }

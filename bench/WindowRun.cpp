@@ -73,7 +73,7 @@ WindowFigures windowRun(TquorlForm& form, const std::string& folder) {
     const Clock::time_point start = Clock::now();
     form.executeFolder(folder);
     const Clock::time_point returned = Clock::now();
-    const PacingMeter& pacing = form.pacing();
+    const PacingMeter& pacing = form.scanHost().meter();
     WindowFigures figures;
     figures.total = seconds(returned - start);
     figures.walking = pacing.walkSeconds() - pacing.walkPacingSeconds;
@@ -118,12 +118,12 @@ void abortedRun(TquorlForm& form, const std::string& folder, double after, bool 
     const bool stopped = form.run().figures().FolderCount < series.folders;
     if (!stopped) {
         // Clicked after the walk (nothing to stop), or a click that failed.
-        series.failed = series.failed || (handled != Clock::time_point{} && form.pacing().walkEnded > handled);
+        series.failed = series.failed || (handled != Clock::time_point{} && form.scanHost().meter().walkEnded > handled);
         return;
     }
     const auto since = [&](Clock::time_point at) { return std::max(0.0, seconds(at - clicked)); };
     (byEscape ? series.escToHandler : series.abortToHandler).push_back(since(handled));
-    (byEscape ? series.escToWalkEnd : series.abortToWalkEnd).push_back(since(form.pacing().walkEnded));
+    (byEscape ? series.escToWalkEnd : series.abortToWalkEnd).push_back(since(form.scanHost().meter().walkEnded));
     (byEscape ? series.escToReturn : series.abortToReturn).push_back(since(returned));
 }
 

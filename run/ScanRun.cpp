@@ -9,7 +9,7 @@ std::int32_t ScanRun::clusterSize(std::string_view path) {
     return platform::allocationUnit(path);
 }
 
-void ScanRun::start(std::string_view folder) {
+void ScanRun::start(std::string_view folder, std::int32_t cluster) {
     folder_.assign(folder);
     // Noted before the walk opens the folder: the report later goes into
     // this folder or nowhere, whatever the path leads to by then.
@@ -19,23 +19,28 @@ void ScanRun::start(std::string_view folder) {
     figures_.TotalBytes = 0.0;
     rows_.clear();
     ranOutOfDescriptors_ = false;
-    settings_ = {};
     figures_.Running = true;
-    cluster_ = clusterSize(folder_);
+    cluster_ = cluster;
 }
 
-void ScanRun::walk(ScanHost& host, std::int32_t level, WalkSettings settings) {
-    settings_ = settings;
-    scanFolder(host, folder_, 0, level, cluster_, figures_.TotalBytes, figures_.TotalAlloc);
+void ScanRun::walk(ScanHost& host, const WalkRequest& request) {
+    double bytes = 0.0;
+    double alloc = 0.0;
+    if (scanFolder(host, folder_, 0, request, cluster_, bytes, alloc))
+        setTotals(bytes, alloc);
 }
 
-bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, std::int32_t level,
+bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                          std::int32_t cluster, double& bytes, double& alloc) {
     FolderWalker walker(host, figures_, rows_);
-    walker.setOneFileSystem(settings_.oneFileSystem);
-    const bool visited = walker.scanFolder(path, depth, level, cluster, bytes, alloc);
+    const bool visited = walker.scanFolder(path, depth, request, cluster, bytes, alloc);
     ranOutOfDescriptors_ = ranOutOfDescriptors_ || walker.ranOutOfDescriptors();
     return visited;
+}
+
+void ScanRun::setTotals(double bytes, double alloc) {
+    figures_.TotalBytes = bytes;
+    figures_.TotalAlloc = alloc;
 }
 
 bool ScanRun::finish() {

@@ -24,11 +24,11 @@ bool isDotEntry(std::string_view name) {
 FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table)
     : host_(host), figures_(figures), table_(table) {}
 
-bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
-                              double& bytes, double& alloc) {
+bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, const WalkRequest& request,
+                              std::int32_t cluster, double& bytes, double& alloc) {
     if (!host_.isRunning())
         return false;
-    level_ = level;
+    request_ = request;
     cluster_ = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
     visits_.clear();
     names_.popTo({});
@@ -45,7 +45,7 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
         return false;
     }
     platform::FolderIdentity rootIdentity;
-    if (oneFileSystem_ && platform::identifyFolder(root, rootIdentity))
+    if (request_.oneFileSystem && platform::identifyFolder(root, rootIdentity))
         scannedDevice_ = rootIdentity.device;
     beginVisit(root, depth, 0, 0);
 
@@ -102,7 +102,7 @@ void FolderWalker::enterSubfolder(std::string_view name) {
         return;
     }
     // A folder of another volume is visited as one that cannot be read.
-    if (oneFileSystem_ && child.isOpen() && !isOnScannedVolume(child))
+    if (request_.oneFileSystem && child.isOpen() && !isOnScannedVolume(child))
         platform::closeFolder(child);
     beginVisit(child, visits_.back().depth + 1, parentPathLength, nameStart);
 }
@@ -218,7 +218,7 @@ void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth,
     visit.depth = depth;
     visit.namesStart = visit.nextName = names_.top();
     visits_.push_back(visit);
-    if (!host_.depthLimitOn() || depth <= level_)
+    if (request_.listsFolderAt(depth))
         visits_.back().row = table_.appendRow(pathOfTopVisit(), depth);
     readListing(visits_.back());
 }

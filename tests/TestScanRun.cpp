@@ -66,7 +66,7 @@ public:
         ScanRun& run = *run_;
         RecordingReportHost host(run, settings, countedFolders);
         run.start(folder);
-        run.walk(host, settings.level);
+        run.walk(host, WalkRequest{.level = settings.level, .depthLimitOn = [on = settings.depthLimit] { return on; }});
         run.finish();
         run.end();
         return run;
@@ -76,7 +76,7 @@ private:
     class RecordingReportHost : public ReportHost {
     public:
         RecordingReportHost(ScanRun& run, const RunSettings& settings, QList<std::int32_t>& counted)
-            : ReportHost(run, settings.depthLimit, false,
+            : ReportHost(run, false,
                          [&run, stopWhen = settings.stopWhen] { return stopWhen && stopWhen(run.figures()); }),
               counted_(counted) {}
         void showCountLine(std::int32_t folders, std::int32_t files) override {
