@@ -96,5 +96,6 @@ void WindowScanHost::publishRows(bool now) {
     else if (!rowsRation_.takeIfDue())
         return;
     ++meter_.publishes;
-    meter_.measure(meter_.publishSeconds, [&] { window_.publishRows(); }, &meter_.longestPublishSeconds);
+    meter_.measure(
+        meter_.publishSeconds, [&] { window_.publishRows(); }, &meter_.longestPublishSeconds);
 }

@@ -202,7 +202,8 @@ private slots:
         int drawnLast = 0;
         for (int point = 1; point <= kPoints; ++point) {
             const int shown = shownPoint(point);
-            QVERIFY2(shown > 0, qPrintable(QStringLiteral("refresh point %1: %2").arg(point).arg(countLines[point - 1])));
+            QVERIFY2(shown > 0,
+                     qPrintable(QStringLiteral("refresh point %1: %2").arg(point).arg(countLines[point - 1])));
             if (shown != point)
                 QVERIFY(msBetween(shown, point) < kDrawInterval.count());
             if (shown != drawnLast && drawnLast > 0)
