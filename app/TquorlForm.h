@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/ResultListView.h"
 #include "app/WindowScanHost.h"
@@ -142,7 +141,6 @@ private:
     void endToolbarRun();
     void restoreNormalCursor();
     void showSortIndicator();
-    std::vector<std::uint32_t> compareOrder();
     void showMessage(const QString& text);
     void showError(const QString& text);
 
@@ -155,8 +153,6 @@ private:
     QString lastSaveName_;    // the file chosen last in the save dialog
     QLabel* statusPanels_[3] = {};
     WindowScanHost scanHost_{run_, *this};
-    bool closing_ = false;  // the window was closed; the program ends when the run returns
-    // Every row's key for SortColumn while compareOrder sorts; empty otherwise.
-    std::vector<double> sortKeys_;
+    bool closing_ = false;    // the window was closed; the program ends when the run returns
     bool sortShown_ = false;  // the list is in the order of the last column click
 };

@@ -1,8 +1,7 @@
-// Re-ordering the list by a clicked column, with ListView1Compare.
+// Re-ordering the list by a clicked column.
 
 #include <QHeaderView>
 #include <algorithm>
-#include <numeric>
 
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
@@ -19,7 +18,7 @@ void TquorlForm::ListView1ColumnClick(int column) {
     SortColumn = column;
     std::int32_t& sign = SortSign[static_cast<std::size_t>(column)];
     sign = -sign;
-    const std::vector<std::uint32_t> order = compareOrder();
+    const std::vector<std::uint32_t> order = sortedOrder(run_.rows(), column, sign);
     // The selected folder stays selected, wherever the sort puts it.
     const int selected = selectedRow();
     tableModel_->resetAround([&] { run_.rows().reorder(order); });
@@ -46,32 +45,14 @@ void TquorlForm::showSortIndicator() {
         ListView1->header()->setSortIndicator(-1, Qt::DescendingOrder);
 }
 
-// The rows in the order ListView1Compare gives them; equal rows keep their
-// order. Every row's key is made once for the sort (run/ColumnOrder.h), so a
-// million rows sort without building a path per pair.
-std::vector<std::uint32_t> TquorlForm::compareOrder() {
-    sortKeys_ = columnKeys(run_.rows(), SortColumn);
-    std::vector<std::uint32_t> order(run_.rows().size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-        const int compare = ListView1Compare(a, b);
-        return compare != 0 ? compare < 0 : a < b;
-    });
-    sortKeys_ = {};
-    return order;
-}
-
 int TquorlForm::ListView1Compare(std::size_t item1, std::size_t item2) const {
     if (busy())
         return 0;
-    const int column = SortColumn;
-    const int sign = SortSign[static_cast<std::size_t>(column)];
-    if (!sortKeys_.empty())  // within compareOrder: the keys of SortColumn
-        return compareKeys(sortKeys_[item1], sortKeys_[item2], sign);
     std::string caption1 = run_.rows().caption(item1);
     std::string caption2 = run_.rows().caption(item2);
     foldCase(caption1);
     foldCase(caption2);
+    const int column = SortColumn;
     return compareRows({caption1, sizeKey(run_.rows().row(item1))}, {caption2, sizeKey(run_.rows().row(item2))}, column,
-                       sign);
+                       SortSign[static_cast<std::size_t>(column)]);
 }

@@ -36,8 +36,7 @@ void rankFoldedNames(const std::vector<PathKey>& keys, std::vector<std::uint32_t
         if (key.slash)
             folded.back() += '/';
     }
-    rankBy(
-        keys.size(), [&](std::uint32_t a, std::uint32_t b) { return folded[a].compare(folded[b]); }, ranks);
+    rankBy(keys.size(), [&](std::uint32_t a, std::uint32_t b) { return folded[a].compare(folded[b]); }, ranks);
 }
 
 // Sorts the entries by the column's comparison; the former position breaks
@@ -75,39 +74,14 @@ int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign) 
     return a.size == b.size ? 0 : a.size > b.size ? sign : -sign;
 }
 
-namespace {
-
-// Through the path tree: whole paths are never built.
-PathOrder nameOrder(const ResultTable& table) {
-    std::vector<PathStore::Node> paths(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i)
-        paths[i] = table.row(i).path;
-    return pathTreeOrder(table.paths(), paths, rankFoldedNames);
-}
-
-}  // namespace
-
-std::vector<double> columnKeys(const ResultTable& table, int column) {
-    std::vector<double> keys(table.size());
-    if (column != NameColumn) {
-        for (std::size_t i = 0; i < table.size(); ++i)
-            keys[i] = sizeKey(table.row(i));
-        return keys;
-    }
-    const PathOrder order = nameOrder(table);
-    std::size_t begin = 0;
-    for (std::size_t group = 0; group < order.groupEnds.size(); ++group) {
-        for (std::size_t i = begin; i < order.groupEnds[group]; ++i)
-            keys[order.rows[i]] = static_cast<double>(group);
-        begin = order.groupEnds[group];
-    }
-    return keys;
-}
-
 std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign) {
     const std::size_t count = table.size();
     if (column == NameColumn) {
-        const PathOrder order = nameOrder(table);
+        // Through the path tree: whole paths are never built.
+        std::vector<PathStore::Node> paths(count);
+        for (std::size_t i = 0; i < count; ++i)
+            paths[i] = table.row(i).path;
+        const PathOrder order = pathTreeOrder(table.paths(), paths, rankFoldedNames);
         return sign > 0 ? order.rows : descendingRows(order);
     }
     std::vector<SizeEntry> entries(count);

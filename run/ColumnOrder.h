@@ -33,14 +33,3 @@ int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign);
 // The order of the table's rows sorted by `column` with `sign` (row i of the
 // result is row order[i] of the table); equal rows keep their order.
 std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign);
-
-// Every row's key for `column`, made once for a whole sort, so that a pair of
-// rows compares in constant time: its size (the size, bar and share columns),
-// or the place of its path in the name column's order (rows of equal paths
-// share one). Keys compare as the rows do under compareRows.
-std::vector<double> columnKeys(const ResultTable& table, int column);
-
-// Two rows' keys compared as compareRows compares the rows.
-inline int compareKeys(double a, double b, int sign) {
-    return a == b ? 0 : a > b ? sign : -sign;
-}
