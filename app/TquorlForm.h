@@ -6,26 +6,24 @@
 //   TquorlFormLayout.cpp   building the controls
 //   TquorlFormCommands.cpp the tool bar, option controls and the list's commands
 //   TquorlFormKeys.cpp     the keyboard shortcuts
-//   TquorlFormRun.cpp      RunScan and the walker's host: pacing, event pump
-//   TquorlFormSort.cpp     column clicks
+//   TquorlFormRun.cpp      RunScan, ScanFolder, GetClusterSize and what the
+//                          walk's host draws in the window
+//   TquorlFormSort.cpp     column clicks and ListView1Compare
 //   TquorlFormReport.cpp   WriteReport and the chosen output
-// The run itself (walk, figures, rows) is a ScanRun, which needs no window.
+// The run itself (walk, figures, rows) is a ScanRun, which needs no window;
+// the walk's host, with its pacing, is a WindowScanHost.
 
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/ResultListView.h"
+#include "app/WindowScanHost.h"
 #include "run/ScanRun.h"
-#include "scan/PacingMeter.h"
-#include "scan/PacingRule.h"
-#include "scan/Ration.h"
-#include "scan/ScanHost.h"
 
 class QAction;
 class QCheckBox;
@@ -40,7 +38,7 @@ class LevelSpinBox;
 class Prompts;
 class ResultTableModel;
 
-class TquorlForm : public QWidget, private ScanHost {
+class TquorlForm : public QWidget, private WindowScanHost::Window {
     Q_OBJECT
 public:
     explicit TquorlForm(QWidget* parent = nullptr);
@@ -48,18 +46,19 @@ public:
 
     // Replaces the modal windows (tests); the form keeps using the object given.
     void setPrompts(Prompts* prompts);
-    // Called every time the form lets pending events run during a run (tests).
+    // Called every time the form lets pending events run (tests).
     void setEventPumpHook(std::function<void()> hook) { eventPumpHook_ = std::move(hook); }
-    // Replaces the clock and the sleep the walk's pacing uses (tests); the
-    // form keeps using the object given.
-    void setPacingClock(PacingClock& clock);
 
     // The run the window shows: its figures and rows.
     const ScanRun& run() const { return run_; }
     ResultTable& resultTable() { return run_.rows(); }
     ResultTableModel& tableModel() { return *tableModel_; }
-    // What pacing cost in the last run (measured from its start).
-    const PacingMeter& pacing() const { return pacing_; }
+    // The walk's host: its pacing clock (tests) and meter (the benchmark).
+    WindowScanHost& scanHost() { return scanHost_; }
+    // Is a run in progress? From RunScan's start until it returns, also
+    // while a stopped walk unwinds; nothing that starts a run or re-orders
+    // the list acts then.
+    bool busy() const { return run_.running() || scanHost_.inRun(); }
     // The folder of the last run, raw bytes.
     const std::string& lastFolder() const { return lastFolder_; }
     // The text of a status bar panel (0 to 2).
@@ -124,19 +123,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // ScanHost: how the walker reaches the window.
-    bool isRunning() override;
-    bool depthLimitOn() override;
-    void showCountLine(std::int32_t folders, std::int32_t files) override;
-    void showProgress(std::int32_t stars) override;
-    void letEventsRun() override;
-    void sleepMs(int milliseconds) override;
+    // WindowScanHost::Window: what the walk's host shows in the window.
+    void drawCountLine(std::int32_t folders, std::int32_t files) override;
+    void drawProgress(std::int32_t stars) override;
+    void publishRows() override;
+    void runPendingEvents() override;
 
     void buildLayout();
     void bindKeys();
-    void publishRows(bool now);
-    void drawLiveTexts(bool now);
-    void settle();
+    void letEventsRun() { scanHost_.letEventsRun(); }
     void wireHandlers();
     void setStatusPanelText(int panel, const QString& text);
     void showFolderPath(std::string_view path);
@@ -157,14 +152,7 @@ private:
     std::string lastFolder_;  // raw bytes of the folder edtFolder shows
     QString lastSaveName_;    // the file chosen last in the save dialog
     QLabel* statusPanels_[3] = {};
-    PacingMeter pacing_;
-    PacingRule pacingRule_;
-    Ration drawRation_{kDrawInterval};
-    Ration rowsRation_{kRowsInterval};
-    // The count line and stars handed over since they were last drawn.
-    std::optional<std::array<std::int32_t, 2>> pendingCounts_;  // folders, files
-    std::optional<std::int32_t> pendingStars_;
-    bool scanActive_ = false;  // a walk is on the stack, even once Running is cleared
-    bool closing_ = false;     // the window was closed; the program ends when the run returns
-    bool sortShown_ = false;   // the list is in the order of the last column click
+    WindowScanHost scanHost_{run_, *this};
+    bool closing_ = false;    // the window was closed; the program ends when the run returns
+    bool sortShown_ = false;  // the list is in the order of the last column click
 };

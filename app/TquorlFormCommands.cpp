@@ -52,7 +52,7 @@ void TquorlForm::endToolbarRun() {
 }
 
 void TquorlForm::btnExecuteClick() {
-    if (run_.running() || scanActive_)
+    if (busy())
         return;
     beginToolbarRun();
     if (const auto choice = prompts_->chooseFolder(this)) {
@@ -64,7 +64,7 @@ void TquorlForm::btnExecuteClick() {
 }
 
 void TquorlForm::executeFolder(const std::string& folder) {
-    if (run_.running() || scanActive_)
+    if (busy())
         return;
     beginToolbarRun();
     RunScan(folder);
@@ -72,7 +72,7 @@ void TquorlForm::executeFolder(const std::string& folder) {
 }
 
 void TquorlForm::btnReRunClick() {
-    if (run_.running() || scanActive_)
+    if (busy())
         return;
     beginToolbarRun();
     const std::string folder = lastFolder_;
@@ -94,7 +94,7 @@ void TquorlForm::closeEvent(QCloseEvent* event) {
     // waits for the user), and the program ends when the run returns.
     closing_ = true;
     QWidget::closeEvent(event);
-    if (!scanActive_)
+    if (!busy())
         QCoreApplication::quit();
 }
 
@@ -113,7 +113,7 @@ void TquorlForm::chkLogClick() {
 }
 
 void TquorlForm::ListView1DblClick() {
-    if (run_.running() || scanActive_)
+    if (busy())
         return;
     const int row = selectedRow();
     if (row < 0 || run_.rows().size() == 0)
@@ -123,7 +123,7 @@ void TquorlForm::ListView1DblClick() {
 }
 
 void TquorlForm::PopupMenu1Popup() {
-    if (run_.running())
+    if (busy())
         return;
     const bool available = run_.rows().size() > 0 && selectedRow() >= 0;
     popM1->setEnabled(available);

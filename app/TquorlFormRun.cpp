@@ -1,6 +1,8 @@
 // The window's run: RunScan from a folder path to the finished list and its
-// summary lines, and the calls through which the walker reaches the window.
-// The walk itself, the figures and the rows belong to run_ (run/ScanRun.h).
+// summary lines, the root visit and the allocation unit it asks for, and what
+// the walk's host draws in the window. The walk itself, the figures and the
+// rows belong to run_ (run/ScanRun.h); its pacing to scanHost_
+// (app/WindowScanHost.h).
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,12 +18,6 @@
 #include "scan/CountLine.h"
 #include "scan/PathEscape.h"
 
-namespace {
-
-constexpr int kSettleSleepMs = 10;
-
-}  // namespace
-
 void TquorlForm::showFolderPath(std::string_view path) {
     lastFolder_.assign(path);
     // Shown as the list shows paths: a control character in a name cannot cut the line.
@@ -32,36 +28,30 @@ void TquorlForm::showFolderPath(std::string_view path) {
 void TquorlForm::RunScan(std::string_view path) {
     // A walk still unwinding after an abort holds rows of the table: no second
     // run may start inside it.
-    if (run_.running() || scanActive_)
+    if (busy())
         return;
     if (!platform::folderExists(path))
         return;
     const std::string folder(path);  // `path` may point into the table cleared below
     showFolderPath(folder);
     tableModel_->resetAround([&] { run_.start(folder); });
+    const std::int32_t cluster = GetClusterSize(folder);
     SortSign.fill(1);
     lblFol->clear();
-    scanActive_ = true;
-    pacing_.start();
-    pacingRule_.start();
-    drawRation_.start();
-    rowsRation_.start();
-    pendingCounts_.reset();
-    pendingStars_.reset();
+    scanHost_.beginRun();
 
-    setStatusPanelText(0, allocationLine(run_.cluster()));
-    const std::int32_t level = spnLevel->levelValue();
-    pacing_.measureWalk([&] { run_.walk(*this, level); });
-    drawLiveTexts(true);
-    publishRows(true);
-    letEventsRun();
-    settle();
+    setStatusPanelText(0, allocationLine(cluster));
+    double bytes = 0.0;
+    double alloc = 0.0;
+    if (ScanFolder(folder, 0, spnLevel->levelValue(), cluster, bytes, alloc))
+        run_.setTotals(bytes, alloc);
+    scanHost_.endWalk();
 
     const RunFigures& figures = run_.figures();
     if (run_.finish()) {
         lblInfo->setText(informationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
         lblFol->setText(diskSizeLine(figures.TotalAlloc));
-        publishRows(true);
+        scanHost_.publishRowsNow();
         setStatusPanelText(1, QString());
         if (chkLog->isChecked())
             writeChosenOutput(folder);
@@ -75,93 +65,38 @@ void TquorlForm::RunScan(std::string_view path) {
     btnExecute->setEnabled(true);
     btnAbort->setEnabled(false);
     run_.end();
-    scanActive_ = false;
+    scanHost_.endRun();
     if (closing_)  // the window was closed during the run: end once it returns
         QCoreApplication::quit();
 }
 
+// The run's own folder answers from the descriptor its walk starts from, so
+// the unit shown and used is that folder's, whatever the path leads to now.
 std::int32_t TquorlForm::GetClusterSize(std::string_view path) {
-    return ScanRun::clusterSize(path);
+    return path == run_.folder() ? run_.cluster() : ScanRun::clusterSize(path);
 }
 
+// `level` is read once per run; the depth limit's box as each folder is entered.
 bool TquorlForm::ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
                             double& bytes, double& alloc) {
-    return run_.scanFolder(*this, path, depth, level, cluster, bytes, alloc);
+    const WalkRequest request{.level = level, .depthLimitOn = [this] { return chkLimit->isChecked(); }};
+    return scanHost_.scanFolder(path, depth, request, cluster, bytes, alloc);
 }
 
-bool TquorlForm::isRunning() {
-    return run_.running();
+void TquorlForm::drawCountLine(std::int32_t folders, std::int32_t files) {
+    lblInfo->setText(countLineText(folders, files));
 }
 
-bool TquorlForm::depthLimitOn() {
-    return chkLimit->isChecked();
+void TquorlForm::drawProgress(std::int32_t stars) {
+    setStatusPanelText(1, progressText(stars));
 }
 
-void TquorlForm::showCountLine(std::int32_t folders, std::int32_t files) {
-    pendingCounts_ = {folders, files};
+void TquorlForm::publishRows() {
+    tableModel_->publish();
 }
 
-void TquorlForm::showProgress(std::int32_t stars) {
-    pendingStars_ = stars;
-}
-
-// The count line and stars handed over since the last drawing reach their
-// labels when the ration allows (scan/Ration.h), or `now`.
-void TquorlForm::drawLiveTexts(bool now) {
-    if (!pendingCounts_ && !pendingStars_)
-        return;
-    if (now)
-        drawRation_.noteTaken();
-    else if (!drawRation_.takeIfDue())
-        return;
-    pacing_.measure(pacing_.refreshSeconds, [&] {
-        if (pendingStars_)
-            setStatusPanelText(1, progressText(*pendingStars_));
-        if (pendingCounts_)
-            lblInfo->setText(countLineText((*pendingCounts_)[0], (*pendingCounts_)[1]));
-    });
-    pendingCounts_.reset();
-    pendingStars_.reset();
-}
-
-void TquorlForm::letEventsRun() {
-    drawLiveTexts(false);
-    publishRows(false);
-    pacing_.notePumpStart();
-    pacing_.measure(pacing_.pumpSeconds, [] { QApplication::processEvents(); });
-    pacing_.notePumpEnd();
+void TquorlForm::runPendingEvents() {
+    QApplication::processEvents();
     if (eventPumpHook_)
         eventPumpHook_();
-}
-
-// The rows added or completed since the last time reach the list in one
-// batch: during a walk when the ration allows (scan/Ration.h), or `now`.
-void TquorlForm::publishRows(bool now) {
-    if (now || !scanActive_)
-        rowsRation_.noteTaken();
-    else if (!rowsRation_.takeIfDue())
-        return;
-    ++pacing_.publishes;
-    pacing_.measure(pacing_.publishSeconds, [&] { tableModel_->publish(); }, &pacing_.longestPublishSeconds);
-}
-
-// The walker's sleep at its refresh points, taken only when the rule says the
-// walk has run long enough since the last one (scan/PacingRule.h).
-void TquorlForm::sleepMs(int milliseconds) {
-    pacing_.measure(pacing_.sleepSeconds, [&] {
-        if (pacingRule_.sleepIfDue(milliseconds))
-            ++pacing_.sleeps;
-    });
-}
-
-// The sleep after the walk, taken every time.
-void TquorlForm::settle() {
-    pacing_.measure(pacing_.sleepSeconds, [&] { pacingRule_.clock().sleepMs(kSettleSleepMs); });
-    ++pacing_.sleeps;
-}
-
-void TquorlForm::setPacingClock(PacingClock& clock) {
-    pacingRule_.setClock(clock);
-    drawRation_.setClock(clock);
-    rowsRation_.setClock(clock);
 }

@@ -11,7 +11,7 @@
 void TquorlForm::ListView1ColumnClick(int column) {
     // A walk still unwinding after an abort completes rows by their position:
     // the order must not change under it.
-    if (run_.running() || scanActive_ || column < 0 || column >= ColumnCount) {
+    if (busy() || column < 0 || column >= ColumnCount) {
         showSortIndicator();  // the heading may have flipped it on its own
         return;
     }
@@ -46,7 +46,7 @@ void TquorlForm::showSortIndicator() {
 }
 
 int TquorlForm::ListView1Compare(std::size_t item1, std::size_t item2) const {
-    if (run_.running())
+    if (busy())
         return 0;
     std::string caption1 = run_.rows().caption(item1);
     std::string caption2 = run_.rows().caption(item2);

@@ -54,9 +54,9 @@ double peakResident(const std::vector<std::string>& arguments) {
 // The report's own size and its folder count (one row line per folder).
 void reportFigures(const std::string& folder, std::size_t& bytes, std::size_t& folders) {
     ScanRun run;
-    ReportHost host(run, false, false, [] { return false; });
+    ReportHost host(run, false, [] { return false; });
     run.start(folder);
-    run.walk(host, 0);
+    run.walk(host, WalkRequest{});
     const std::optional<std::string> text =
         run.finish() ? std::optional<std::string>(reportText(run.rows(), run.trailer())) : std::nullopt;
     bytes = text ? text->size() : 0;

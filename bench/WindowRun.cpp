@@ -44,7 +44,8 @@ struct WindowFigures {
 struct Series {
     std::string folder;
     std::int32_t folders = 0, files = 0;
-    std::vector<double> report, total, walking, sleeps, pumps, publishing, refreshes, end, gap, walkGap, longestPump, longestPublish;
+    std::vector<double> report, total, walking, sleeps, pumps, publishing, refreshes, end, gap, walkGap, longestPump,
+        longestPublish;
     std::vector<double> sleepCount, pumpCount, publishCount;
     std::vector<double> abortToHandler, abortToWalkEnd, abortToReturn;  // button
     std::vector<double> escToHandler, escToWalkEnd, escToReturn;        // Esc
@@ -73,7 +74,7 @@ WindowFigures windowRun(TquorlForm& form, const std::string& folder) {
     const Clock::time_point start = Clock::now();
     form.executeFolder(folder);
     const Clock::time_point returned = Clock::now();
-    const PacingMeter& pacing = form.pacing();
+    const PacingMeter& pacing = form.scanHost().meter();
     WindowFigures figures;
     figures.total = seconds(returned - start);
     figures.walking = pacing.walkSeconds() - pacing.walkPacingSeconds;
@@ -118,12 +119,13 @@ void abortedRun(TquorlForm& form, const std::string& folder, double after, bool 
     const bool stopped = form.run().figures().FolderCount < series.folders;
     if (!stopped) {
         // Clicked after the walk (nothing to stop), or a click that failed.
-        series.failed = series.failed || (handled != Clock::time_point{} && form.pacing().walkEnded > handled);
+        series.failed =
+            series.failed || (handled != Clock::time_point{} && form.scanHost().meter().walkEnded > handled);
         return;
     }
     const auto since = [&](Clock::time_point at) { return std::max(0.0, seconds(at - clicked)); };
     (byEscape ? series.escToHandler : series.abortToHandler).push_back(since(handled));
-    (byEscape ? series.escToWalkEnd : series.abortToWalkEnd).push_back(since(form.pacing().walkEnded));
+    (byEscape ? series.escToWalkEnd : series.abortToWalkEnd).push_back(since(form.scanHost().meter().walkEnded));
     (byEscape ? series.escToReturn : series.abortToReturn).push_back(since(returned));
 }
 
@@ -222,9 +224,8 @@ void windowRunCommand(int rounds, const std::vector<std::string>& folders) {
     printRow("the run's end", all, [](const Series& s) { return ms(median(s.end)); });
     printRow("longest stretch without events: in the walk / in the whole run", all,
              [](const Series& s) { return ms(largest(s.walkGap)) + " / " + ms(largest(s.gap)); });
-    printRow("longest event pump / batch of rows", all, [](const Series& s) {
-        return ms(largest(s.longestPump)) + " / " + ms(largest(s.longestPublish));
-    });
+    printRow("longest event pump / batch of rows", all,
+             [](const Series& s) { return ms(largest(s.longestPump)) + " / " + ms(largest(s.longestPublish)); });
     printRow("abort button: to handler / walk's end / return", all, [](const Series& s) {
         return ms(largest(s.abortToHandler)) + " / " + ms(largest(s.abortToWalkEnd)) + " / " +
                ms(largest(s.abortToReturn));

@@ -78,7 +78,6 @@ double residentBytes() {
 class SilentHost : public ScanHost {
 public:
     bool isRunning() override { return true; }
-    bool depthLimitOn() override { return false; }
     void showCountLine(std::int32_t, std::int32_t) override {}
     void showProgress(std::int32_t) override {}
     void letEventsRun() override {}
@@ -99,7 +98,7 @@ WalkResult programWalk(const std::string& path) {
     FolderWalker walker(host, result.state, table);
     const std::int32_t cluster = platform::allocationUnit(path);
     const Clock::time_point start = Clock::now();
-    walker.scanFolder(path, 0, 0, cluster, result.bytes, result.alloc);
+    walker.scanFolder(path, 0, WalkRequest{}, cluster, result.bytes, result.alloc);
     result.seconds = secondsSince(start);
     result.rows = table.size();
     return result;

@@ -118,9 +118,11 @@ int reportCommand(const CommandLine& command) {
         return kExitFailure;
     }
     ScanRun run;
-    ReportHost host(run, command.depthLimit, platform::isTerminal(StandardStream::Error), platform::interrupted);
+    ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
     run.start(folder);
-    run.walk(host, command.level, WalkSettings{.oneFileSystem = command.oneFileSystem});
+    run.walk(host, WalkRequest{.level = command.level,
+                               .depthLimitOn = [on = command.depthLimit] { return on; },
+                               .oneFileSystem = command.oneFileSystem});
     host.clearProgress();
     const bool complete = run.finish();
     run.end();

@@ -8,8 +8,8 @@
 
 using platform::StandardStream;
 
-ReportHost::ReportHost(ScanRun& run, bool depthLimit, bool showProgress, std::function<bool()> stopRequested)
-    : run_(run), depthLimit_(depthLimit), progressShown_(showProgress), stopRequested_(std::move(stopRequested)) {}
+ReportHost::ReportHost(ScanRun& run, bool showProgress, std::function<bool()> stopRequested)
+    : run_(run), progressShown_(showProgress), stopRequested_(std::move(stopRequested)) {}
 
 bool ReportHost::isRunning() {
     if (run_.running() && stopRequested_())

@@ -14,13 +14,12 @@ class ReportHost : public ScanHost {
 public:
     // `showProgress`: write the progress line to standard error (a terminal).
     // `stopRequested` is asked at every folder (the command line: Ctrl+C).
-    ReportHost(ScanRun& run, bool depthLimit, bool showProgress, std::function<bool()> stopRequested);
+    ReportHost(ScanRun& run, bool showProgress, std::function<bool()> stopRequested);
 
     // Takes the progress line away before anything else is written.
     void clearProgress();
 
     bool isRunning() override;
-    bool depthLimitOn() override { return depthLimit_; }
     void showCountLine(std::int32_t folders, std::int32_t files) override;
     void showProgress(std::int32_t) override {}
     void letEventsRun() override {}
@@ -28,7 +27,6 @@ public:
 
 private:
     ScanRun& run_;
-    bool depthLimit_;
     bool progressShown_;
     std::function<bool()> stopRequested_;
     bool progressWritten_ = false;

@@ -20,26 +20,30 @@ void ScanRun::start(std::string_view folder) {
     figures_.TotalBytes = 0.0;
     rows_.clear();
     ranOutOfDescriptors_ = false;
-    settings_ = {};
     figures_.Running = true;
     cluster_ = root_.allocationUnit();
 }
 
-void ScanRun::walk(ScanHost& host, std::int32_t level, WalkSettings settings) {
-    settings_ = settings;
-    FolderWalker walker(host, figures_, rows_);
-    walker.setOneFileSystem(settings_.oneFileSystem);
-    walker.scanFolder(root_.forWalk(), folder_, 0, level, cluster_, figures_.TotalBytes, figures_.TotalAlloc);
-    ranOutOfDescriptors_ = ranOutOfDescriptors_ || walker.ranOutOfDescriptors();
+void ScanRun::walk(ScanHost& host, const WalkRequest& request) {
+    double bytes = 0.0;
+    double alloc = 0.0;
+    if (scanFolder(host, folder_, 0, request, cluster_, bytes, alloc))
+        setTotals(bytes, alloc);
 }
 
-bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, std::int32_t level,
+bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                          std::int32_t cluster, double& bytes, double& alloc) {
     FolderWalker walker(host, figures_, rows_);
-    walker.setOneFileSystem(settings_.oneFileSystem);
-    const bool visited = walker.scanFolder(path, depth, level, cluster, bytes, alloc);
+    const bool visited = depth == 0 && path == folder_
+                             ? walker.scanFolder(root_.forWalk(), path, depth, request, cluster, bytes, alloc)
+                             : walker.scanFolder(path, depth, request, cluster, bytes, alloc);
     ranOutOfDescriptors_ = ranOutOfDescriptors_ || walker.ranOutOfDescriptors();
     return visited;
+}
+
+void ScanRun::setTotals(double bytes, double alloc) {
+    figures_.TotalBytes = bytes;
+    figures_.TotalAlloc = alloc;
 }
 
 bool ScanRun::finish() {

@@ -7,9 +7,11 @@
 //     there), then walks it from that descriptor with a host of its own
 //     (ScanHost): the window's host paces the walk and runs its events, the
 //     command line's shows a progress line and turns Ctrl+C into a stop request;
-//   - the walker asks the host (still running? depth limit on?) and tells it
-//     (count line, progress, let events run, sleep), and counts into the run's
-//     figures and rows;
+//   - the front end's options for the walk (level, depth limit, one file
+//     system) travel in one WalkRequest to the walker;
+//   - the walker asks the host (still running?) and tells it (count line,
+//     progress, let events run, sleep), and counts into the run's figures and
+//     rows;
 //   - finish() completes the rows when the walk was not stopped, and end()
 //     ends the run (the window writes its report in between, into the folder
 //     that was walked: writeReportIntoFolder);
@@ -26,15 +28,9 @@
 #include "report/ReportText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
+#include "scan/WalkRequest.h"
 
 class ScanHost;
-
-// How a walk goes through the tree; the window walks with the defaults.
-struct WalkSettings {
-    // Stay on the scanned folder's file system: a folder on another one (a
-    // mount point) counts as a folder with nothing in it.
-    bool oneFileSystem = false;
-};
 
 class ScanRun {
 public:
@@ -45,15 +41,18 @@ public:
     // rows cleared, Running set; the folder opened for the walk, and its
     // identity and allocation unit taken from that descriptor.
     void start(std::string_view folder);
-    // Walks the folder of the run from depth 0 into the totals, listing folders
-    // down to `level` while the host's depth limit is on. It starts from the
-    // descriptor start() opened (and closes it), so it walks the folder that
-    // start() found whatever the path leads to by now.
-    void walk(ScanHost& host, std::int32_t level, WalkSettings settings = {});
+    // Walks the folder of the run from depth 0 as `request` asks; its sums
+    // become the totals.
+    void walk(ScanHost& host, const WalkRequest& request);
     // One visit of `path` and everything below it, as the walk makes them.
-    // False when the run was already stopped (nothing done).
-    bool scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
-                    double& bytes, double& alloc);
+    // False when the run was already stopped (nothing done). The run's own
+    // folder at depth 0 is walked from the descriptor start() opened, so it
+    // is the folder start() found whatever the path leads to by now; any
+    // other path is opened by its path.
+    bool scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
+                    std::int32_t cluster, double& bytes, double& alloc);
+    // The visit of the run's folder summed these: the tree's totals.
+    void setTotals(double bytes, double alloc);
     // After the walk: when the run was not stopped, gives every row its share
     // and display texts and returns true; the run is then complete.
     bool finish();
@@ -88,5 +87,4 @@ private:
     RunFigures figures_;
     ResultTable rows_;
     bool ranOutOfDescriptors_ = false;
-    WalkSettings settings_;  // of the walk under way
 };

@@ -24,11 +24,11 @@ bool isDotEntry(std::string_view name) {
 FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table)
     : host_(host), figures_(figures), table_(table) {}
 
-bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
-                              double& bytes, double& alloc) {
+bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, const WalkRequest& request,
+                              std::int32_t cluster, double& bytes, double& alloc) {
     if (!host_.isRunning())
         return false;
-    beginWalk(path, level, cluster);
+    beginWalk(path, request, cluster);
     platform::FolderHandle root = platform::openFolder(path);
     descriptorsWereShort_ = root.outOfDescriptors;
     if (root.outOfDescriptors && reserve_.release())
@@ -37,18 +37,18 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
 }
 
 bool FolderWalker::scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth,
-                              std::int32_t level, std::int32_t cluster, double& bytes, double& alloc) {
+                              const WalkRequest& request, std::int32_t cluster, double& bytes, double& alloc) {
     if (!host_.isRunning()) {
         platform::closeFolder(root);
         return false;
     }
-    beginWalk(path, level, cluster);
+    beginWalk(path, request, cluster);
     descriptorsWereShort_ = root.outOfDescriptors;
     return walkFrom(root, depth, bytes, alloc);
 }
 
-void FolderWalker::beginWalk(std::string_view path, std::int32_t level, std::int32_t cluster) {
-    level_ = level;
+void FolderWalker::beginWalk(std::string_view path, const WalkRequest& request, std::int32_t cluster) {
+    request_ = request;
     cluster_ = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
     visits_.clear();
     names_.popTo({});
@@ -64,7 +64,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         return false;
     }
     platform::FolderIdentity rootIdentity;
-    if (oneFileSystem_ && platform::identifyFolder(root, rootIdentity))
+    if (request_.oneFileSystem && platform::identifyFolder(root, rootIdentity))
         scannedDevice_ = rootIdentity.device;
     beginVisit(root, depth, 0, 0);
 
@@ -121,7 +121,7 @@ void FolderWalker::enterSubfolder(std::string_view name) {
         return;
     }
     // A folder of another volume is visited as one that cannot be read.
-    if (oneFileSystem_ && child.isOpen() && !isOnScannedVolume(child))
+    if (request_.oneFileSystem && child.isOpen() && !isOnScannedVolume(child))
         platform::closeFolder(child);
     beginVisit(child, visits_.back().depth + 1, parentPathLength, nameStart);
 }
@@ -237,7 +237,7 @@ void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth,
     visit.depth = depth;
     visit.namesStart = visit.nextName = names_.top();
     visits_.push_back(visit);
-    if (!host_.depthLimitOn() || depth <= level_)
+    if (request_.listsFolderAt(depth))
         visits_.back().row = table_.appendRow(pathOfTopVisit(), depth);
     readListing(visits_.back());
 }

@@ -17,6 +17,7 @@
 #include "platform/OpenFileLimit.h"
 #include "scan/ByteSum.h"
 #include "scan/PathStore.h"
+#include "scan/WalkRequest.h"
 
 class ScanHost;
 class ResultTable;
@@ -26,29 +27,24 @@ class FolderWalker {
 public:
     FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table);
 
-    // Visits `path` and everything below it. False when the run was already
-    // aborted (nothing done); otherwise `bytes` and `alloc` receive the sums.
-    bool scanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster, double& bytes,
-                    double& alloc);
+    // Visits `path` and everything below it as `request` asks. False when the
+    // run was already aborted (nothing done); otherwise `bytes` and `alloc`
+    // receive the sums.
+    bool scanFolder(std::string_view path, std::int32_t depth, const WalkRequest& request, std::int32_t cluster,
+                    double& bytes, double& alloc);
     // The same from `root`, the folder at `path` opened already (as
     // platform::openFolder opens it): the walk goes through that very folder,
     // whatever the path leads to meanwhile, and closes it. A handle that is
     // not open counts as a folder that cannot be read, or, when it was short
     // of descriptors, ends the walk as a want of them does.
-    bool scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth, std::int32_t level,
-                    std::int32_t cluster, double& bytes, double& alloc);
+    bool scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth,
+                    const WalkRequest& request, std::int32_t cluster, double& bytes, double& alloc);
 
     // True when the last walk could not go on for want of open descriptors,
     // even after giving back every one it could. Such a walk ends like an
     // aborted run (it clears Running): a folder it could not open is not
     // counted as an empty one, and no figure of it passes for complete.
     bool ranOutOfDescriptors() const { return ranOutOfDescriptors_; }
-
-    // With it on, the walk stays on the volume of the folder it starts at: a
-    // folder on another volume (a mount point) is counted, and gets its row,
-    // as a folder with nothing in it. Off by default.
-    void setOneFileSystem(bool on) { oneFileSystem_ = on; }
-    bool oneFileSystem() const { return oneFileSystem_; }
 
 private:
     static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
@@ -100,7 +96,7 @@ private:
         bool suspended = false;  // gave its descriptor back; reopened when needed
     };
 
-    void beginWalk(std::string_view path, std::int32_t level, std::int32_t cluster);
+    void beginWalk(std::string_view path, const WalkRequest& request, std::int32_t cluster);
     bool walkFrom(platform::FolderHandle root, std::int32_t depth, double& bytes, double& alloc);
     void beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
                     std::size_t nameStart);
@@ -124,15 +120,14 @@ private:
     ScanHost& host_;
     RunFigures& figures_;
     ResultTable& table_;
-    std::int32_t level_ = 0;
+    WalkRequest request_;  // of the walk under way
     std::uint64_t cluster_ = 1;
     std::string path_;                 // the path of the innermost open visit
     std::vector<Visit> visits_;        // the open visits, outermost first
     NameStack names_;                  // the subfolders they still have to enter
     platform::ListingBuffer listing_;  // shared: a listing is read whole before the walk goes below it
     platform::DescriptorReserve reserve_;
-    bool oneFileSystem_ = false;
-    std::uint64_t scannedDevice_ = 0;  // the start folder's volume, with oneFileSystem_
+    std::uint64_t scannedDevice_ = 0;  // the start folder's volume, with oneFileSystem
     bool ranOutOfDescriptors_ = false;
     bool descriptorsWereShort_ = false;  // an open failed for want of descriptors in this run
 };

@@ -10,8 +10,6 @@ public:
 
     // Is the run still on? Cleared by abort and exit.
     virtual bool isRunning() = 0;
-    // Is the depth limit on at this moment?
-    virtual bool depthLimitOn() = 0;
     // Show the count line for these counts.
     virtual void showCountLine(std::int32_t folders, std::int32_t files) = 0;
     // Show the progress text with this many stars.

@@ -20,6 +20,7 @@
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
+#include "scan/WalkRequest.h"
 
 namespace {
 
@@ -31,12 +32,11 @@ class RecordingHost : public ScanHost {
 public:
     explicit RecordingHost(RunFigures& state) : state_(state) {}
 
-    bool limitOn = false;
+    bool limitOn = false;  // the depth limit's switch, asked as each folder is entered
     QStringList calls;
     std::function<void()> atPump;
 
     bool isRunning() override { return state_.Running; }
-    bool depthLimitOn() override { return limitOn; }
     void showCountLine(std::int32_t folders, std::int32_t files) override {
         calls << QStringLiteral("count %1 %2").arg(folders).arg(files);
     }
@@ -58,13 +58,16 @@ struct Walk {
     RecordingHost host{state};
     ResultTable table;
     FolderWalker walker{host, state, table};
+    bool oneFileSystem = false;
     double bytes = -1.0;
     double alloc = -1.0;
 
     Walk() { state.Running = true; }
 
     bool run(const std::string& path, std::int32_t level = 0, std::int32_t cluster = 4096) {
-        return walker.scanFolder(path, 0, level, cluster, bytes, alloc);
+        const WalkRequest request{
+            .level = level, .depthLimitOn = [this] { return host.limitOn; }, .oneFileSystem = oneFileSystem};
+        return walker.scanFolder(path, 0, request, cluster, bytes, alloc);
     }
 
     std::string caption(std::size_t row) const { return table.caption(row); }
@@ -779,9 +782,8 @@ private slots:
         tree.file("mnt/inner/n", 2048);
 
         Walk walk;
-        QVERIFY(!walk.walker.oneFileSystem());  // off unless asked for
-        if (oneFileSystem)
-            walk.walker.setOneFileSystem(true);
+        QVERIFY(!WalkRequest{}.oneFileSystem);  // off unless asked for
+        walk.oneFileSystem = oneFileSystem;
         const std::string root = start.isEmpty() ? tree.root() : tree.path(start.toStdString());
         QVERIFY(walk.run(root));
 
@@ -801,7 +803,8 @@ private slots:
                  (QStringList{mountKilobytes, "quorl... OK", QString::number(start.isEmpty() ? 1 : 0)}));
     }
 
-    // The option stays with the walker from one walk to the next.
+    // The option is the request's: one walker walks with it twice, then
+    // without it.
     void oneFileSystemKeptBetweenWalks() {
         FixtureTree tree;
         tree.file("mnt/.keep", 0);
@@ -810,7 +813,7 @@ private slots:
             QSKIP(qPrintable(mount.reason));
         tree.file("mnt/m", 5120);
         Walk walk;
-        walk.walker.setOneFileSystem(true);
+        walk.oneFileSystem = true;
         for (int round = 0; round < 2; ++round) {
             walk.state.FolderCount = walk.state.FileCount = 0;
             walk.table.clear();
@@ -818,7 +821,7 @@ private slots:
             QCOMPARE(walk.state.FolderCount, 2);
             QCOMPARE(walk.state.FileCount, 0);
         }
-        walk.walker.setOneFileSystem(false);
+        walk.oneFileSystem = false;
         walk.state.FolderCount = walk.state.FileCount = 0;
         walk.table.clear();
         QVERIFY(walk.run(tree.root()));

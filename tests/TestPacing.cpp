@@ -163,7 +163,7 @@ private slots:
             tree.folder("d" + std::to_string(i));
         FakeClock clock;
         TquorlForm form;
-        form.setPacingClock(clock);
+        form.scanHost().setClock(clock);
         QStringList progress, countLines;
         QList<PacingClock::TimePoint> pumpedAt;
         form.setEventPumpHook([&] {
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(form.run().figures().FolderCount, kChildren + 1);
         QCOMPARE(clock.sleptAt, sleepsAt);
         QCOMPARE(clock.sleptMs, QList<int>(sleepsAt.size(), kSleepMs));
-        QCOMPARE(form.pacing().sleeps, static_cast<long>(sleepsAt.size()));
+        QCOMPARE(form.scanHost().meter().sleeps, static_cast<long>(sleepsAt.size()));
         // Two more pumps as the run ends: after the walk and at the very end.
         QCOMPARE(progress.size(), kPoints + 2);
 
@@ -202,7 +202,8 @@ private slots:
         int drawnLast = 0;
         for (int point = 1; point <= kPoints; ++point) {
             const int shown = shownPoint(point);
-            QVERIFY2(shown > 0, qPrintable(QStringLiteral("refresh point %1: %2").arg(point).arg(countLines[point - 1])));
+            QVERIFY2(shown > 0,
+                     qPrintable(QStringLiteral("refresh point %1: %2").arg(point).arg(countLines[point - 1])));
             if (shown != point)
                 QVERIFY(msBetween(shown, point) < kDrawInterval.count());
             if (shown != drawnLast && drawnLast > 0)

@@ -72,7 +72,7 @@ public:
         ScanRun& run = *run_;
         RecordingReportHost host(run, settings, countedFolders);
         run.start(folder);
-        run.walk(host, settings.level);
+        run.walk(host, WalkRequest{.level = settings.level, .depthLimitOn = [on = settings.depthLimit] { return on; }});
         run.finish();
         run.end();
         return run;
@@ -82,7 +82,7 @@ private:
     class RecordingReportHost : public ReportHost {
     public:
         RecordingReportHost(ScanRun& run, const RunSettings& settings, QList<std::int32_t>& counted)
-            : ReportHost(run, settings.depthLimit, false,
+            : ReportHost(run, false,
                          [&run, stopWhen = settings.stopWhen] { return stopWhen && stopWhen(run.figures()); }),
               counted_(counted) {}
         void showCountLine(std::int32_t folders, std::int32_t files) override {
@@ -116,7 +116,7 @@ void makeTree(FixtureTree& tree) {
 class ChangingHost : public ReportHost {
 public:
     ChangingHost(ScanRun& run, std::function<void()> change)
-        : ReportHost(run, false, false, [] { return false; }), change_(std::move(change)) {}
+        : ReportHost(run, false, [] { return false; }), change_(std::move(change)) {}
     bool isRunning() override {
         if (change_)
             std::exchange(change_, {})();
@@ -242,11 +242,11 @@ private slots:
         FixtureTree tree;
         makeTree(tree);
         ScanRun run;
-        ReportHost host(run, false, false, [] { return false; });
+        ReportHost host(run, false, [] { return false; });
         {
             const DescriptorSqueeze squeeze(spare);
             run.start(tree.root());
-            run.walk(host, 1);
+            run.walk(host, WalkRequest{.level = 1, .depthLimitOn = {}, .oneFileSystem = false});
         }
         QCOMPARE(run.cluster(), platform::allocationUnit(tree.root()));
         QCOMPARE(run.ranOutOfDescriptors(), !complete);
@@ -300,7 +300,7 @@ private slots:
         ScanRun run;
         ChangingHost host(run, swapIn);
         run.start(chosen);
-        run.walk(host, 1);
+        run.walk(host, WalkRequest{.level = 1, .depthLimitOn = {}, .oneFileSystem = false});
         QVERIFY2(!failed, failed.message().c_str());
         QVERIFY(run.finish());
         run.end();
