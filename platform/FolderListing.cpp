@@ -27,37 +27,44 @@ std::uint64_t entrySize(int folderFd, const char* name, bool* isFolder) {
 
 }  // namespace
 
-bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry) {
-    if (!folder.isOpen() || listing.ended_)
+bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry) {
+    if (!folder.isOpen() || place.ended)
         return false;
-    if (listing.next_ >= listing.filled_) {
-        if (!listing.bytes_)
-            listing.bytes_.reset(new char[ListingBuffer::kCapacity]);  // not zeroed: only what is read is touched
-        const ssize_t got = getdents64(folder.fd, listing.bytes_.get(), ListingBuffer::kCapacity);
-        if (got <= 0) {  // end of the listing, or a read error: keep what was read
-            listing.ended_ = true;
+    if (buffer.next_ >= buffer.filled_) {
+        if (!buffer.bytes_)
+            buffer.bytes_.reset(new char[ListingBuffer::kCapacity]);  // not zeroed: only what is read is touched
+        // Where the file system cannot go back to a place, what was read counts.
+        if (place.seekFirst && lseek(folder.fd, place.next, SEEK_SET) < 0) {
+            place.ended = true;
             return false;
         }
-        listing.filled_ = static_cast<std::size_t>(got);
-        listing.next_ = 0;
+        place.seekFirst = false;
+        const ssize_t got = getdents64(folder.fd, buffer.bytes_.get(), ListingBuffer::kCapacity);
+        if (got <= 0) {  // end of the listing, or a read error: keep what was read
+            place.ended = true;
+            return false;
+        }
+        buffer.filled_ = static_cast<std::size_t>(got);
+        buffer.next_ = 0;
     }
-    const auto* record = reinterpret_cast<const struct dirent64*>(listing.bytes_.get() + listing.next_);
-    listing.next_ += record->d_reclen;
+    const auto* record = reinterpret_cast<const struct dirent64*>(buffer.bytes_.get() + buffer.next_);
+    buffer.next_ += record->d_reclen;
+    place.next = record->d_off;  // where the entry after this one is
 
     const char* name = record->d_name;
     entry.name = std::string_view(name, std::strlen(name));
     entry.isFolder = false;
     entry.size = 0;
     switch (record->d_type) {
-    case DT_DIR:
-        entry.isFolder = true;
-        break;
-    case DT_UNKNOWN:  // some file systems do not fill d_type: ask the inode
-        entry.size = entrySize(folder.fd, name, &entry.isFolder);
-        break;
-    default:
-        entry.size = entrySize(folder.fd, name, nullptr);
-        break;
+        case DT_DIR:
+            entry.isFolder = true;
+            break;
+        case DT_UNKNOWN:  // some file systems do not fill d_type: ask the inode
+            entry.size = entrySize(folder.fd, name, &entry.isFolder);
+            break;
+        default:
+            entry.size = entrySize(folder.fd, name, nullptr);
+            break;
     }
     return true;
 }

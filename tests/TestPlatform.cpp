@@ -43,11 +43,11 @@ struct Listed {
 // so a name returned twice shows as a difference against the map's size.
 std::map<std::string, Listed> listAll(platform::FolderHandle folder, std::size_t* entries = nullptr) {
     std::map<std::string, Listed> listed;
+    platform::ListingPlace place;
     platform::ListingBuffer listing;
-    listing.restart();
     platform::FolderEntry entry;
     std::size_t count = 0;
-    while (platform::nextEntry(folder, listing, entry)) {
+    while (platform::nextEntry(folder, place, listing, entry)) {
         listed[std::string(entry.name)] = Listed{entry.isFolder, entry.size};
         ++count;
     }
@@ -238,20 +238,68 @@ private slots:
         }
     }
 
+    // A listing taken up again at its place, after its buffer went to
+    // another listing or its folder was closed and opened again, goes on
+    // with the entry after the last one returned: every entry once, in the
+    // order of a listing read straight through (2,000 long names: several
+    // reads of the folder).
+    void listingGoesOnFromItsPlace_data() {
+        QTest::addColumn<int>("every");
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("buffer lost at every entry") << 1 << false;
+        QTest::newRow("buffer lost at every 37th entry") << 37 << false;
+        QTest::newRow("reopened at every 37th entry") << 37 << true;
+        QTest::newRow("reopened at every 500th entry") << 500 << true;
+    }
+    void listingGoesOnFromItsPlace() {
+        QFETCH(int, every);
+        QFETCH(bool, reopen);
+        FixtureTree tree;
+        std::string stem(120, 'n');
+        for (int i = 0; i < 2000; ++i)
+            tree.file("many/" + stem + std::to_string(i), 0);
+        const auto readAll = [&](bool interrupted) {
+            std::vector<std::string> names;
+            platform::FolderHandle folder = platform::openFolder(tree.path("many"));
+            platform::ListingPlace place;
+            platform::ListingBuffer buffer;
+            platform::ListingBuffer other;  // another listing that takes the buffer
+            platform::FolderEntry entry;
+            while (platform::nextEntry(folder, place, buffer, entry)) {
+                names.emplace_back(entry.name);
+                if (!interrupted || names.size() % every != 0)
+                    continue;
+                if (reopen) {
+                    platform::closeFolder(folder);
+                    folder = platform::openFolder(tree.path("many"));
+                } else {
+                    std::swap(buffer, other);
+                    buffer.restart();
+                }
+                place.readAgain();
+            }
+            platform::closeFolder(folder);
+            return names;
+        };
+        const std::vector<std::string> straight = readAll(false);
+        QCOMPARE(straight.size(), std::size_t{2002});
+        QCOMPARE(readAll(true), straight);
+    }
+
     void listingEndsAndStaysEnded() {
         platform::FolderHandle folder = platform::openFolder(tree_->path("sub"));
         QVERIFY(folder.isOpen());
+        platform::ListingPlace place;
         platform::ListingBuffer listing;
-        listing.restart();
         platform::FolderEntry entry;
         int count = 0;
-        while (platform::nextEntry(folder, listing, entry))
+        while (platform::nextEntry(folder, place, listing, entry))
             ++count;
         QCOMPARE(count, 3);  // ".", "..", "inside"
-        QVERIFY(!platform::nextEntry(folder, listing, entry));
+        QVERIFY(!platform::nextEntry(folder, place, listing, entry));
         platform::closeFolder(folder);
         QVERIFY(!folder.isOpen());
-        QVERIFY(!platform::nextEntry(folder, listing, entry));
+        QVERIFY(!platform::nextEntry(folder, place, listing, entry));
     }
 
     void openFolderRefusesWhatIsNoFolder() {
@@ -259,10 +307,10 @@ private slots:
              {tree_->path("missing"), tree_->path("one"), tree_->path("dangling"), std::string()}) {
             platform::FolderHandle folder = platform::openFolder(path);
             QVERIFY2(!folder.isOpen(), path.c_str());
+            platform::ListingPlace place;
             platform::ListingBuffer listing;
-            listing.restart();
             platform::FolderEntry entry;
-            QVERIFY(!platform::nextEntry(folder, listing, entry));
+            QVERIFY(!platform::nextEntry(folder, place, listing, entry));
         }
     }
 
