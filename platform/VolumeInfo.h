@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/FolderListing.h"
+
 namespace platform {
 
 // The unit used when a volume is remote or cannot be asked.
@@ -16,5 +18,12 @@ std::int32_t allocationUnit(std::string_view path);
 // True for file-system type names (as /proc/self/mountinfo spells them, e.g.
 // "nfs4", "cifs", "fuse.sshfs") whose data lives on another machine.
 bool isRemoteFileSystemType(std::string_view typeName);
+
+// True when the open folder lies on one of the kernel's pseudo file systems
+// (proc, sysfs, the cgroup trees, debugfs, tracefs, devpts, ...): views of
+// the kernel's state whose files are not storage and claim sizes they do not
+// hold (/proc/kcore: 128 TiB). Told by the file system's type number, never
+// by a path. False when it cannot be asked.
+bool isKernelFileSystem(FolderHandle folder);
 
 }  // namespace platform

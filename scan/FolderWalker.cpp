@@ -1,6 +1,7 @@
 #include "scan/FolderWalker.h"
 
 #include "platform/PathJoin.h"
+#include "platform/VolumeInfo.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
@@ -112,7 +113,10 @@ platform::ListingBuffer& FolderWalker::bufferOf(std::size_t index) {
 }
 
 // Takes the identity of the visit that begins and says whether to read its
-// folder: with one file system, only on the scanned volume.
+// folder. A folder on another volume than its parent's (or the start folder)
+// is read only when its file system is storage, not one of the kernel's
+// pseudo file systems, and with one file system only on the scanned volume.
+// The file system is asked only where the volume changes.
 bool FolderWalker::mayEnter(Visit& visit) {
     visit.identified = platform::identifyFolder(visit.folder, visit.identity);
     if (visits_.size() > 1) {
@@ -122,7 +126,7 @@ bool FolderWalker::mayEnter(Visit& visit) {
     }
     if (oneFileSystem_ && visit.identified && visit.identity.device != scannedDevice_)
         return false;
-    return true;
+    return !platform::isKernelFileSystem(visit.folder);
 }
 
 // Opens a subfolder of the innermost visit. When descriptors run out, the

@@ -39,7 +39,8 @@ public:
 
     // With it on, the walk stays on the volume of the folder it starts at: a
     // folder on another volume (a mount point) is counted, and gets its row,
-    // as a folder with nothing in it. Off by default.
+    // as a folder with nothing in it. Off by default. A folder on a kernel
+    // pseudo file system (proc, sysfs, ...) is never entered, on or off.
     void setOneFileSystem(bool on) { oneFileSystem_ = on; }
     bool oneFileSystem() const { return oneFileSystem_; }
 

@@ -17,6 +17,7 @@
 
 #include "DescriptorSqueeze.h"
 #include "FixtureTree.h"
+#include "MountedFileSystem.h"
 #include "scan/FolderWalker.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
@@ -118,34 +119,6 @@ struct RemovedOnExit {
         if (error)
             QProcess::execute(QStringLiteral("rm"), {"-rf", "--", QString::fromStdString(path)});
     }
-};
-
-// A tmpfs mounted on a folder for as long as this lives. Mounting needs root
-// rights; when it fails, `reason` says why.
-struct MountedTmpfs {
-    std::string path;
-    bool mounted = false;
-    QString reason;
-
-    explicit MountedTmpfs(const std::string& where) : path(where) {
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {"-t", "tmpfs", "-o", "size=4m", "pelnaro-test", QString::fromStdString(path)});
-        if (!mount.waitForFinished(60000)) {
-            reason = QStringLiteral("mount could not be run: ") + mount.errorString();
-            return;
-        }
-        mounted = mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
-        if (!mounted)
-            reason = QStringLiteral("mounting a tmpfs is not allowed here: ") +
-                     QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
-    }
-    ~MountedTmpfs() {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {QString::fromStdString(path)});
-    }
-    MountedTmpfs(const MountedTmpfs&) = delete;
-    MountedTmpfs& operator=(const MountedTmpfs&) = delete;
 };
 
 // The entries of a folder in the order the file system lists them (the
@@ -1013,7 +986,7 @@ private slots:
         tree.file("top", 1024);
         tree.file("a/f", 3072);
         tree.file("mnt/hidden", 9999);  // under the mount, never seen
-        const MountedTmpfs mount(tree.path("mnt"));
+        const MountedFileSystem mount(QStringLiteral("tmpfs"), tree.path("mnt"));
         if (!mount.mounted)
             QSKIP(qPrintable(mount.reason));
         tree.file("mnt/m", 5120);
@@ -1042,11 +1015,62 @@ private slots:
                  (QStringList{mountKilobytes, "quorl... OK", QString::number(start.isEmpty() ? 1 : 0)}));
     }
 
+    // A folder on a kernel pseudo file system (proc, sysfs) is never entered,
+    // with one file system or not: it counts as a folder with nothing in it
+    // and gets its row with 0 KB, also as the folder the walk starts at. A
+    // tmpfs beside them is walked as any storage.
+    void kernelFileSystemsAreNotEntered_data() {
+        QTest::addColumn<bool>("oneFileSystem");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<double>("bytes");
+        QTest::newRow("across mounts") << false << "" << QStringList{"", "proc", "sys", "mem", "mem/inner"} << 7000.0;
+        QTest::newRow("one file system") << true << "" << QStringList{"", "proc", "sys", "mem"} << 1000.0;
+        QTest::newRow("started at proc") << false << "proc" << QStringList{"proc"} << 0.0;
+        QTest::newRow("started at sysfs, one file system") << true << "sys" << QStringList{"sys"} << 0.0;
+    }
+    void kernelFileSystemsAreNotEntered() {
+        QFETCH(bool, oneFileSystem);
+        QFETCH(QString, start);
+        QFETCH(QStringList, listed);
+        QFETCH(double, bytes);
+        FixtureTree tree;
+        tree.file("own", 1000);
+        for (const char* point : {"proc", "sys", "mem"})
+            tree.folder(point);
+        const MountedFileSystem proc(QStringLiteral("proc"), tree.path("proc"));
+        if (!proc.mounted)
+            QSKIP(qPrintable(proc.reason));
+        const MountedFileSystem sys(QStringLiteral("sysfs"), tree.path("sys"));
+        if (!sys.mounted)
+            QSKIP(qPrintable(sys.reason));
+        const MountedFileSystem mem(QStringLiteral("tmpfs"), tree.path("mem"));
+        if (!mem.mounted)
+            QSKIP(qPrintable(mem.reason));
+        tree.file("mem/inner/f", 6000);
+
+        Walk walk;
+        walk.walker.setOneFileSystem(oneFileSystem);
+        const std::string root = start.isEmpty() ? tree.root() : tree.path(start.toStdString());
+        QVERIFY(walk.run(root));
+        std::vector<std::string> expected;
+        for (const QString& relative : listed)
+            expected.push_back(relative.isEmpty() ? tree.root() : tree.path(relative.toStdString()));
+        const std::vector<std::string> rows = walk.captions();
+        QCOMPARE(std::set<std::string>(rows.begin(), rows.end()),
+                 std::set<std::string>(expected.begin(), expected.end()));
+        QCOMPARE(walk.state.FolderCount, static_cast<int>(listed.size()));
+        QCOMPARE(walk.bytes, bytes);
+        for (const char* point : {"proc", "sys"})
+            if (const int row = walk.rowOf(tree.path(point)); row >= 0)
+                QCOMPARE(walk.texts(row).mid(0, 2), (QStringList{"0", "quorl... OK"}));
+    }
+
     // The option stays with the walker from one walk to the next.
     void oneFileSystemKeptBetweenWalks() {
         FixtureTree tree;
         tree.file("mnt/.keep", 0);
-        const MountedTmpfs mount(tree.path("mnt"));
+        const MountedFileSystem mount(QStringLiteral("tmpfs"), tree.path("mnt"));
         if (!mount.mounted)
             QSKIP(qPrintable(mount.reason));
         tree.file("mnt/m", 5120);

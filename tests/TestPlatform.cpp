@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FixtureTree.h"
+#include "MountedFileSystem.h"
 #include "platform/FolderListing.h"
 #include "platform/PathJoin.h"
 #include "platform/SafeFileWrite.h"
@@ -185,6 +186,34 @@ private slots:
         QFETCH(QByteArray, type);
         QFETCH(bool, remote);
         QCOMPARE(platform::isRemoteFileSystemType(bytes(type)), remote);
+    }
+
+    // Kernel pseudo file systems are told by their type, wherever they are
+    // mounted; storage (the fixture's own volume, a tmpfs) is not one of them.
+    void kernelFileSystems_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("kernel");
+        QTest::newRow("proc") << "proc" << true;
+        QTest::newRow("sysfs") << "sysfs" << true;
+        QTest::newRow("tmpfs") << "tmpfs" << false;
+        QTest::newRow("the fixture's volume") << "" << false;
+    }
+    void kernelFileSystems() {
+        QFETCH(QString, type);
+        QFETCH(bool, kernel);
+        FixtureTree tree;
+        tree.folder("point/below");
+        std::unique_ptr<MountedFileSystem> mount;
+        if (!type.isEmpty()) {
+            mount = std::make_unique<MountedFileSystem>(type, tree.path("point"));
+            if (!mount->mounted)
+                QSKIP(qPrintable(mount->reason));
+        }
+        platform::FolderHandle folder = platform::openFolder(tree.path("point"));
+        QVERIFY(folder.isOpen());
+        QCOMPARE(platform::isKernelFileSystem(folder), kernel);
+        platform::closeFolder(folder);
+        QVERIFY(!platform::isKernelFileSystem(folder));  // closed: cannot be asked
     }
 
     void allocationUnitIsTheBlockSize() {
