@@ -46,9 +46,12 @@ class ListingBuffer {
 public:
     // Empties it for a listing that begins, or one that reads again.
     void restart() { filled_ = next_ = 0; }
+    // True while it holds entries not yet returned.
+    bool hasUnread() const { return next_ < filled_; }
 
 private:
-    friend bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry);
+    friend void findEnd(FolderHandle folder, ListingPlace& place, ListingBuffer& scratch);
+    friend struct ListingReader;
     static constexpr std::size_t kCapacity = 32 * 1024;
     std::unique_ptr<char[]> bytes_;
     std::size_t filled_ = 0;
@@ -87,10 +90,14 @@ bool identifyFolder(FolderHandle folder, FolderIdentity& identity);
 FolderHandle reopenFolder(FolderHandle child, std::string_view path, const FolderIdentity& identity);
 
 // The next entry of the listing at `place`, read ahead through `buffer`
-// (which holds this listing's entries, or none), "." and ".." included as the
-// system gives them. False at the end of the listing and on a read error,
-// which ends it as well; also when the listing cannot be taken up again at
-// its place.
+// (which holds this listing's entries, or none); "." and ".." are left out. False at the end of the listing and on a
+// read error, which ends it as well; also when the listing cannot be taken up again at its place.
 bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry);
+
+// For a listing with no entries read ahead, before its folder is closed:
+// one read into `scratch` tells whether anything is left. A listing at its
+// end is marked ended, so its folder need not be opened again; otherwise the
+// entries read are dropped and read again from its place.
+void findEnd(FolderHandle folder, ListingPlace& place, ListingBuffer& scratch);
 
 }  // namespace platform

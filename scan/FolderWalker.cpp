@@ -14,10 +14,6 @@ constexpr std::int32_t kVisitsPerProgress = 10;
 constexpr std::int32_t kMostStars = 10;
 constexpr int kProgressSleepMs = 10;
 
-bool isDotEntry(std::string_view name) {
-    return name == "." || name == "..";
-}
-
 }  // namespace
 
 FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table)
@@ -57,7 +53,7 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, std::in
             if (!entry.isFolder)
                 countFile(visit, entry.size);
             // A visit begun after an abort request does nothing at all.
-            else if (!isDotEntry(entry.name) && host_.isRunning() && !ranOutOfDescriptors_)
+            else if (host_.isRunning() && !ranOutOfDescriptors_)
                 enterSubfolder(entry.name);
             continue;
         }
@@ -100,12 +96,12 @@ void FolderWalker::enterSubfolder(std::string_view name) {
 
 // The buffer of the visit at `index`, the innermost one. A visit keeps its
 // buffer until the visit kListingsKept levels below it takes it; it then
-// reads again from its place what it had read ahead.
+// reads again from its place what it had read ahead and not yet taken.
 platform::ListingBuffer& FolderWalker::bufferOf(std::size_t index) {
     KeptListing& kept = listings_[index % kListingsKept];
     if (kept.visit == index)
         return kept.buffer;
-    if (kept.visit < index)
+    if (kept.visit < index && kept.buffer.hasUnread())
         visits_[kept.visit].place.readAgain();
     kept.buffer.restart();
     kept.visit = index;
@@ -158,8 +154,11 @@ platform::FolderHandle FolderWalker::openMakingRoom(Open open) {
 // began would not be known again: its listing ends with what it read.
 void FolderWalker::suspendVisit(std::size_t index) {
     Visit& visit = visits_[index];
+    const KeptListing& kept = listings_[index % kListingsKept];
     if (!visit.identified)
         visit.place.ended = true;
+    else if (!visit.place.seekFirst && !(kept.visit == index && kept.buffer.hasUnread()))
+        platform::findEnd(visit.folder, visit.place, scratch_);  // one read now spares a reopening later
     platform::closeFolder(visit.folder);
     visit.suspended = true;
 }

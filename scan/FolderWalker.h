@@ -102,6 +102,7 @@ private:
     std::string path_;           // the path of the innermost open visit
     std::vector<Visit> visits_;  // the open visits, outermost first
     std::array<KeptListing, kListingsKept> listings_;
+    platform::ListingBuffer scratch_;  // for findEnd, once descriptors run short
     platform::DescriptorReserve reserve_;
     bool oneFileSystem_ = false;
     std::uint64_t scannedDevice_ = 0;  // the start folder's volume, with oneFileSystem_

@@ -230,15 +230,14 @@ private slots:
     }
 
     // Links, dangling or not, are entries of their own with the link's size
-    // (the length of its target); "." and ".." come as the system gives them.
+    // (the length of its target); "." and ".." are left out, ".hidden" not.
     void listingReportsEveryEntry() {
         std::size_t entries = 0;
         const auto listed = listPath(tree_->root(), &entries);
         const std::map<std::string, Listed> expected = {
-            {".", {true, 0}},        {"..", {true, 0}},         {"empty", {false, 0}},
-            {"one", {false, 1}},     {"some", {false, 5000}},   {"huge", {false, 5ull << 30}},
-            {".hidden", {false, 7}}, {kBadName, {false, 2}},    {"sub", {true, 0}},
-            {"toSub", {false, 3}},   {"dangling", {false, 14}},
+            {"empty", {false, 0}},     {"one", {false, 1}},    {"some", {false, 5000}}, {"huge", {false, 5ull << 30}},
+            {".hidden", {false, 7}},   {kBadName, {false, 2}}, {"sub", {true, 0}},      {"toSub", {false, 3}},
+            {"dangling", {false, 14}},
         };
         QCOMPARE(listed.size(), expected.size());
         for (const auto& [name, want] : expected) {
@@ -258,8 +257,8 @@ private slots:
             tree.file("many/" + stem + std::to_string(i), static_cast<std::uint64_t>(i % 7));
         std::size_t entries = 0;
         const auto listed = listPath(tree.path("many"), &entries);
-        QCOMPARE(entries, std::size_t{2002});
-        QCOMPARE(listed.size(), std::size_t{2002});
+        QCOMPARE(entries, std::size_t{2000});
+        QCOMPARE(listed.size(), std::size_t{2000});
         for (int i = 0; i < 2000; ++i) {
             const auto found = listed.find(stem + std::to_string(i));
             QVERIFY(found != listed.end());
@@ -311,7 +310,7 @@ private slots:
             return names;
         };
         const std::vector<std::string> straight = readAll(false);
-        QCOMPARE(straight.size(), std::size_t{2002});
+        QCOMPARE(straight.size(), std::size_t{2000});
         QCOMPARE(readAll(true), straight);
     }
 
@@ -324,7 +323,7 @@ private slots:
         int count = 0;
         while (platform::nextEntry(folder, place, listing, entry))
             ++count;
-        QCOMPARE(count, 3);  // ".", "..", "inside"
+        QCOMPARE(count, 1);  // "inside"
         QVERIFY(!platform::nextEntry(folder, place, listing, entry));
         platform::closeFolder(folder);
         QVERIFY(!folder.isOpen());
@@ -397,7 +396,7 @@ private slots:
 
         std::size_t entries = 0;
         const auto listed = listPath(full, &entries);
-        QCOMPARE(entries, std::size_t{3});
+        QCOMPARE(entries, std::size_t{1});
         QVERIFY(listed.count("bottom-file"));
         QCOMPARE(listed.at("bottom-file"), (Listed{false, 11}));
 
