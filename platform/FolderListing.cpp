@@ -25,41 +25,95 @@ std::uint64_t entrySize(int folderFd, const char* name, bool* isFolder) {
     return st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+bool isDotRecord(const struct dirent64* record) {
+    const char* name = record->d_name;
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
 }  // namespace
 
-bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry) {
-    if (!folder.isOpen() || listing.ended_)
-        return false;
-    if (listing.next_ >= listing.filled_) {
-        if (!listing.bytes_)
-            listing.bytes_.reset(new char[ListingBuffer::kCapacity]);  // not zeroed: only what is read is touched
-        const ssize_t got = getdents64(folder.fd, listing.bytes_.get(), ListingBuffer::kCapacity);
-        if (got <= 0) {  // end of the listing, or a read error: keep what was read
-            listing.ended_ = true;
+// The records of a buffer, as the system's listing gives them.
+struct ListingReader {
+    static const struct dirent64* recordAt(const ListingBuffer& buffer) {
+        return reinterpret_cast<const struct dirent64*>(buffer.bytes_.get() + buffer.next_);
+    }
+
+    // Returns the next record of the buffer and moves the place past it.
+    static const struct dirent64* takeRecord(ListingPlace& place, ListingBuffer& buffer) {
+        const struct dirent64* record = recordAt(buffer);
+        buffer.next_ += record->d_reclen;
+        place.next = record->d_off;  // where the entry after this one is
+        return record;
+    }
+
+    // Reads the next part of the listing into the buffer; false at its end,
+    // on a read error (what was read counts) and where the file system
+    // cannot go back to the place.
+    static bool refill(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer) {
+        allocate(buffer);
+        if (place.seekFirst && lseek(folder.fd, place.next, SEEK_SET) < 0) {
+            place.ended = true;
             return false;
         }
-        listing.filled_ = static_cast<std::size_t>(got);
-        listing.next_ = 0;
+        place.seekFirst = false;
+        const ssize_t got = getdents64(folder.fd, buffer.bytes_.get(), ListingBuffer::kCapacity);
+        if (got <= 0) {
+            place.ended = true;
+            return false;
+        }
+        buffer.filled_ = static_cast<std::size_t>(got);
+        buffer.next_ = 0;
+        return true;
     }
-    const auto* record = reinterpret_cast<const struct dirent64*>(listing.bytes_.get() + listing.next_);
-    listing.next_ += record->d_reclen;
+
+    static void allocate(ListingBuffer& buffer) {
+        if (!buffer.bytes_)
+            buffer.bytes_.reset(new char[ListingBuffer::kCapacity]);  // not zeroed: only what is read is touched
+    }
+};
+
+bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry) {
+    if (!folder.isOpen() || place.ended)
+        return false;
+    const struct dirent64* record = nullptr;
+    do {
+        if (!buffer.hasUnread() && !ListingReader::refill(folder, place, buffer))
+            return false;
+        record = ListingReader::takeRecord(place, buffer);
+    } while (isDotRecord(record));
+    // Dots right after it are passed over now: a buffer left with only them
+    // holds nothing unread, and its level need not read them again.
+    while (buffer.hasUnread() && isDotRecord(ListingReader::recordAt(buffer)))
+        ListingReader::takeRecord(place, buffer);
 
     const char* name = record->d_name;
     entry.name = std::string_view(name, std::strlen(name));
     entry.isFolder = false;
     entry.size = 0;
     switch (record->d_type) {
-    case DT_DIR:
-        entry.isFolder = true;
-        break;
-    case DT_UNKNOWN:  // some file systems do not fill d_type: ask the inode
-        entry.size = entrySize(folder.fd, name, &entry.isFolder);
-        break;
-    default:
-        entry.size = entrySize(folder.fd, name, nullptr);
-        break;
+        case DT_DIR:
+            entry.isFolder = true;
+            break;
+        case DT_UNKNOWN:  // some file systems do not fill d_type: ask the inode
+            entry.size = entrySize(folder.fd, name, &entry.isFolder);
+            break;
+        default:
+            entry.size = entrySize(folder.fd, name, nullptr);
+            break;
     }
     return true;
+}
+
+void findEnd(FolderHandle folder, ListingPlace& place, ListingBuffer& scratch) {
+    if (!folder.isOpen() || place.ended)
+        return;
+    ListingReader::allocate(scratch);
+    scratch.restart();
+    if (place.seekFirst && lseek(folder.fd, place.next, SEEK_SET) < 0)
+        return;  // left to the listing itself
+    place.seekFirst = true;
+    if (getdents64(folder.fd, scratch.bytes_.get(), ListingBuffer::kCapacity) == 0)
+        place.ended = true;
 }
 
 bool identifyFolder(FolderHandle folder, FolderIdentity& identity) {

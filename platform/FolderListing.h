@@ -20,23 +20,42 @@ struct FolderHandle {
 // valid until the next call of nextEntry on the same listing.
 struct FolderEntry {
     std::string_view name;
-    bool isFolder = false;    // a real directory; a link never is one
-    std::uint64_t size = 0;   // bytes held; 0 for folders
+    bool isFolder = false;   // a real directory; a link never is one
+    std::uint64_t size = 0;  // bytes held; 0 for folders
 };
 
-// The state of one listing in progress. The buffer is kept between listings,
-// so one listing reused for folder after folder allocates nothing per folder.
+// Where one listing stands: the file system's position of its next entry.
+// A few bytes, kept by each open level of a walk, so that a level can give
+// its buffer to another listing, or close its descriptor, and later go on
+// from here.
+struct ListingPlace {
+    std::int64_t next = 0;   // the position of the next entry; 0 at the start
+    bool ended = false;      // read to its end, or it cannot go on
+    bool seekFirst = false;  // the descriptor is not at `next`: moved there before the next read
+
+    // The entries read ahead for this listing are gone (its buffer went to
+    // another listing, or its descriptor was opened anew): they are read
+    // again from `next`.
+    void readAgain() { seekFirst = true; }
+};
+
+// The entries of a listing read ahead, in one read of the folder. A buffer
+// can go from one listing to another; it is kept between listings, so a
+// buffer reused for folder after folder allocates nothing per folder.
 class ListingBuffer {
 public:
-    void restart() { filled_ = next_ = 0; ended_ = false; }
+    // Empties it for a listing that begins, or one that reads again.
+    void restart() { filled_ = next_ = 0; }
+    // True while it holds entries not yet returned.
+    bool hasUnread() const { return next_ < filled_; }
 
 private:
-    friend bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry);
+    friend void findEnd(FolderHandle folder, ListingPlace& place, ListingBuffer& scratch);
+    friend struct ListingReader;
     static constexpr std::size_t kCapacity = 32 * 1024;
     std::unique_ptr<char[]> bytes_;
     std::size_t filled_ = 0;
     std::size_t next_ = 0;
-    bool ended_ = false;
 };
 
 // Which folder an open handle is: enough to know it again after it was closed,
@@ -70,8 +89,15 @@ bool identifyFolder(FolderHandle folder, FolderIdentity& identity);
 // now; when only descriptors are lacking, the handle says so.
 FolderHandle reopenFolder(FolderHandle child, std::string_view path, const FolderIdentity& identity);
 
-// The next entry of the listing, "." and ".." included as the system gives them.
-// False at the end of the listing and on a read error, which ends it as well.
-bool nextEntry(FolderHandle folder, ListingBuffer& listing, FolderEntry& entry);
+// The next entry of the listing at `place`, read ahead through `buffer`
+// (which holds this listing's entries, or none); "." and ".." are left out. False at the end of the listing and on a
+// read error, which ends it as well; also when the listing cannot be taken up again at its place.
+bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry);
+
+// For a listing with no entries read ahead, before its folder is closed:
+// one read into `scratch` tells whether anything is left. A listing at its
+// end is marked ended, so its folder need not be opened again; otherwise the
+// entries read are dropped and read again from its place.
+void findEnd(FolderHandle folder, ListingPlace& place, ListingBuffer& scratch);
 
 }  // namespace platform

@@ -21,4 +21,11 @@ std::int32_t allocationUnit(FolderHandle folder);
 // "nfs4", "cifs", "fuse.sshfs") whose data lives on another machine.
 bool isRemoteFileSystemType(std::string_view typeName);
 
+// True when the open folder lies on one of the kernel's pseudo file systems
+// (proc, sysfs, the cgroup trees, debugfs, tracefs, devpts, ...): views of
+// the kernel's state whose files are not storage and claim sizes they do not
+// hold (/proc/kcore: 128 TiB). Told by the file system's type number, never
+// by a path. False when it cannot be asked.
+bool isKernelFileSystem(FolderHandle folder);
+
 }  // namespace platform

@@ -1,8 +1,7 @@
 #include "scan/FolderWalker.h"
 
-#include <cstring>
-
 #include "platform/PathJoin.h"
+#include "platform/VolumeInfo.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
@@ -14,10 +13,6 @@ constexpr std::int32_t kFilesPerRefresh = 100;  // the count line changes at the
 constexpr std::int32_t kVisitsPerProgress = 10;
 constexpr std::int32_t kMostStars = 10;
 constexpr int kProgressSleepMs = 10;
-
-bool isDotEntry(std::string_view name) {
-    return name == "." || name == "..";
-}
 
 }  // namespace
 
@@ -51,7 +46,8 @@ void FolderWalker::beginWalk(std::string_view path, const WalkRequest& request, 
     request_ = request;
     cluster_ = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
     visits_.clear();
-    names_.popTo({});
+    for (KeptListing& kept : listings_)
+        kept.visit = kNoVisit;
     path_.assign(path);
     ranOutOfDescriptors_ = false;
     descriptorsWereShort_ = false;
@@ -68,26 +64,27 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         scannedDevice_ = rootIdentity.device;
     beginVisit(root, depth, 0, 0);
 
-    std::string_view name;
+    platform::FolderEntry entry;
     for (;;) {
         const std::size_t top = visits_.size() - 1;
-        if (names_.next(visits_[top].nextName, names_.top(), name)) {
+        Visit& visit = visits_[top];
+        if (platform::nextEntry(visit.folder, visit.place, bufferOf(top), entry)) {
+            if (!entry.isFolder)
+                countFile(visit, entry.size);
             // A visit begun after an abort request does nothing at all.
-            if (host_.isRunning() && !ranOutOfDescriptors_)
-                enterSubfolder(name);
-            else
-                visits_[top].nextName = names_.top();
+            else if (host_.isRunning() && !ranOutOfDescriptors_)
+                enterSubfolder(entry.name);
             continue;
         }
-        Visit& visit = visits_[top];
         endVisit(visit);
         const Visit done = visit;
         visits_.pop_back();
-        names_.popTo(done.namesStart);
+        if (listings_[top % kListingsKept].visit == top)
+            listings_[top % kListingsKept].visit = kNoVisit;
         path_.resize(done.parentPathLength);
         platform::FolderHandle finished = done.folder;
-        // Its parent is reopened through it only when it still has folders to enter.
-        if (!visits_.empty() && visits_.back().suspended && hasNamesLeft(visits_.size() - 1))
+        // Its parent is reopened through it only when its listing goes on.
+        if (!visits_.empty() && visits_.back().suspended && !visits_.back().place.ended)
             resumeTopVisit(finished);
         platform::closeFolder(finished);
         reserve_.take();
@@ -102,15 +99,8 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
     }
 }
 
-// Opens the subfolder `name` of the innermost visit, reopening that visit
-// first when it gave its descriptor back, and begins its visit.
+// Opens the subfolder `name` of the innermost visit and begins its visit.
 void FolderWalker::enterSubfolder(std::string_view name) {
-    if (visits_.back().suspended) {
-        platform::FolderHandle noChild;
-        resumeTopVisit(noChild);
-        if (!visits_.back().folder.isOpen())
-            return;
-    }
     const std::size_t parentPathLength = path_.size();
     platform::appendPathPart(path_, name);
     const std::size_t nameStart = path_.size() - name.size();
@@ -120,22 +110,38 @@ void FolderWalker::enterSubfolder(std::string_view name) {
         runOutOfDescriptors();
         return;
     }
-    // A folder of another volume is visited as one that cannot be read.
-    if (request_.oneFileSystem && child.isOpen() && !isOnScannedVolume(child))
-        platform::closeFolder(child);
     beginVisit(child, visits_.back().depth + 1, parentPathLength, nameStart);
 }
 
-bool FolderWalker::isOnScannedVolume(platform::FolderHandle folder) const {
-    platform::FolderIdentity identity;
-    return !platform::identifyFolder(folder, identity) || identity.device == scannedDevice_;
+// The buffer of the visit at `index`, the innermost one. A visit keeps its
+// buffer until the visit kListingsKept levels below it takes it; it then
+// reads again from its place what it had read ahead and not yet taken.
+platform::ListingBuffer& FolderWalker::bufferOf(std::size_t index) {
+    KeptListing& kept = listings_[index % kListingsKept];
+    if (kept.visit == index)
+        return kept.buffer;
+    if (kept.visit < index && kept.buffer.hasUnread())
+        visits_[kept.visit].place.readAgain();
+    kept.buffer.restart();
+    kept.visit = index;
+    return kept.buffer;
 }
 
-// True when the visit at `index` has subfolders left to enter: its names end
-// where those of the visit below it begin.
-bool FolderWalker::hasNamesLeft(std::size_t index) const {
-    const NameStack::Mark end = index + 1 < visits_.size() ? visits_[index + 1].namesStart : names_.top();
-    return !(visits_[index].nextName == end);
+// Takes the identity of the visit that begins and says whether to read its
+// folder. A folder on another volume than its parent's (or the start folder)
+// is read only when its file system is storage, not one of the kernel's
+// pseudo file systems, and with one file system only on the scanned volume.
+// The file system is asked only where the volume changes.
+bool FolderWalker::mayEnter(Visit& visit) {
+    visit.identified = platform::identifyFolder(visit.folder, visit.identity);
+    if (visits_.size() > 1) {
+        const Visit& parent = visits_[visits_.size() - 2];
+        if (visit.identified && parent.identified && visit.identity.device == parent.identity.device)
+            return true;
+    }
+    if (request_.oneFileSystem && visit.identified && visit.identity.device != scannedDevice_)
+        return false;
+    return !platform::isKernelFileSystem(visit.folder);
 }
 
 // Opens a subfolder of the innermost visit. When descriptors run out, the
@@ -162,13 +168,16 @@ platform::FolderHandle FolderWalker::openMakingRoom(Open open) {
     return folder;
 }
 
-// The visit at `index` gives its descriptor back. It needs it again only to
-// open the subfolders it has left; so that it is known again then, its
-// identity is taken now. A visit that cannot be told enters none of them.
+// The visit at `index` gives its descriptor back; its listing goes on from
+// its place once it is opened again. A visit that could not be told when it
+// began would not be known again: its listing ends with what it read.
 void FolderWalker::suspendVisit(std::size_t index) {
     Visit& visit = visits_[index];
-    if (hasNamesLeft(index) && !platform::identifyFolder(visit.folder, visit.identity))
-        visit.nextName = index + 1 < visits_.size() ? visits_[index + 1].namesStart : names_.top();
+    const KeptListing& kept = listings_[index % kListingsKept];
+    if (!visit.identified)
+        visit.place.ended = true;
+    else if (!visit.place.seekFirst && !(kept.visit == index && kept.buffer.hasUnread()))
+        platform::findEnd(visit.folder, visit.place, scratch_);  // one read now spares a reopening later
     platform::closeFolder(visit.folder);
     visit.suspended = true;
 }
@@ -186,8 +195,8 @@ bool FolderWalker::suspendOuterVisits() {
 }
 
 // Reopens the innermost visit; path_ is its path now. `child`, a finished
-// subfolder of it, may be closed here to make room. A visit that is another
-// folder by now enters none of the subfolders it has left.
+// subfolder of it, may be closed here to make room. Its listing goes on from
+// its place; a visit that is another folder by now reads nothing more.
 void FolderWalker::resumeTopVisit(platform::FolderHandle& child) {
     const std::size_t top = visits_.size() - 1;
     const platform::FolderIdentity identity = visits_[top].identity;
@@ -196,12 +205,14 @@ void FolderWalker::resumeTopVisit(platform::FolderHandle& child) {
         platform::closeFolder(child);
         folder = openMakingRoom([&] { return platform::reopenFolder(child, path_, identity); });
     }
-    // Without a descriptor its other subfolders cannot be entered: the run
+    // Without a descriptor the rest of its listing cannot be read: the run
     // cannot be complete.
     if (folder.outOfDescriptors)
         runOutOfDescriptors();
     else if (!folder.isOpen())
-        visits_[top].nextName = names_.top();
+        visits_[top].place.ended = true;
+    else
+        visits_[top].place.readAgain();
     visits_[top].folder = folder;
     visits_[top].suspended = false;
 }
@@ -224,9 +235,8 @@ void FolderWalker::letEventsRun() {
     reserve_.take();
 }
 
-// The visit reads its whole listing at once: it counts its files and keeps
-// only the names of its subfolders, so an open level costs a few bytes more
-// than its own row, however full its folder.
+// A folder that is not to be read (see mayEnter) is visited as one that
+// cannot be read: a folder with nothing in it, with its row.
 void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
                               std::size_t nameStart) {
     figures_.FolderCount += 1;
@@ -235,23 +245,12 @@ void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth,
     visit.parentPathLength = parentPathLength;
     visit.nameStart = nameStart;
     visit.depth = depth;
-    visit.namesStart = visit.nextName = names_.top();
     visits_.push_back(visit);
+    Visit& begun = visits_.back();
+    if (begun.folder.isOpen() && !mayEnter(begun))
+        platform::closeFolder(begun.folder);
     if (request_.listsFolderAt(depth))
-        visits_.back().row = table_.appendRow(pathOfTopVisit(), depth);
-    readListing(visits_.back());
-}
-
-void FolderWalker::readListing(Visit& visit) {
-    listing_.restart();
-    platform::FolderEntry entry;
-    std::int32_t filesSinceRefresh = 0;
-    while (platform::nextEntry(visit.folder, listing_, entry)) {
-        if (!entry.isFolder)
-            countFile(visit, entry.size, filesSinceRefresh);
-        else if (!isDotEntry(entry.name))
-            names_.push(entry.name);
-    }
+        begun.row = table_.appendRow(pathOfTopVisit(), depth);
 }
 
 // The path of the innermost visit in the table's path store. Visits that made
@@ -270,17 +269,17 @@ PathStore::Node FolderWalker::pathOfTopVisit() {
     return visits_.back().path;
 }
 
-void FolderWalker::countFile(Visit& visit, std::uint64_t size, std::int32_t& filesSinceRefresh) {
+void FolderWalker::countFile(Visit& visit, std::uint64_t size) {
     const std::uint64_t rounded = (size + cluster_ - 1) / cluster_ * cluster_;
     visit.bytes += static_cast<double>(size);
     visit.alloc += static_cast<double>(rounded);
     visit.exactBytes += size;
     visit.exactAlloc += rounded;
     figures_.FileCount += 1;
-    if (++filesSinceRefresh > kFilesPerRefresh) {
+    if (++visit.filesSinceRefresh > kFilesPerRefresh) {
         host_.showCountLine(figures_.FolderCount, figures_.FileCount);
         letEventsRun();
-        filesSinceRefresh = 0;
+        visit.filesSinceRefresh = 0;
     }
 }
 
@@ -306,44 +305,4 @@ void FolderWalker::showProgress() {
     host_.showCountLine(figures_.FolderCount, figures_.FileCount);
     letEventsRun();
     host_.sleepMs(kProgressSleepMs);
-}
-
-void FolderWalker::NameStack::push(std::string_view name) {
-    const auto size = static_cast<std::uint32_t>(name.size() + 1);
-    if (blocks_.empty())
-        blocks_.push_back({std::make_unique_for_overwrite<char[]>(kBlockSize), 0});
-    if (blocks_[current_].used + size > kBlockSize) {
-        if (++current_ == blocks_.size())
-            blocks_.push_back({std::make_unique_for_overwrite<char[]>(kBlockSize), 0});
-        blocks_[current_].used = 0;
-    }
-    Block& block = blocks_[current_];
-    std::memcpy(block.bytes.get() + block.used, name.data(), name.size());
-    block.bytes[block.used + size - 1] = '\0';
-    block.used += size;
-}
-
-bool FolderWalker::NameStack::next(Mark& at, Mark end, std::string_view& name) const {
-    if (at == end)
-        return false;
-    if (at.offset >= blocks_[at.block].used) {  // the next name did not fit in that block
-        ++at.block;
-        at.offset = 0;
-        if (at == end)
-            return false;
-    }
-    const char* start = blocks_[at.block].bytes.get() + at.offset;
-    name = std::string_view(start, std::strlen(start));
-    at.offset += static_cast<std::uint32_t>(name.size() + 1);
-    return true;
-}
-
-void FolderWalker::NameStack::popTo(Mark mark) {
-    if (blocks_.empty())
-        return;
-    current_ = mark.block;
-    blocks_[current_].used = mark.offset;
-    // One block beyond is kept for the next push; the rest goes back.
-    if (blocks_.size() > current_ + 2)
-        blocks_.resize(current_ + 2);
 }

@@ -3,12 +3,13 @@
 // one row per listed folder, progress through its host.
 //
 // The recursion is kept on a stack of its own rather than the call stack, so a
-// tree of any depth is walked without running out of stack. A folder's listing
-// is read whole before the walk goes below it; an open level then keeps only
-// the names of the subfolders it has left and its descriptor.
+// tree of any depth is walked without running out of stack. A subfolder is
+// entered where its parent's listing meets it, in the order the file system
+// lists. An open level keeps its descriptor and its place in its listing;
+// only the innermost levels keep the entries they read ahead.
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,40 +49,18 @@ public:
 
 private:
     static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
-
-    // The names of the subfolders the open visits still have to enter, each
-    // NUL-terminated, kept as a stack: a visit pushes its subfolders' names as
-    // it reads its listing, and they go when it ends. Blocks of a fixed size
-    // rather than one growing buffer, so a folder of a million subfolders is
-    // never copied to a larger place.
-    class NameStack {
-    public:
-        struct Mark {
-            std::uint32_t block = 0;
-            std::uint32_t offset = 0;
-            bool operator==(const Mark&) const = default;
-        };
-
-        Mark top() const { return {current_, blocks_.empty() ? 0 : blocks_[current_].used}; }
-        void push(std::string_view name);
-        // The name at `at` (NUL-terminated), moving `at` past it; false at `end`.
-        bool next(Mark& at, Mark end, std::string_view& name) const;
-        // Drops every name from `mark` on.
-        void popTo(Mark mark);
-
-    private:
-        static constexpr std::uint32_t kBlockSize = 64 * 1024;  // a name takes at most 256
-        struct Block {
-            std::unique_ptr<char[]> bytes;
-            std::uint32_t used = 0;
-        };
-        std::vector<Block> blocks_;
-        std::uint32_t current_ = 0;
-    };
+    static constexpr std::size_t kNoVisit = static_cast<std::size_t>(-1);
+    // Listings with a buffer of their own: the innermost levels. A level
+    // further out gives its buffer to the level this many below it and reads
+    // its listing again from its place when the walk comes back to it, once
+    // per level on a chain. 32 buffers of 32 KB: wide folders in any shallow
+    // tree keep theirs, and a chain of any depth costs at most 1 MB of them.
+    static constexpr std::size_t kListingsKept = 32;
 
     struct Visit {
         platform::FolderHandle folder;
-        platform::FolderIdentity identity;  // taken when it gives its descriptor back
+        platform::FolderIdentity identity;  // taken when it begins
+        platform::ListingPlace place;       // where its listing stands
         std::size_t parentPathLength = 0;   // path_ is cut back to this when done
         std::size_t nameStart = 0;          // where its own name begins in path_
         std::size_t row = kNoRow;
@@ -89,21 +68,26 @@ private:
         double alloc = 0.0;
         ByteSum exactBytes;  // the same sums, exact, for the rows
         ByteSum exactAlloc;
-        NameStack::Mark namesStart;                 // its subfolders' names, up to the next visit's namesStart
-        NameStack::Mark nextName;                   // the next of them to enter
         PathStore::Node path = PathStore::kNoNode;  // made when a row needs it
         std::int32_t depth = 0;
+        std::int32_t filesSinceRefresh = 0;
+        bool identified = false;
         bool suspended = false;  // gave its descriptor back; reopened when needed
+    };
+
+    // One listing buffer and the visit whose entries it holds.
+    struct KeptListing {
+        platform::ListingBuffer buffer;
+        std::size_t visit = kNoVisit;
     };
 
     void beginWalk(std::string_view path, const WalkRequest& request, std::int32_t cluster);
     bool walkFrom(platform::FolderHandle root, std::int32_t depth, double& bytes, double& alloc);
     void beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
                     std::size_t nameStart);
-    void readListing(Visit& visit);
+    bool mayEnter(Visit& visit);
     void enterSubfolder(std::string_view name);
-    bool hasNamesLeft(std::size_t index) const;
-    bool isOnScannedVolume(platform::FolderHandle folder) const;
+    platform::ListingBuffer& bufferOf(std::size_t index);
     PathStore::Node pathOfTopVisit();
     platform::FolderHandle openChild(std::string_view name);
     template <class Open>
@@ -113,7 +97,7 @@ private:
     void resumeTopVisit(platform::FolderHandle& child);
     void runOutOfDescriptors();
     void letEventsRun();
-    void countFile(Visit& visit, std::uint64_t size, std::int32_t& filesSinceRefresh);
+    void countFile(Visit& visit, std::uint64_t size);
     void endVisit(Visit& visit);
     void showProgress();
 
@@ -122,10 +106,10 @@ private:
     ResultTable& table_;
     WalkRequest request_;  // of the walk under way
     std::uint64_t cluster_ = 1;
-    std::string path_;                 // the path of the innermost open visit
-    std::vector<Visit> visits_;        // the open visits, outermost first
-    NameStack names_;                  // the subfolders they still have to enter
-    platform::ListingBuffer listing_;  // shared: a listing is read whole before the walk goes below it
+    std::string path_;           // the path of the innermost open visit
+    std::vector<Visit> visits_;  // the open visits, outermost first
+    std::array<KeptListing, kListingsKept> listings_;
+    platform::ListingBuffer scratch_;  // for findEnd, once descriptors run short
     platform::DescriptorReserve reserve_;
     std::uint64_t scannedDevice_ = 0;  // the start folder's volume, with oneFileSystem
     bool ranOutOfDescriptors_ = false;

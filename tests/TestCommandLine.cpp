@@ -22,6 +22,7 @@
 #include "ByteText.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "MountedFileSystem.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
@@ -960,6 +961,47 @@ private slots:
         const QString expected = oneFileSystem ? QStringLiteral("%1 0 3").arg(outside)
                                                : QStringLiteral("%1 %2 4").arg(outside + inside).arg(inside);
         QCOMPARE(seen, expected);
+    }
+
+    // A proc and a sysfs mounted inside the tree are listed as empty folders,
+    // nothing below them; a tmpfs beside them is walked. Given as FOLDER, a
+    // proc is one empty folder too.
+    void kernelFileSystemsAreEmptyFolders_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("rows");  // bytes and path below the tree, in path order
+        QTest::newRow("a tree with mounts")
+            << "t" << QStringList{"30967 t", "20727 t/m", "20480 t/m/inner", "0 t/p", "0 t/s"};
+        QTest::newRow("a proc as FOLDER") << "t/p" << QStringList{"0 t/p"};
+    }
+    void kernelFileSystemsAreEmptyFolders() {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, rows);
+        FixtureTree tree;
+        tree.file("t/own", 10 * KiB);
+        for (const char* point : {"t/p", "t/s", "t/m"})
+            tree.folder(point);
+        const MountedFileSystem proc(QStringLiteral("proc"), tree.path("t/p"));
+        if (!proc.mounted)
+            QSKIP(qPrintable(proc.reason));
+        const MountedFileSystem sys(QStringLiteral("sysfs"), tree.path("t/s"));
+        if (!sys.mounted)
+            QSKIP(qPrintable(sys.reason));
+        const MountedFileSystem mem(QStringLiteral("tmpfs"), tree.path("t/m"));
+        if (!mem.mounted)
+            QSKIP(qPrintable(mem.reason));
+        tree.file("t/m/inner/big", 20 * KiB);
+        tree.file("t/m/top", 247);
+
+        const Outcome outcome = runProgram({QStringLiteral("--report"), QStringLiteral("--format"),
+                                            QStringLiteral("tsv"), q(tree.path(folder.toStdString()))});
+        QCOMPARE(outcome.status, 0);
+        QStringList seen;
+        const std::string prefix = tree.root() + "/";
+        for (const std::string& line : splitLines(outcome.out.toStdString(), "\n")) {
+            const std::string path = line.substr(line.rfind('\t') + 1);
+            seen << QString::fromStdString(line.substr(0, line.find('\t')) + " " + path.substr(prefix.size()));
+        }
+        QCOMPARE(seen, rows);
     }
 
     // ---- `pelnaro FOLDER` in the window ------------------------------------------

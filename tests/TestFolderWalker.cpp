@@ -12,10 +12,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DescriptorSqueeze.h"
 #include "FixtureTree.h"
+#include "MountedFileSystem.h"
 #include "scan/FolderWalker.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
@@ -122,33 +124,91 @@ struct RemovedOnExit {
     }
 };
 
-// A tmpfs mounted on a folder for as long as this lives. Mounting needs root
-// rights; when it fails, `reason` says why.
-struct MountedTmpfs {
-    std::string path;
-    bool mounted = false;
-    QString reason;
-
-    explicit MountedTmpfs(const std::string& where) : path(where) {
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {"-t", "tmpfs", "-o", "size=4m", "pelnaro-test", QString::fromStdString(path)});
-        if (!mount.waitForFinished(60000)) {
-            reason = QStringLiteral("mount could not be run: ") + mount.errorString();
-            return;
-        }
-        mounted = mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
-        if (!mounted)
-            reason = QStringLiteral("mounting a tmpfs is not allowed here: ") +
-                     QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
-    }
-    ~MountedTmpfs() {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {QString::fromStdString(path)});
-    }
-    MountedTmpfs(const MountedTmpfs&) = delete;
-    MountedTmpfs& operator=(const MountedTmpfs&) = delete;
+// The entries of a folder in the order the file system lists them (the
+// order a listing from its start gives), "." and ".." left out.
+struct ListedEntry {
+    std::string name;
+    bool isFolder = false;
+    std::uint64_t size = 0;
 };
+std::vector<ListedEntry> listingOf(const std::string& folder) {
+    std::vector<ListedEntry> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const bool isFolder = entry.symlink_status().type() == fs::file_type::directory;
+        entries.push_back({entry.path().filename().string(), isFolder, isFolder ? 0 : entry.file_size()});
+    }
+    return entries;
+}
+
+// The walk as its rules lay it out, written plainly over the listing order:
+// a visit counts its files and enters each subfolder where its listing meets
+// it; the count line changes at the 101st file of a visit since its last
+// change, and progress shows at every tenth finished visit. Gives the host
+// calls, rows and sums the walker must make. An abort asked for at pump
+// `abortAtPump` (1 the first, 0 never) stops every visit that begins later;
+// the visits open go on counting their own files.
+class ModelWalk {
+public:
+    int abortAtPump = 0;
+    QStringList calls;
+    std::vector<std::string> rows;
+    std::vector<std::string> refreshedBy;  // per pump: the folder whose files refreshed, or "" for progress
+    int folders = 0;
+    int files = 0;
+    double bytes = 0.0;
+
+    void run(const std::string& root) { bytes = visit(root); }
+
+private:
+    bool running_ = true;
+    int tick_ = 0;
+    int stars_ = 0;
+
+    double visit(const std::string& path) {
+        if (!running_)
+            return -1.0;
+        ++folders;
+        rows.push_back(path);
+        double sum = 0.0;
+        int sinceRefresh = 0;
+        for (const ListedEntry& entry : listingOf(path)) {
+            if (entry.isFolder) {
+                const double below = visit(path + "/" + entry.name);
+                sum += below >= 0.0 ? below : 0.0;
+                continue;
+            }
+            sum += static_cast<double>(entry.size);
+            ++files;
+            if (++sinceRefresh > 100) {
+                calls << QStringLiteral("count %1 %2").arg(folders).arg(files);
+                pump(path);
+                sinceRefresh = 0;
+            }
+        }
+        if (++tick_ >= 10) {
+            tick_ = 0;
+            stars_ = stars_ == 10 ? 0 : stars_ + 1;
+            calls << QStringLiteral("progress %1").arg(stars_) << QStringLiteral("count %1 %2").arg(folders).arg(files);
+            pump("");
+            calls << QStringLiteral("sleep 10");
+        }
+        return sum;
+    }
+    void pump(const std::string& refreshingFolder) {
+        calls << QStringLiteral("pump");
+        refreshedBy.push_back(refreshingFolder);
+        if (static_cast<int>(refreshedBy.size()) == abortAtPump)
+            running_ = false;
+    }
+};
+
+// The first pump (1-based) that `folder`'s own files caused, or 0.
+int firstRefreshOf(const ModelWalk& model, const std::string& folder) {
+    for (std::size_t i = 0; i < model.refreshedBy.size(); ++i)
+        if (model.refreshedBy[i] == folder)
+            return static_cast<int>(i + 1);
+    return 0;
+}
 
 QStringList progressCalls(int stars, int folders, int files) {
     return {QStringLiteral("progress %1").arg(stars), QStringLiteral("count %1 %2").arg(folders).arg(files),
@@ -548,6 +608,160 @@ private slots:
             QCOMPARE(walk.texts(i)[1], QStringLiteral("quorl... OK"));
     }
 
+    // A visit enters each subfolder where its listing meets it, before the
+    // files listed after it: the count line at a folder's 101st file shows
+    // the folders met before that file, and an abort asked for there leaves
+    // the subfolders met before it entered and those met after it not, while
+    // the folder's later files still count. Checked call by call against the
+    // walk written plainly over the order the file system lists.
+    void foldersEnteredWhereTheListingMeetsThem_data() {
+        QTest::addColumn<QString>("abortIn");
+        QTest::newRow("no abort") << "";
+        QTest::newRow("abort at the root's first refresh") << "root";
+        QTest::newRow("abort at a subfolder's first refresh") << "mid";
+    }
+    void foldersEnteredWhereTheListingMeetsThem() {
+        QFETCH(QString, abortIn);
+        FixtureTree tree;
+        // 400 files in the root with subfolders among them; mid has 250 files
+        // with subfolders of its own among those.
+        int subfolders = 0;
+        const auto addSubfolder = [&] {
+            const std::string name = "s" + std::to_string(subfolders++);
+            tree.file(name + "/a", 10);
+            tree.file(name + "/b", 20);
+            tree.file(name + "/inner/c", 30);
+        };
+        for (int i = 0; i < 400; ++i) {
+            tree.file("f" + std::to_string(i), 1);
+            if (i % 40 == 20)
+                addSubfolder();
+            if (i == 200)
+                for (int j = 0; j < 250; ++j) {
+                    tree.file("mid/g" + std::to_string(j), 2);
+                    if (j % 50 == 25)
+                        tree.file("mid/m" + std::to_string(j) + "/h", 3);
+                }
+        }
+        // Subfolders listed before the root's 101st file and after it.
+        const auto metBeforeAndAfter = [&] {
+            int files = 0, before = 0, after = 0;
+            for (const ListedEntry& entry : listingOf(tree.root()))
+                entry.isFolder ? ++(files < 101 ? before : after) : ++files;
+            return std::pair{before, after};
+        };
+        while (metBeforeAndAfter().first == 0 && subfolders < 80)
+            addSubfolder();  // the order is the file system's: add until one lands early
+        QVERIFY2(metBeforeAndAfter().first > 0 && metBeforeAndAfter().second > 0,
+                 "no subfolder listed on both sides of the root's 101st file");
+
+        ModelWalk model;
+        if (!abortIn.isEmpty()) {
+            ModelWalk whole;
+            whole.run(tree.root());
+            model.abortAtPump = firstRefreshOf(whole, abortIn == "root" ? tree.root() : tree.path("mid"));
+            QVERIFY(model.abortAtPump > 0);
+        }
+        model.run(tree.root());
+
+        Walk walk;
+        int pumps = 0;
+        std::size_t rowsAtAbort = 0;
+        walk.host.atPump = [&] {
+            if (++pumps != model.abortAtPump)
+                return;
+            rowsAtAbort = walk.table.size();
+            walk.state.Running = false;
+        };
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.host.calls, model.calls);
+        QCOMPARE(walk.captions(), model.rows);
+        QCOMPARE(walk.state.FolderCount, model.folders);
+        QCOMPARE(walk.state.FileCount, model.files);
+        QCOMPARE(walk.bytes, model.bytes);
+        for (std::size_t i = 0; i < walk.table.size(); ++i)
+            QCOMPARE(walk.texts(i)[1], QStringLiteral("quorl... OK"));
+        if (abortIn != "root")
+            return;
+
+        // The count line of that refresh counted the folders met before it.
+        const int countAt = static_cast<int>(walk.host.calls.indexOf(QStringLiteral("pump"))) - 1;
+        QVERIFY(countAt >= 0);
+        QCOMPARE(walk.host.calls[countAt].section(' ', 1, 1).toInt(), static_cast<int>(rowsAtAbort));
+        QVERIFY(rowsAtAbort >= 2);
+        // Subfolders met before the 101st file were entered, the others not;
+        // all 400 files of the root and those of the entered folders count.
+        int rootFiles = 0;
+        int filesBelow = 0;
+        for (const ListedEntry& entry : listingOf(tree.root())) {
+            if (!entry.isFolder) {
+                ++rootFiles;
+                continue;
+            }
+            const int row = walk.rowOf(tree.path(entry.name));
+            QCOMPARE(row >= 0, rootFiles < 101);
+            if (row < 0)
+                continue;
+            for (std::size_t i = static_cast<std::size_t>(row); i < walk.table.size(); ++i)
+                if (walk.caption(i) == tree.path(entry.name) ||
+                    walk.caption(i).rfind(tree.path(entry.name) + "/", 0) == 0)
+                    for (const ListedEntry& inside : listingOf(walk.caption(i)))
+                        filesBelow += !inside.isFolder;
+        }
+        QCOMPARE(rootFiles, 400);
+        QCOMPARE(walk.state.FileCount, 400 + filesBelow);
+    }
+
+    // On a chain deeper than the listings a walk keeps in memory, each level
+    // still enters its subfolder where its listing meets it and goes on with
+    // the files after it when the walk comes back, none counted twice or
+    // left out; also when descriptors run short and the levels give theirs
+    // back and open them again.
+    void chainEnteredWhereItsListingsMeetIt_data() {
+        QTest::addColumn<int>("spareDescriptors");
+        QTest::newRow("descriptors enough") << -1;
+        QTest::newRow("16 descriptors free") << 16;
+    }
+    void chainEnteredWhereItsListingsMeetIt() {
+        QFETCH(int, spareDescriptors);
+        constexpr int kDepth = 100;
+        FixtureTree tree;
+        std::string level;
+        for (int depth = 0; depth < kDepth; ++depth) {
+            const std::string in = level.empty() ? level : level + "/";
+            for (int i = 0; i < 150; ++i) {
+                tree.file(in + "f" + std::to_string(i), static_cast<std::uint64_t>(depth + 1));
+                if (i == 75)
+                    tree.folder(in + "d");
+            }
+            level = in + "d";
+        }
+        int inTheMiddle = 0;  // levels whose subfolder has files listed before and after it
+        for (std::string folder = tree.root(); fs::exists(folder + "/d"); folder += "/d") {
+            const std::vector<ListedEntry> listed = listingOf(folder);
+            inTheMiddle += !listed.front().isFolder && !listed.back().isFolder;
+        }
+        QVERIFY(inTheMiddle > kDepth / 2);
+        ModelWalk model;
+        model.run(tree.root());
+
+        Walk walk;
+        bool walked = false;
+        if (spareDescriptors < 0) {
+            walked = walk.run(tree.root());
+        } else {
+            const DescriptorSqueeze squeeze(spareDescriptors);
+            walked = walk.run(tree.root());
+        }
+        QVERIFY(walked);
+        QVERIFY(!walk.walker.ranOutOfDescriptors());
+        QCOMPARE(walk.host.calls, model.calls);
+        QCOMPARE(walk.captions(), model.rows);
+        QCOMPARE(walk.state.FolderCount, kDepth + 1);
+        QCOMPARE(walk.state.FileCount, 150 * kDepth);
+        QCOMPARE(walk.bytes, model.bytes);
+    }
+
     void visitAfterAbortDoesNothing() {
         FixtureTree tree;
         tree.files("a", 200, 1);
@@ -775,7 +989,7 @@ private slots:
         tree.file("top", 1024);
         tree.file("a/f", 3072);
         tree.file("mnt/hidden", 9999);  // under the mount, never seen
-        const MountedTmpfs mount(tree.path("mnt"));
+        const MountedFileSystem mount(QStringLiteral("tmpfs"), tree.path("mnt"));
         if (!mount.mounted)
             QSKIP(qPrintable(mount.reason));
         tree.file("mnt/m", 5120);
@@ -803,12 +1017,64 @@ private slots:
                  (QStringList{mountKilobytes, "quorl... OK", QString::number(start.isEmpty() ? 1 : 0)}));
     }
 
+    // A folder on a kernel pseudo file system (proc, sysfs) is never entered,
+    // with one file system or not: it counts as a folder with nothing in it
+    // and gets its row with 0 KB, also as the folder the walk starts at. A
+    // tmpfs beside them is walked as any storage.
+    void kernelFileSystemsAreNotEntered_data() {
+        QTest::addColumn<bool>("oneFileSystem");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<double>("bytes");
+        QTest::newRow("across mounts") << false << "" << QStringList{"", "proc", "sys", "mem", "mem/inner"} << 7000.0;
+        QTest::newRow("one file system") << true << "" << QStringList{"", "proc", "sys", "mem"} << 1000.0;
+        QTest::newRow("started at proc") << false << "proc" << QStringList{"proc"} << 0.0;
+        QTest::newRow("started at sysfs, one file system") << true << "sys" << QStringList{"sys"} << 0.0;
+    }
+    void kernelFileSystemsAreNotEntered() {
+        QFETCH(bool, oneFileSystem);
+        QFETCH(QString, start);
+        QFETCH(QStringList, listed);
+        QFETCH(double, bytes);
+        FixtureTree tree;
+        tree.file("own", 1000);
+        for (const char* point : {"proc", "sys", "mem"})
+            tree.folder(point);
+        const MountedFileSystem proc(QStringLiteral("proc"), tree.path("proc"));
+        if (!proc.mounted)
+            QSKIP(qPrintable(proc.reason));
+        const MountedFileSystem sys(QStringLiteral("sysfs"), tree.path("sys"));
+        if (!sys.mounted)
+            QSKIP(qPrintable(sys.reason));
+        const MountedFileSystem mem(QStringLiteral("tmpfs"), tree.path("mem"));
+        if (!mem.mounted)
+            QSKIP(qPrintable(mem.reason));
+        tree.file("mem/inner/f", 6000);
+
+        Walk walk;
+        walk.oneFileSystem = oneFileSystem;
+        const std::string root = start.isEmpty() ? tree.root() : tree.path(start.toStdString());
+        QVERIFY(walk.run(root));
+        std::vector<std::string> expected;
+        for (const QString& relative : listed)
+            expected.push_back(relative.isEmpty() ? tree.root() : tree.path(relative.toStdString()));
+        const std::vector<std::string> rows = walk.captions();
+        QCOMPARE(std::set<std::string>(rows.begin(), rows.end()),
+                 std::set<std::string>(expected.begin(), expected.end()));
+        QCOMPARE(walk.state.FolderCount, static_cast<int>(listed.size()));
+        QCOMPARE(walk.bytes, bytes);
+        for (const char* point : {"proc", "sys"})
+            if (const int row = walk.rowOf(tree.path(point)); row >= 0)
+                QCOMPARE(walk.texts(row).mid(0, 2), (QStringList{"0", "quorl... OK"}));
+    }
+
+    // The option stays with the walker from one walk to the next.
     // The option is the request's: one walker walks with it twice, then
     // without it.
     void oneFileSystemKeptBetweenWalks() {
         FixtureTree tree;
         tree.file("mnt/.keep", 0);
-        const MountedTmpfs mount(tree.path("mnt"));
+        const MountedFileSystem mount(QStringLiteral("tmpfs"), tree.path("mnt"));
         if (!mount.mounted)
             QSKIP(qPrintable(mount.reason));
         tree.file("mnt/m", 5120);

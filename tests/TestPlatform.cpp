@@ -20,6 +20,7 @@
 
 #include "ByteText.h"
 #include "FixtureTree.h"
+#include "MountedFileSystem.h"
 #include "platform/FolderListing.h"
 #include "platform/PathClean.h"
 #include "platform/PathJoin.h"
@@ -42,11 +43,11 @@ struct Listed {
 // so a name returned twice shows as a difference against the map's size.
 std::map<std::string, Listed> listAll(platform::FolderHandle folder, std::size_t* entries = nullptr) {
     std::map<std::string, Listed> listed;
+    platform::ListingPlace place;
     platform::ListingBuffer listing;
-    listing.restart();
     platform::FolderEntry entry;
     std::size_t count = 0;
-    while (platform::nextEntry(folder, listing, entry)) {
+    while (platform::nextEntry(folder, place, listing, entry)) {
         listed[std::string(entry.name)] = Listed{entry.isFolder, entry.size};
         ++count;
     }
@@ -228,6 +229,34 @@ private slots:
         QCOMPARE(platform::isRemoteFileSystemType(bytes(type)), remote);
     }
 
+    // Kernel pseudo file systems are told by their type, wherever they are
+    // mounted; storage (the fixture's own volume, a tmpfs) is not one of them.
+    void kernelFileSystems_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("kernel");
+        QTest::newRow("proc") << "proc" << true;
+        QTest::newRow("sysfs") << "sysfs" << true;
+        QTest::newRow("tmpfs") << "tmpfs" << false;
+        QTest::newRow("the fixture's volume") << "" << false;
+    }
+    void kernelFileSystems() {
+        QFETCH(QString, type);
+        QFETCH(bool, kernel);
+        FixtureTree tree;
+        tree.folder("point/below");
+        std::unique_ptr<MountedFileSystem> mount;
+        if (!type.isEmpty()) {
+            mount = std::make_unique<MountedFileSystem>(type, tree.path("point"));
+            if (!mount->mounted)
+                QSKIP(qPrintable(mount->reason));
+        }
+        platform::FolderHandle folder = platform::openFolder(tree.path("point"));
+        QVERIFY(folder.isOpen());
+        QCOMPARE(platform::isKernelFileSystem(folder), kernel);
+        platform::closeFolder(folder);
+        QVERIFY(!platform::isKernelFileSystem(folder));  // closed: cannot be asked
+    }
+
     void allocationUnitIsTheBlockSize() {
         const int expected = blockSizeByStat(tree_->root());
         QVERIFY2(expected > 0, "stat -f gave no block size");
@@ -242,15 +271,14 @@ private slots:
     }
 
     // Links, dangling or not, are entries of their own with the link's size
-    // (the length of its target); "." and ".." come as the system gives them.
+    // (the length of its target); "." and ".." are left out, ".hidden" not.
     void listingReportsEveryEntry() {
         std::size_t entries = 0;
         const auto listed = listPath(tree_->root(), &entries);
         const std::map<std::string, Listed> expected = {
-            {".", {true, 0}},        {"..", {true, 0}},         {"empty", {false, 0}},
-            {"one", {false, 1}},     {"some", {false, 5000}},   {"huge", {false, 5ull << 30}},
-            {".hidden", {false, 7}}, {kBadName, {false, 2}},    {"sub", {true, 0}},
-            {"toSub", {false, 3}},   {"dangling", {false, 14}},
+            {"empty", {false, 0}},     {"one", {false, 1}},    {"some", {false, 5000}}, {"huge", {false, 5ull << 30}},
+            {".hidden", {false, 7}},   {kBadName, {false, 2}}, {"sub", {true, 0}},      {"toSub", {false, 3}},
+            {"dangling", {false, 14}},
         };
         QCOMPARE(listed.size(), expected.size());
         for (const auto& [name, want] : expected) {
@@ -270,8 +298,8 @@ private slots:
             tree.file("many/" + stem + std::to_string(i), static_cast<std::uint64_t>(i % 7));
         std::size_t entries = 0;
         const auto listed = listPath(tree.path("many"), &entries);
-        QCOMPARE(entries, std::size_t{2002});
-        QCOMPARE(listed.size(), std::size_t{2002});
+        QCOMPARE(entries, std::size_t{2000});
+        QCOMPARE(listed.size(), std::size_t{2000});
         for (int i = 0; i < 2000; ++i) {
             const auto found = listed.find(stem + std::to_string(i));
             QVERIFY(found != listed.end());
@@ -279,20 +307,68 @@ private slots:
         }
     }
 
+    // A listing taken up again at its place, after its buffer went to
+    // another listing or its folder was closed and opened again, goes on
+    // with the entry after the last one returned: every entry once, in the
+    // order of a listing read straight through (2,000 long names: several
+    // reads of the folder).
+    void listingGoesOnFromItsPlace_data() {
+        QTest::addColumn<int>("every");
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("buffer lost at every entry") << 1 << false;
+        QTest::newRow("buffer lost at every 37th entry") << 37 << false;
+        QTest::newRow("reopened at every 37th entry") << 37 << true;
+        QTest::newRow("reopened at every 500th entry") << 500 << true;
+    }
+    void listingGoesOnFromItsPlace() {
+        QFETCH(int, every);
+        QFETCH(bool, reopen);
+        FixtureTree tree;
+        std::string stem(120, 'n');
+        for (int i = 0; i < 2000; ++i)
+            tree.file("many/" + stem + std::to_string(i), 0);
+        const auto readAll = [&](bool interrupted) {
+            std::vector<std::string> names;
+            platform::FolderHandle folder = platform::openFolder(tree.path("many"));
+            platform::ListingPlace place;
+            platform::ListingBuffer buffer;
+            platform::ListingBuffer other;  // another listing that takes the buffer
+            platform::FolderEntry entry;
+            while (platform::nextEntry(folder, place, buffer, entry)) {
+                names.emplace_back(entry.name);
+                if (!interrupted || names.size() % every != 0)
+                    continue;
+                if (reopen) {
+                    platform::closeFolder(folder);
+                    folder = platform::openFolder(tree.path("many"));
+                } else {
+                    std::swap(buffer, other);
+                    buffer.restart();
+                }
+                place.readAgain();
+            }
+            platform::closeFolder(folder);
+            return names;
+        };
+        const std::vector<std::string> straight = readAll(false);
+        QCOMPARE(straight.size(), std::size_t{2000});
+        QCOMPARE(readAll(true), straight);
+    }
+
     void listingEndsAndStaysEnded() {
         platform::FolderHandle folder = platform::openFolder(tree_->path("sub"));
         QVERIFY(folder.isOpen());
+        platform::ListingPlace place;
         platform::ListingBuffer listing;
-        listing.restart();
         platform::FolderEntry entry;
         int count = 0;
-        while (platform::nextEntry(folder, listing, entry))
+        while (platform::nextEntry(folder, place, listing, entry))
             ++count;
-        QCOMPARE(count, 3);  // ".", "..", "inside"
-        QVERIFY(!platform::nextEntry(folder, listing, entry));
+        QCOMPARE(count, 1);  // "inside"
+        QVERIFY(!platform::nextEntry(folder, place, listing, entry));
         platform::closeFolder(folder);
         QVERIFY(!folder.isOpen());
-        QVERIFY(!platform::nextEntry(folder, listing, entry));
+        QVERIFY(!platform::nextEntry(folder, place, listing, entry));
     }
 
     void openFolderRefusesWhatIsNoFolder() {
@@ -300,10 +376,10 @@ private slots:
              {tree_->path("missing"), tree_->path("one"), tree_->path("dangling"), std::string()}) {
             platform::FolderHandle folder = platform::openFolder(path);
             QVERIFY2(!folder.isOpen(), path.c_str());
+            platform::ListingPlace place;
             platform::ListingBuffer listing;
-            listing.restart();
             platform::FolderEntry entry;
-            QVERIFY(!platform::nextEntry(folder, listing, entry));
+            QVERIFY(!platform::nextEntry(folder, place, listing, entry));
         }
     }
 
@@ -361,7 +437,7 @@ private slots:
 
         std::size_t entries = 0;
         const auto listed = listPath(full, &entries);
-        QCOMPARE(entries, std::size_t{3});
+        QCOMPARE(entries, std::size_t{1});
         QVERIFY(listed.count("bottom-file"));
         QCOMPARE(listed.at("bottom-file"), (Listed{false, 11}));
 
