@@ -803,17 +803,9 @@ private slots:
         FixtureTree tree;
         tree.folder("t");
         const std::string mountPoint = tree.path("t");
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=4m"),
-                     QStringLiteral("pelnaro-test"), q(mountPoint)});
-        if (!mount.waitForFinished(30'000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
-            QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is not allowed here (needs root or CAP_SYS_ADMIN): ") +
-                             QString::fromLocal8Bit(mount.readAllStandardError()).trimmed()));
-        struct Unmount {
-            std::string point;
-            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {QString::fromStdString(point)}); }
-        } unmount{mountPoint};
+        const MountedFileSystem mounted(QStringLiteral("tmpfs"), mountPoint);
+        if (!mounted.mounted)
+            QSKIP(qPrintable(mounted.reason));
         constexpr std::uint64_t kOne = (std::uint64_t{1} << 62) + 1;  // a double holds 2^62 + 0 or + 1024
         constexpr std::uint64_t kLargest = ~std::uint64_t{0} >> 1;    // 2^63 - 1, the largest file
         try {
@@ -928,17 +920,9 @@ private slots:
         tree.file("t/sub/f", 20 * KiB);
         tree.folder("t/mnt");
         const std::string mountPoint = tree.path("t/mnt");
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=4m"),
-                     QStringLiteral("pelnaro-test"), q(mountPoint)});
-        if (!mount.waitForFinished(30'000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
-            QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is not allowed here (needs root or CAP_SYS_ADMIN): ") +
-                             QString::fromLocal8Bit(mount.readAllStandardError()).trimmed()));
-        struct Unmount {
-            std::string point;
-            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {QString::fromStdString(point)}); }
-        } unmount{mountPoint};
+        const MountedFileSystem mounted(QStringLiteral("tmpfs"), mountPoint);
+        if (!mounted.mounted)
+            QSKIP(qPrintable(mounted.reason));
         tree.file("t/mnt/inner/big", 100 * KiB);
         tree.file("t/mnt/top", 7);
 

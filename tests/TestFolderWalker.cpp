@@ -293,6 +293,7 @@ private slots:
         const std::string bad = "bad\xff\xfe";
         tree.file("top", 1000);
         tree.file(".hidden", 24);
+        tree.file(".cache/c", 1024);  // a hidden folder is walked like any other
         tree.file("a/x", 2048);
         tree.files("a/deep", 101, 10);  // the 101st file lets events run
         tree.file("b/half", 512);
@@ -320,9 +321,11 @@ private slots:
         QVERIFY(inPreOrder(rows, tree.root()));
         QCOMPARE(
             std::set<std::string>(rows.begin(), rows.end()),
-            (std::set<std::string>{tree.root(), tree.path("a"), tree.path("a/deep"), tree.path("b"), tree.path(bad)}));
+            (std::set<std::string>{tree.root(), tree.path(".cache"), tree.path("a"), tree.path("a/deep"), tree.path("b"),
+                                   tree.path(bad)}));
         const std::map<std::string, QStringList> done = {
-            {tree.root(), {"4", "quorl... OK", "0"}},          // 4594 bytes
+            {tree.root(), {"5", "quorl... OK", "0"}},          // 5618 bytes
+            {tree.path(".cache"), {"1", "quorl... OK", "1"}},  // 1024 bytes
             {tree.path("a"), {"3", "quorl... OK", "1"}},       // 3058 bytes
             {tree.path("a/deep"), {"1", "quorl... OK", "2"}},  // 1010 bytes
             {tree.path("b"), {"0", "quorl... OK", "1"}},       // 512 bytes: Round(0.5)
@@ -331,10 +334,10 @@ private slots:
         for (std::size_t i = 0; i < rows.size(); ++i)
             QCOMPARE(walk.texts(i), done.at(rows[i]));
 
-        QCOMPARE(walk.bytes, 4594.0);
-        QCOMPARE(walk.alloc, 105 * 4096.0);
-        QCOMPARE(walk.state.FolderCount, 5);
-        QCOMPARE(walk.state.FileCount, 106);
+        QCOMPARE(walk.bytes, 5618.0);
+        QCOMPARE(walk.alloc, 106 * 4096.0);
+        QCOMPARE(walk.state.FolderCount, 6);
+        QCOMPARE(walk.state.FileCount, 107);
     }
 
     // The root's caption is the path as given; its children get one "/".
