@@ -32,8 +32,8 @@ public:
         FolderChoice(const QString& chosen, bool moved)
             : path(QFile::encodeName(chosen).toStdString()), cursorChanged(moved) {}
 
-        std::string path;           // raw bytes; a typed relative path made absolute
-        bool cursorChanged = false; // the user moved around in the dialog or was asked
+        std::string path;            // raw bytes; a typed relative path made absolute
+        bool cursorChanged = false;  // the user moved around in the dialog or was asked
     };
     // Runs the folder dialog; nothing when cancelled or when it failed.
     virtual std::optional<FolderChoice> chooseFolder(QWidget* parent) = 0;

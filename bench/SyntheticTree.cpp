@@ -95,8 +95,7 @@ void buildMixed(Builder& tree) {
     }
     for (int i = 0; i < 200000; ++i) {
         const Folder& home = folders[random.below(folders.size())];
-        tree.file(tree.root() / home.relative / ("f" + std::to_string(i) + randomName(random, 30)),
-                  randomSize(random));
+        tree.file(tree.root() / home.relative / ("f" + std::to_string(i) + randomName(random, 30)), randomSize(random));
     }
 }
 

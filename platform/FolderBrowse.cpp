@@ -73,9 +73,8 @@ std::vector<std::string> subfolderNames(std::string_view path) {
         const std::string_view name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        const bool isFolder = entry->d_type == DT_DIR ||
-                              ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                               isFolderAt(dirfd(listing), entry->d_name));
+        const bool isFolder = entry->d_type == DT_DIR || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                                          isFolderAt(dirfd(listing), entry->d_name));
         if (isFolder)
             names.emplace_back(name);
     }
@@ -94,10 +93,9 @@ bool makeFolderPath(std::string_view path) {
     if (!usable(path))
         return false;
     // Each prefix that ends a component, the whole path last.
-    for (std::size_t end = path.find(kSeparator, 1); ; end = path.find(kSeparator, end + 1)) {
+    for (std::size_t end = path.find(kSeparator, 1);; end = path.find(kSeparator, end + 1)) {
         const std::string prefix(path.substr(0, end));
-        if (!prefix.empty() && prefix.back() != kSeparator && mkdir(prefix.c_str(), 0777) != 0 &&
-            errno != EEXIST)
+        if (!prefix.empty() && prefix.back() != kSeparator && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
             return false;
         if (end == std::string_view::npos)
             break;

@@ -36,7 +36,8 @@ void rankFoldedNames(const std::vector<PathKey>& keys, std::vector<std::uint32_t
         if (key.slash)
             folded.back() += '/';
     }
-    rankBy(keys.size(), [&](std::uint32_t a, std::uint32_t b) { return folded[a].compare(folded[b]); }, ranks);
+    rankBy(
+        keys.size(), [&](std::uint32_t a, std::uint32_t b) { return folded[a].compare(folded[b]); }, ranks);
 }
 
 // Sorts the entries by the column's comparison; the former position breaks

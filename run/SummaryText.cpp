@@ -15,8 +15,8 @@ QString byteBreakdown(double bytes) {
 }  // namespace
 
 QString informationLine(std::int32_t folders, std::int32_t files, double totalBytes) {
-    return QStringLiteral("　") + formatNumber(folders, 0) + QStringLiteral(" フォルダ   ") +
-           formatNumber(files, 0) + QStringLiteral(" ファイル   ") + byteBreakdown(totalBytes);
+    return QStringLiteral("　") + formatNumber(folders, 0) + QStringLiteral(" フォルダ   ") + formatNumber(files, 0) +
+           QStringLiteral(" ファイル   ") + byteBreakdown(totalBytes);
 }
 
 QString diskSizeLine(double totalAlloc) {

@@ -38,8 +38,8 @@ public:
     // whatever the path leads to meanwhile, and closes it. A handle that is
     // not open counts as a folder that cannot be read, or, when it was short
     // of descriptors, ends the walk as a want of them does.
-    bool scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth,
-                    const WalkRequest& request, std::int32_t cluster, double& bytes, double& alloc);
+    bool scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth, const WalkRequest& request,
+                    std::int32_t cluster, double& bytes, double& alloc);
 
     // True when the last walk could not go on for want of open descriptors,
     // even after giving back every one it could. Such a walk ends like an

@@ -27,7 +27,8 @@ void roundedDigits(double value, int decimals, std::string& whole, std::string& 
         return;
     }
     char buffer[400];  // DBL_MAX has 309 integer digits
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals + 25);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals + 25);
     const std::string digits(buffer, written.ptr);
     const std::size_t point = digits.find('.');
     whole = digits.substr(0, point);

@@ -106,9 +106,7 @@ private:
     }
 
     // The first row of `node`, or beyond every row when it has none.
-    std::uint32_t firstRow(Node node) const {
-        return rowsOf_.empty(node) ? kNone : *rowsOf_.of(node).first;
-    }
+    std::uint32_t firstRow(Node node) const { return rowsOf_.empty(node) ? kNone : *rowsOf_.of(node).first; }
 
     bool hasChildrenWithRows(Node node) const {
         auto [begin, end] = childrenOf_.of(node);
@@ -163,8 +161,9 @@ private:
                 ++runEnd;
             if (runEnd - at > 1)
                 std::sort(byName.begin() + static_cast<std::ptrdiff_t>(at),
-                          byName.begin() + static_cast<std::ptrdiff_t>(runEnd),
-                          [&](std::uint32_t a, std::uint32_t b) { return firstRow(children[a]) < firstRow(children[b]); });
+                          byName.begin() + static_cast<std::ptrdiff_t>(runEnd), [&](std::uint32_t a, std::uint32_t b) {
+                              return firstRow(children[a]) < firstRow(children[b]);
+                          });
             at = runEnd;
         }
 
@@ -203,7 +202,8 @@ private:
         if (frame.values.size() > rowsBegin) {
             std::sort(frame.values.begin() + static_cast<std::ptrdiff_t>(rowsBegin), frame.values.end());
             frame.items.push_back({ranks[byName[begin]], false, frame.values[rowsBegin],
-                                   static_cast<std::uint32_t>(rowsBegin), static_cast<std::uint32_t>(frame.values.size())});
+                                   static_cast<std::uint32_t>(rowsBegin),
+                                   static_cast<std::uint32_t>(frame.values.size())});
         }
         const std::size_t nodesBegin = frame.values.size();
         std::uint32_t tie = kNone;

@@ -12,7 +12,7 @@ public:
     QStringList errors;    // error boxes, in order
     QStringList questions;
     bool answerYes = true;
-    std::optional<QString> saveFileName;       // the save dialog's answer
+    std::optional<QString> saveFileName;  // the save dialog's answer
     int saveDialogs = 0;
     std::optional<FolderChoice> folderChoice;  // the folder dialog's answer
     int folderDialogs = 0;

@@ -17,7 +17,8 @@ FixtureTree::~FixtureTree() {
     std::error_code failed;
     fs::remove_all(fs::path(root_), failed);
     if (fs::exists(fs::path(root_), failed))
-        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), QFile::decodeName(root_.c_str())});
+        QProcess::execute(QStringLiteral("rm"),
+                          {QStringLiteral("-rf"), QStringLiteral("--"), QFile::decodeName(root_.c_str())});
 }
 
 std::string FixtureTree::path(std::string_view relative) const {

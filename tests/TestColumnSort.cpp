@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 #include <algorithm>
 #include <array>
 #include <string>

@@ -319,10 +319,9 @@ private slots:
 
         const std::vector<std::string> rows = walk.captions();
         QVERIFY(inPreOrder(rows, tree.root()));
-        QCOMPARE(
-            std::set<std::string>(rows.begin(), rows.end()),
-            (std::set<std::string>{tree.root(), tree.path(".cache"), tree.path("a"), tree.path("a/deep"), tree.path("b"),
-                                   tree.path(bad)}));
+        QCOMPARE(std::set<std::string>(rows.begin(), rows.end()),
+                 (std::set<std::string>{tree.root(), tree.path(".cache"), tree.path("a"), tree.path("a/deep"),
+                                        tree.path("b"), tree.path(bad)}));
         const std::map<std::string, QStringList> done = {
             {tree.root(), {"5", "quorl... OK", "0"}},          // 5618 bytes
             {tree.path(".cache"), {"1", "quorl... OK", "1"}},  // 1024 bytes

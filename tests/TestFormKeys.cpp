@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTest>
 #include <map>
 
 #include "FakePrompts.h"

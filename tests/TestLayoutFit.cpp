@@ -15,9 +15,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTest>
 #include <QToolTip>
 #include <QTreeView>
-#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

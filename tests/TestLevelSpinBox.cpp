@@ -3,8 +3,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <limits>
 
 #include "FixtureTree.h"

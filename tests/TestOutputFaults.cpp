@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "CurrentFolderGuard.h"
 #include "ByteText.h"
+#include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "WindowChecks.h"

@@ -14,9 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTest>
 #include <array>
 #include <cmath>
 #include <filesystem>

@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "DescriptorSqueeze.h"
 #include "FakePrompts.h"

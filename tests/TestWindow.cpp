@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTest>
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"

@@ -15,10 +15,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
-#include <QTest>
 
 #include "FixtureTree.h"
 #include "WindowChecks.h"

@@ -4,9 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
