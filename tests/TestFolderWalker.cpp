@@ -1070,7 +1070,6 @@ private slots:
                 QCOMPARE(walk.texts(row).mid(0, 2), (QStringList{"0", "quorl... OK"}));
     }
 
-    // The option stays with the walker from one walk to the next.
     // The option is the request's: one walker walks with it twice, then
     // without it.
     void oneFileSystemKeptBetweenWalks() {
