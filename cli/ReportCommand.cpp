@@ -20,13 +20,20 @@
 #include "run/ColumnOrder.h"
 #include "run/ScanRun.h"
 #include "scan/NumberText.h"
+#include "scan/PathEscape.h"
 
 namespace {
 
 using platform::StandardStream;
 
+// The message escaped as the report escapes paths: a name or an option's
+// value with a control character can neither add a line nor send a terminal
+// sequence.
 void say(const std::string& line) {
-    platform::writeAll(StandardStream::Error, "pelnaro: " + line + "\n");
+    std::string message = "pelnaro: ";
+    appendEscaped(message, line);
+    message += '\n';
+    platform::writeAll(StandardStream::Error, message);
 }
 
 void say(const QString& line) {

@@ -298,6 +298,13 @@ private slots:
                                         << "not a folder";
         QTest::newRow("a file, not a folder") << QStringList{"--report", "@/own"} << 1 << ""
                                               << "not a folder";
+        // Names and values reach standard error escaped, as in the report.
+        QTest::newRow("a terminal sequence in FOLDER") << QStringList{"--report", "@/no\x1b[2J\u0085there"} << 1 << ""
+                                                       << "/no\\x1B[2J\\xC2\\x85there: not a folder";
+        QTest::newRow("a line feed in FOLDER") << QStringList{"--report", "@/two\nlines"} << 1 << ""
+                                               << "/two\\nlines: not a folder";
+        QTest::newRow("a terminal sequence in a level") << QStringList{"--report", "--level", "\x1b[2J", "@"} << 2 << ""
+                                                        << "\\x1B[2J";
         QTest::newRow("window without a display") << QStringList{} << 1 << ""
                                                   << "--report";
         QTest::newRow("window with a folder, no display") << QStringList{"@"} << 1 << ""
@@ -318,6 +325,7 @@ private slots:
         QCOMPARE(outcome.status, status);
         QVERIFY2(outcome.out.contains(outContains.toUtf8()), outcome.out.constData());
         QVERIFY2(outcome.err.contains(errContains.toUtf8()), outcome.err.constData());
+        QVERIFY(!outcome.err.contains('\x1b'));
         if (status == 0)
             QCOMPARE(outcome.err, QByteArray());
         else
