@@ -1,9 +1,8 @@
 #pragma once
 // An exact sum of file sizes. A file holds less than 2^63 bytes, yet three
 // sparse files of that size already pass 2^64, so the sum is kept in two
-// 64-bit words: no tree of fewer than 2^64 such files can overflow it. (The
-// window's and the text report's figures are doubles; this is for the figures
-// given as whole bytes.)
+// 64-bit words: no tree of fewer than 2^64 such files can overflow it. The
+// window's and the text report's figures are doubles made from it.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +23,9 @@ public:
         return *this;
     }
     bool operator==(const ByteSum&) const = default;
+
+    // The nearest double: the figures the window and the text report show.
+    double toDouble() const { return static_cast<double>(high_) * 0x1p64 + static_cast<double>(low_); }
 
     std::uint64_t low() const { return low_; }
     std::uint64_t high() const { return high_; }

@@ -90,12 +90,10 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         reserve_.take();
         if (visits_.empty()) {
             reserve_.release();
-            bytes = done.bytes;
-            alloc = done.alloc;
+            bytes = done.bytes.toDouble();
+            alloc = done.alloc.toDouble();
             return true;
         }
-        visits_.back().bytes += done.bytes;
-        visits_.back().alloc += done.alloc;
     }
 }
 
@@ -271,10 +269,8 @@ PathStore::Node FolderWalker::pathOfTopVisit() {
 
 void FolderWalker::countFile(Visit& visit, std::uint64_t size) {
     const std::uint64_t rounded = (size + cluster_ - 1) / cluster_ * cluster_;
-    visit.bytes += static_cast<double>(size);
-    visit.alloc += static_cast<double>(rounded);
-    visit.exactBytes += size;
-    visit.exactAlloc += rounded;
+    visit.bytes += size;
+    visit.alloc += rounded;
     figures_.FileCount += 1;
     if (++visit.filesSinceRefresh > kFilesPerRefresh) {
         host_.showCountLine(figures_.FolderCount, figures_.FileCount);
@@ -283,14 +279,14 @@ void FolderWalker::countFile(Visit& visit, std::uint64_t size) {
     }
 }
 
-// `visit` is the innermost one; its exact sums go to its parent here.
+// `visit` is the innermost one; its sums go to its parent here.
 void FolderWalker::endVisit(Visit& visit) {
     if (visit.row != kNoRow)
-        table_.completeRow(visit.row, roundToWhole(visit.bytes / 1024.0), visit.exactBytes, visit.exactAlloc);
+        table_.completeRow(visit.row, roundToWhole(visit.bytes.toDouble() / 1024.0), visit.bytes, visit.alloc);
     if (visits_.size() > 1) {
         Visit& parent = visits_[visits_.size() - 2];
-        parent.exactBytes += visit.exactBytes;
-        parent.exactAlloc += visit.exactAlloc;
+        parent.bytes += visit.bytes;
+        parent.alloc += visit.alloc;
     }
     showProgress();
 }

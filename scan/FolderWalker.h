@@ -64,10 +64,8 @@ private:
         std::size_t parentPathLength = 0;   // path_ is cut back to this when done
         std::size_t nameStart = 0;          // where its own name begins in path_
         std::size_t row = kNoRow;
-        double bytes = 0.0;  // the sums the figures are made of
-        double alloc = 0.0;
-        ByteSum exactBytes;  // the same sums, exact, for the rows
-        ByteSum exactAlloc;
+        ByteSum bytes;  // exact: the figures' doubles are made from them once, not summed file by file
+        ByteSum alloc;
         PathStore::Node path = PathStore::kNoNode;  // made when a row needs it
         std::int32_t depth = 0;
         std::int32_t filesSinceRefresh = 0;
