@@ -70,7 +70,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         Visit& visit = visits_[top];
         if (platform::nextEntry(visit.folder, visit.place, bufferOf(top), entry)) {
             if (!entry.isFolder)
-                countFile(visit, entry.size);
+                countFile(visit, entry.name, entry.size);
             // A visit begun after an abort request does nothing at all.
             else if (host_.isRunning() && !ranOutOfDescriptors_)
                 enterSubfolder(entry.name);
@@ -130,16 +130,16 @@ platform::ListingBuffer& FolderWalker::bufferOf(std::size_t index) {
 // is read only when its file system is storage, not one of the kernel's
 // pseudo file systems, and with one file system only on the scanned volume.
 // The file system is asked only where the volume changes.
-bool FolderWalker::mayEnter(Visit& visit) {
+FolderReading FolderWalker::readingOf(Visit& visit) {
     visit.identified = platform::identifyFolder(visit.folder, visit.identity);
     if (visits_.size() > 1) {
         const Visit& parent = visits_[visits_.size() - 2];
         if (visit.identified && parent.identified && visit.identity.device == parent.identity.device)
-            return true;
+            return FolderReading::Read;
     }
     if (request_.oneFileSystem && visit.identified && visit.identity.device != scannedDevice_)
-        return false;
-    return !platform::isKernelFileSystem(visit.folder);
+        return FolderReading::OtherFileSystem;
+    return platform::isKernelFileSystem(visit.folder) ? FolderReading::KernelFileSystem : FolderReading::Read;
 }
 
 // Opens a subfolder of the innermost visit. When descriptors run out, the
@@ -233,7 +233,7 @@ void FolderWalker::letEventsRun() {
     reserve_.take();
 }
 
-// A folder that is not to be read (see mayEnter) is visited as one that
+// A folder that is not to be read (see readingOf) is visited as one that
 // cannot be read: a folder with nothing in it, with its row.
 void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
                               std::size_t nameStart) {
@@ -245,8 +245,11 @@ void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth,
     visit.depth = depth;
     visits_.push_back(visit);
     Visit& begun = visits_.back();
-    if (begun.folder.isOpen() && !mayEnter(begun))
+    const FolderReading reading = begun.folder.isOpen() ? readingOf(begun) : FolderReading::Unreadable;
+    if (reading != FolderReading::Read)
         platform::closeFolder(begun.folder);
+    if (request_.listener)
+        request_.listener->folderBegins(std::string_view(path_).substr(nameStart), reading);
     if (request_.listsFolderAt(depth))
         begun.row = table_.appendRow(pathOfTopVisit(), depth);
 }
@@ -267,8 +270,10 @@ PathStore::Node FolderWalker::pathOfTopVisit() {
     return visits_.back().path;
 }
 
-void FolderWalker::countFile(Visit& visit, std::uint64_t size) {
+void FolderWalker::countFile(Visit& visit, std::string_view name, std::uint64_t size) {
     const std::uint64_t rounded = (size + cluster_ - 1) / cluster_ * cluster_;
+    if (request_.listener)
+        request_.listener->file(name, size, rounded);
     visit.bytes += size;
     visit.alloc += rounded;
     figures_.FileCount += 1;
@@ -281,6 +286,8 @@ void FolderWalker::countFile(Visit& visit, std::uint64_t size) {
 
 // `visit` is the innermost one; its sums go to its parent here.
 void FolderWalker::endVisit(Visit& visit) {
+    if (request_.listener)
+        request_.listener->folderEnds();
     if (visit.row != kNoRow)
         table_.completeRow(visit.row, roundToWhole(visit.bytes.toDouble() / 1024.0), visit.bytes, visit.alloc);
     if (visits_.size() > 1) {

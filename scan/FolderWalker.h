@@ -18,6 +18,7 @@
 #include "platform/OpenFileLimit.h"
 #include "scan/ByteSum.h"
 #include "scan/PathStore.h"
+#include "scan/WalkListener.h"
 #include "scan/WalkRequest.h"
 
 class ScanHost;
@@ -83,7 +84,7 @@ private:
     bool walkFrom(platform::FolderHandle root, std::int32_t depth, double& bytes, double& alloc);
     void beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
                     std::size_t nameStart);
-    bool mayEnter(Visit& visit);
+    FolderReading readingOf(Visit& visit);
     void enterSubfolder(std::string_view name);
     platform::ListingBuffer& bufferOf(std::size_t index);
     PathStore::Node pathOfTopVisit();
@@ -95,7 +96,7 @@ private:
     void resumeTopVisit(platform::FolderHandle& child);
     void runOutOfDescriptors();
     void letEventsRun();
-    void countFile(Visit& visit, std::uint64_t size);
+    void countFile(Visit& visit, std::string_view name, std::uint64_t size);
     void endVisit(Visit& visit);
     void showProgress();
 

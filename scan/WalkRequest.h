@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+class WalkListener;
+
 struct WalkRequest {
     // While the depth limit is on, only folders down to this depth get a row
     // (0 is the folder walked); sizes still cover everything below.
@@ -15,6 +17,8 @@ struct WalkRequest {
     // Stay on the walked folder's file system: a folder on another one (a
     // mount point) counts as a folder with nothing in it.
     bool oneFileSystem = false;
+    // Told of every folder and file as the walk meets them. None: no one.
+    WalkListener* listener = nullptr;
 
     // Does a folder entered now at `depth` get a row?
     bool listsFolderAt(std::int32_t depth) const { return depth <= level || !depthLimitOn || !depthLimitOn(); }

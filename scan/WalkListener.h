@@ -1,0 +1,29 @@
+#pragma once
+// Told of every entry a walk counts, in the order it meets them: for a front
+// end that writes the whole tree out (an export), not only the folders'
+// rows. The walk's start folder begins first, under its path as given; every
+// other name is one component, raw bytes.
+
+#include <cstdint>
+#include <string_view>
+
+// Why a folder that begins is read or not.
+enum class FolderReading {
+    Read,              // its entries follow
+    Unreadable,        // it could not be opened: it counts as empty
+    OtherFileSystem,   // one file system only, and it is a mount point: not read
+    KernelFileSystem,  // on one of the kernel's pseudo file systems: not read
+};
+
+class WalkListener {
+public:
+    virtual ~WalkListener() = default;
+
+    // A folder is entered; its entries and subfolders follow until its end.
+    virtual void folderBegins(std::string_view name, FolderReading reading) = 0;
+    // A file (any entry that is not a folder) of the innermost folder: the
+    // bytes it holds and the space on disk the walk counts for it.
+    virtual void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) = 0;
+    // The innermost folder is done.
+    virtual void folderEnds() = 0;
+};
