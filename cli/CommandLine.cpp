@@ -24,9 +24,10 @@ struct Options {
                               QStringLiteral("With --report: write the report to FILE instead of standard output."),
                               QStringLiteral("FILE")};
     QCommandLineOption format{QStringLiteral("format"),
-                              QStringLiteral("With --report: text (the default, the window's report) or tsv (for "
+                              QStringLiteral("With --report: text (the default, the window's report), tsv (for "
                                              "scripts: per folder a line of bytes, allocation bytes, share in per "
-                                             "cent, depth and path, separated by tabs; no summary)."),
+                                             "cent, depth and path, separated by tabs; no summary) or ncdu (ncdu's "
+                                             "JSON export of every folder and file, for ncdu -f and gdu -f)."),
                               QStringLiteral("FORMAT")};
     QCommandLineOption sort{QStringLiteral("sort"),
                             QStringLiteral("With --report: the order of the rows: path (the default), size "
@@ -153,9 +154,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         const QString format = parser.value(options.format);
         if (format == QLatin1String("tsv"))
             command.format = ReportFormat::Tsv;
+        else if (format == QLatin1String("ncdu"))
+            command.format = ReportFormat::Ncdu;
         else if (format != QLatin1String("text"))
-            return usageError(QStringLiteral("--format is text or tsv, not \"%1\"").arg(readable(format)));
+            return usageError(QStringLiteral("--format is text, tsv or ncdu, not \"%1\"").arg(readable(format)));
     }
+    // The export holds the whole tree in the walk's order: rows and their order have no part in it.
+    for (const QCommandLineOption* rowsOnly : {&options.level, &options.sort})
+        if (command.format == ReportFormat::Ncdu && parser.isSet(*rowsOnly))
+            return usageError(QStringLiteral("--%1 does not go with --format ncdu").arg(rowsOnly->names().back()));
     if (parser.isSet(options.sort)) {
         const QString sort = parser.value(options.sort);
         if (sort == QLatin1String("size"))

@@ -17,6 +17,7 @@ enum class CommandMode {
 enum class ReportFormat {
     Text,  // the window's report: fixed columns, the locale's separators, summary lines
     Tsv,   // for scripts: tab-separated exact figures, one line per folder
+    Ncdu,  // ncdu's JSON export of the whole tree, every file included
 };
 
 // The order of the report's rows.

@@ -1,5 +1,7 @@
 #include "cli/ReportCommand.h"
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/PathClean.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/StandardStreams.h"
+#include "report/NcduExport.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
 #include "report/TsvReport.h"
@@ -60,6 +63,8 @@ std::vector<std::uint32_t> rowOrder(ReportSort sort, ResultTable& table) {
     return sort == ReportSort::Size ? sortedOrder(table, SizeColumn, -1) : sortedOrder(table, NameColumn, +1);
 }
 
+int fileWriteStatus(const CommandLine& command, const FileWriteResult& result);
+
 int writeReport(const CommandLine& command, ResultTable& table, const ReportTrailer& trailer) {
     const std::vector<std::uint32_t> order = rowOrder(command.sort, table);
     // Both formats are made in pieces, so that a report of long paths is never held whole.
@@ -82,6 +87,10 @@ int writeReport(const CommandLine& command, ResultTable& table, const ReportTrai
     }
     const FileWriteResult result =
         platform::replaceFileWith(command.outputFile, produce, platform::TargetLinks::Follow, platform::interrupted);
+    return fileWriteStatus(command, result);
+}
+
+int fileWriteStatus(const CommandLine& command, const FileWriteResult& result) {
     switch (result.outcome) {
         case FileWriteOutcome::Written:
             return kExitSuccess;  // a stop that came once the report was in place changes nothing
@@ -107,6 +116,63 @@ int printToOutput(const std::string& text) {
     return kExitFailure;
 }
 
+int walkEndedEarly(const CommandLine& command) {
+    say(command.folder + ": the scan ended before the whole tree was read");
+    return kExitFailure;
+}
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The ncdu export is written while the walk goes, each entry as it is met, so
+// the tree is never held. To FILE it is written in full or not at all, as a
+// report is; to standard output it streams a megabyte at a time, so a run
+// stopped after its first megabyte leaves a text cut short there.
+int exportNcdu(const CommandLine& command, const std::string& folder) {
+    bool walkEndedItself = false;
+    const auto produce = [&](const platform::PieceWriter& write) {
+        NcduExport exporter(write, NcduHeader{"pelnaro", PELNARO_VERSION, secondsNow()});
+        ScanRun run;
+        // A write that failed stops the walk too: nothing more can be written.
+        ReportHost host(run, platform::isTerminal(StandardStream::Error),
+                        [&] { return platform::interrupted() || exporter.failed(); });
+        run.start(folder);
+        WalkRequest request;
+        request.oneFileSystem = command.oneFileSystem;
+        request.listener = &exporter;
+        run.walk(host, request);
+        host.clearProgress();
+        const bool walkedWhole = run.running();
+        run.end();
+        walkEndedItself = !walkedWhole && !platform::interrupted() && !exporter.failed();
+        return walkedWhole && exporter.complete();
+    };
+    if (command.toFile) {
+        const FileWriteResult result = platform::replaceFileWith(command.outputFile, produce,
+                                                                 platform::TargetLinks::Follow, platform::interrupted);
+        if (result.outcome == FileWriteOutcome::WriteFailed && platform::interrupted())
+            return platform::interruptedStatus();
+        if (result.outcome == FileWriteOutcome::WriteFailed && walkEndedItself)
+            return walkEndedEarly(command);
+        return fileWriteStatus(command, result);
+    }
+    std::string failure;
+    const bool whole = produce([&](std::string_view piece) {
+        failure = platform::writeAll(StandardStream::Output, piece, platform::interrupted);
+        return failure.empty();
+    });
+    if (whole)
+        return kExitSuccess;
+    if (platform::interrupted())
+        return platform::interruptedStatus();
+    if (walkEndedItself)
+        return walkEndedEarly(command);
+    say("cannot write the report to standard output: " + failure);
+    return kExitFailure;
+}
+
 int reportCommand(const CommandLine& command) {
     // Refused before the walk: the report could go nowhere.
     if (!command.toFile && platform::standardOutputClosed()) {
@@ -124,6 +190,8 @@ int reportCommand(const CommandLine& command) {
         say(command.folder + ": not a folder");
         return kExitFailure;
     }
+    if (command.format == ReportFormat::Ncdu)
+        return exportNcdu(command, folder);
     ScanRun run;
     ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
     run.start(folder);
@@ -136,10 +204,8 @@ int reportCommand(const CommandLine& command) {
     // An aborted run is never written; a write tells its own outcome.
     if (platform::interrupted())
         return platform::interruptedStatus();
-    if (!complete) {  // the walker ended the run itself
-        say(command.folder + ": the scan ended before the whole tree was read");
-        return kExitFailure;
-    }
+    if (!complete)  // the walker ended the run itself
+        return walkEndedEarly(command);
     return writeReport(command, run.rows(), run.trailer());
 }
 
