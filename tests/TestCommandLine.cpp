@@ -281,7 +281,16 @@ private slots:
         QTest::newRow("level -5 as one argument") << QStringList{"--report", "--level=-5", "@"} << 2 << ""
                                                   << "from 1 to 32";
         QTest::newRow("unknown format") << QStringList{"--report", "--format", "csv", "@"} << 2 << ""
-                                        << "--format is text or tsv, not \"csv\"";
+                                        << "--format is text, tsv or ncdu, not \"csv\"";
+        QTest::newRow("ncdu export") << QStringList{"--report", "--format", "ncdu", "@"} << 0
+                                     << "{\"name\":\"own\",\"asize\":10,\"dsize\":"
+                                     << "";
+        QTest::newRow("ncdu with a level")
+            << QStringList{"--report", "--format", "ncdu", "--level", "2", "@"} << 2 << ""
+            << "--level does not go with --format ncdu";
+        QTest::newRow("ncdu with an order")
+            << QStringList{"--report", "--sort", "size", "--format", "ncdu", "@"} << 2 << ""
+            << "--sort does not go with --format ncdu";
         QTest::newRow("unknown sort") << QStringList{"--report", "--sort", "date", "@"} << 2 << ""
                                       << "--sort is path, size or name, not \"date\"";
         QTest::newRow("format without --report") << QStringList{"--format", "tsv", "@"} << 2 << ""
@@ -341,14 +350,19 @@ private slots:
     void writeFailures_data() {
         QTest::addColumn<QString>("output");   // relative to the tree; empty: standard output to a closed pipe
         QTest::addColumn<bool>("brokenPipe");  // the reason told is the system's text for EPIPE
-        QTest::newRow("disk full") << "/dev/full" << false;
-        QTest::newRow("missing folder") << "missing/out.txt" << false;
-        QTest::newRow("output is a folder") << "t" << false;
-        QTest::newRow("closed pipe") << "" << true;
+        QTest::addColumn<QString>("format");
+        for (const char* format : {"text", "ncdu"}) {
+            QTest::newRow(qPrintable(QStringLiteral("disk full, %1").arg(format))) << "/dev/full" << false << format;
+            QTest::newRow(qPrintable(QStringLiteral("missing folder, %1").arg(format)))
+                << "missing/out.txt" << false << format;
+            QTest::newRow(qPrintable(QStringLiteral("output is a folder, %1").arg(format))) << "t" << false << format;
+            QTest::newRow(qPrintable(QStringLiteral("closed pipe, %1").arg(format))) << "" << true << format;
+        }
     }
     void writeFailures() {
         QFETCH(QString, output);
         QFETCH(bool, brokenPipe);
+        QFETCH(QString, format);
         // In the user's language, as the program gives it ("Broken pipe" in English).
         const QByteArray reason =
             brokenPipe ? QByteArray::fromStdString(std::make_error_code(std::errc::broken_pipe).message())
@@ -360,11 +374,13 @@ private slots:
             tree.folder("t/" + std::to_string(i) + std::string(200, 'n'));
         Outcome outcome;
         if (output.isEmpty()) {
-            outcome = runShell(QStringLiteral("\"$0\" --report \"$1\" | true; exit \"${PIPESTATUS[0]}\""),
-                               {q(tree.path("t"))});
+            outcome =
+                runShell(QStringLiteral("\"$0\" --report --format \"$2\" \"$1\" | true; exit \"${PIPESTATUS[0]}\""),
+                         {q(tree.path("t")), format});
         } else {
             const QString target = output.startsWith('/') ? output : q(tree.path(output.toStdString()));
-            outcome = runProgram({QStringLiteral("--report"), QStringLiteral("--output"), target, q(tree.path("t"))});
+            outcome = runProgram({QStringLiteral("--report"), QStringLiteral("--format"), format,
+                                  QStringLiteral("--output"), target, q(tree.path("t"))});
             if (output == "missing/out.txt")
                 QVERIFY(!fs::exists(fs::path(tree.path("missing"))));
         }
@@ -374,8 +390,15 @@ private slots:
     }
 
     // Ctrl+C during the walk: nothing written, status 130. The program is
-    // held still the moment its handler shows, and interrupted there.
+    // held still the moment its handler shows, and interrupted there. The
+    // ncdu export, written while the walk goes, leaves no file either.
+    void interruptWritesNothing_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("text") << "text";
+        QTest::newRow("ncdu") << "ncdu";
+    }
     void interruptWritesNothing() {
+        QFETCH(QString, format);
         FixtureTree tree;
         for (int i = 0; i < 40; ++i)
             for (int j = 0; j < 50; ++j)
@@ -383,8 +406,8 @@ private slots:
         const std::string target = tree.path("report.txt");
         QProcess process;
         process.setProcessEnvironment(withoutDisplay());
-        process.start(QStringLiteral(PELNARO_BINARY),
-                      {QStringLiteral("--report"), QStringLiteral("--output"), q(target), q(tree.path("t"))});
+        process.start(QStringLiteral(PELNARO_BINARY), {QStringLiteral("--report"), QStringLiteral("--format"), format,
+                                                       QStringLiteral("--output"), q(target), q(tree.path("t"))});
         QVERIFY(process.waitForStarted());
         const qint64 pid = process.processId();
         for (;;) {

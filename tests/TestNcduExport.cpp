@@ -55,8 +55,7 @@ public:
         std::uint64_t major = 0;
         std::uint64_t minor = 0;
         std::vector<Field> metadata;
-        if (!(take('[') && number(major) && take(',') && number(minor) && take(',') && object(metadata) &&
-              take(',')))
+        if (!(take('[') && number(major) && take(',') && number(minor) && take(',') && object(metadata) && take(',')))
             return false;
         progname = valueOf(metadata, "progname");
         if (major != 1 || minor != 2 || !take('[') || !directory(entries, ""))
@@ -298,7 +297,8 @@ QString q(const std::string& path) {
 // ncdu's own reading of our export, written out again by ncdu.
 std::string ncduReExport(const std::string& exportFile, QString& error) {
     const std::string out = exportFile + ".ncdu";
-    const Ran ran = runTool(QStringLiteral("ncdu"), {QStringLiteral("-f"), q(exportFile), QStringLiteral("-o"), q(out)});
+    const Ran ran =
+        runTool(QStringLiteral("ncdu"), {QStringLiteral("-f"), q(exportFile), QStringLiteral("-o"), q(out)});
     if (ran.status != 0)
         error = QStringLiteral("ncdu -f refused the export (%1): %2").arg(ran.status).arg(QString::fromUtf8(ran.err));
     return readWhole(out);
@@ -306,7 +306,8 @@ std::string ncduReExport(const std::string& exportFile, QString& error) {
 
 // gdu's total of the export: apparent bytes or disk usage, as a number.
 std::uint64_t gduTotal(const std::string& exportFile, bool apparent, QString& error) {
-    QStringList arguments{QStringLiteral("-f"), q(exportFile), QStringLiteral("-n"), QStringLiteral("-p"),
+    QStringList arguments{QStringLiteral("-f"),          q(exportFile),
+                          QStringLiteral("-n"),          QStringLiteral("-p"),
                           QStringLiteral("--no-prefix"), QStringLiteral("-s")};
     if (apparent)
         arguments << QStringLiteral("-a");
@@ -327,10 +328,16 @@ bool installed(const char* tool) {
 constexpr std::uint64_t kGduFolderBytes = 4096;
 
 // The awkward names of the fixture, each a file of its own (and one a folder).
-const std::vector<std::string> kAwkwardNames{
-    "q\"uo\\te",        "tab\there",    "line\nfeed", "ctl\x01\x1b\x7f", "bad\xff\xfe\x80",
-    "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",  // 日本語
-    "nel\xc2\x85",      " blank ends ", "back\\",     "\x08\x0c\x0d"};
+const std::vector<std::string> kAwkwardNames{"q\"uo\\te",
+                                             "tab\there",
+                                             "line\nfeed",
+                                             "ctl\x01\x1b\x7f",
+                                             "bad\xff\xfe\x80",
+                                             "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",  // 日本語
+                                             "nel\xc2\x85",
+                                             " blank ends ",
+                                             "back\\",
+                                             "\x08\x0c\x0d"};
 
 std::uint64_t sumOf(const std::vector<NcduEntry>& entries, std::uint64_t NcduEntry::*figure) {
     std::uint64_t sum = 0;
@@ -479,8 +486,7 @@ private slots:
             addFile("a/\xe6\x97\xa5\xe6\x9c\xac/sparse", 3u << 20);  // 日本/
             addFile("top", 1);
             tree.folder("a/b/nothing");
-            for (const char* folder :
-                 {"names", "a", "a/b", "a/b/c", "a/b/nothing", "a/\xe6\x97\xa5\xe6\x9c\xac"})
+            for (const char* folder : {"names", "a", "a/b", "a/b/c", "a/b/nothing", "a/\xe6\x97\xa5\xe6\x9c\xac"})
                 expected.push_back(tree.path(folder));
         } else if (shape == 2) {
             tree.files("many", 20000, 0);
@@ -544,9 +550,15 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("ncduState");
-        QTest::newRow("no rights") << "unreadable" << "read_error" << "read_error";
-        QTest::newRow("another file system, -x") << "tmpfs" << "excluded:otherfs" << "excluded:othfs";
-        QTest::newRow("kernel file system") << "proc" << "excluded:kernfs" << "excluded:kernfs";
+        QTest::newRow("no rights") << "unreadable"
+                                   << "read_error"
+                                   << "read_error";
+        QTest::newRow("another file system, -x") << "tmpfs"
+                                                 << "excluded:otherfs"
+                                                 << "excluded:othfs";
+        QTest::newRow("kernel file system") << "proc"
+                                            << "excluded:kernfs"
+                                            << "excluded:kernfs";
     }
     void foldersNotRead() {
         QFETCH(QString, why);
@@ -562,8 +574,9 @@ private slots:
             fs::directory_iterator probe(fs::path(tree.path("special")), failed);
             if (!failed) {
                 fs::permissions(fs::path(tree.path("special")), fs::perms::owner_all);
-                QSKIP("a folder without rights can still be listed with root rights; the suite's unprivileged run "
-                      "checks it");
+                QSKIP(
+                    "a folder without rights can still be listed with root rights; the suite's unprivileged run "
+                    "checks it");
             }
         } else {
             mount = std::make_unique<MountedFileSystem>(why, tree.path("special"));
