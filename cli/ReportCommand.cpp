@@ -126,6 +126,31 @@ std::int64_t secondsNow() {
         .count();
 }
 
+// Walks `folder` into ncdu's export, handed to `write` as it is made; true
+// when the whole tree went out. `walkEndedItself`: the walker gave up (no
+// descriptors), not a stop request or a failed write.
+bool walkIntoExport(const CommandLine& command, const std::string& folder, const platform::PieceWriter& write,
+                    bool& walkEndedItself) {
+    NcduExport exporter(write, NcduHeader{"pelnaro", PELNARO_VERSION, secondsNow()});
+    ScanRun run;
+    // A write that failed stops the walk too: nothing more can be written.
+    ReportHost host(run, platform::isTerminal(StandardStream::Error),
+                    [&] { return platform::interrupted() || exporter.failed(); });
+    run.start(folder);
+    WalkRequest request;
+    request.oneFileSystem = command.oneFileSystem;
+    request.listener = &exporter;
+    // Rows are not wanted: the depth limit at 0 keeps the root's alone, so
+    // memory does not grow with the tree.
+    request.depthLimitOn = [] { return true; };
+    run.walk(host, request);
+    host.clearProgress();
+    const bool walkedWhole = run.running();
+    run.end();
+    walkEndedItself = !walkedWhole && !platform::interrupted() && !exporter.failed();
+    return walkedWhole && exporter.complete();
+}
+
 // The ncdu export is written while the walk goes, each entry as it is met, so
 // the tree is never held. To FILE it is written in full or not at all, as a
 // report is; to standard output it streams a megabyte at a time, so a run
@@ -133,21 +158,7 @@ std::int64_t secondsNow() {
 int exportNcdu(const CommandLine& command, const std::string& folder) {
     bool walkEndedItself = false;
     const auto produce = [&](const platform::PieceWriter& write) {
-        NcduExport exporter(write, NcduHeader{"pelnaro", PELNARO_VERSION, secondsNow()});
-        ScanRun run;
-        // A write that failed stops the walk too: nothing more can be written.
-        ReportHost host(run, platform::isTerminal(StandardStream::Error),
-                        [&] { return platform::interrupted() || exporter.failed(); });
-        run.start(folder);
-        WalkRequest request;
-        request.oneFileSystem = command.oneFileSystem;
-        request.listener = &exporter;
-        run.walk(host, request);
-        host.clearProgress();
-        const bool walkedWhole = run.running();
-        run.end();
-        walkEndedItself = !walkedWhole && !platform::interrupted() && !exporter.failed();
-        return walkedWhole && exporter.complete();
+        return walkIntoExport(command, folder, write, walkEndedItself);
     };
     if (command.toFile) {
         const FileWriteResult result = platform::replaceFileWith(command.outputFile, produce,
