@@ -19,7 +19,8 @@
 //
 // Anything that walks a tree (the walker, or a replay of an imported one) can
 // drive it: the text is complete, and handed over in full, once the first
-// folder that began has ended.
+// folder that began has ended. One tree per export: what is told after that
+// is not written.
 
 #include <cstdint>
 #include <functional>
