@@ -129,7 +129,8 @@ int reportCommand(const CommandLine& command) {
     run.start(folder);
     run.walk(host, WalkRequest{.level = command.level,
                                .depthLimitOn = [on = command.depthLimit] { return on; },
-                               .oneFileSystem = command.oneFileSystem});
+                               .oneFileSystem = command.oneFileSystem,
+                               .counting = command.counting});
     host.clearProgress();
     const bool complete = run.finish();
     run.end();
