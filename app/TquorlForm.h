@@ -156,7 +156,8 @@ private:
     QString lastSaveName_;    // the file chosen last in the save dialog
     QLabel* statusPanels_[3] = {};
     WindowScanHost scanHost_{run_, *this};
-    bool closing_ = false;         // the window was closed; the program ends when the run returns
-    bool sortShown_ = false;       // the list is in the order of the last column click
+    bool closing_ = false;    // the window was closed; the program ends when the run returns
+    bool sortShown_ = false;  // the list is in the order of the last column click
+
     CountingRules countingRules_;  // for every run, from the command line
 };
