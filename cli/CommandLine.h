@@ -45,7 +45,7 @@ struct CommandLine {
     bool oneFileSystem = false;
     // --exclude, --exclude-from, --count-links, --disk-usage: for the report
     // and for every run of the window alike.
-    CountingRules counting;
+    CountingRules counting{};
     QString error;  // one line, for UsageError
 };
 

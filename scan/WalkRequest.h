@@ -22,7 +22,7 @@ struct WalkRequest {
     // Told of every folder and file as the walk meets them. None: no one.
     WalkListener* listener = nullptr;
     // Names left out, link counting and the figure for the space on disk.
-    CountingRules counting;
+    CountingRules counting{};
 
     // Does a folder entered now at `depth` get a row?
     bool listsFolderAt(std::int32_t depth) const { return depth <= level || !depthLimitOn || !depthLimitOn(); }
