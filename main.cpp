@@ -28,7 +28,7 @@ bool displayNamed() {
 }
 
 // `folder`: absolute and clean, raw bytes; empty when none was given.
-int runWindow(int argc, char* argv[], const std::string& folder) {
+int runWindow(int argc, char* argv[], const std::string& folder, const CountingRules& counting) {
     // A display that cannot be reached ends the program with the no-display
     // message while the application object is made, instead of a core dump.
     std::optional<UnreachableDisplayGuard> displayGuard(std::in_place, noDisplayForWindow);
@@ -43,6 +43,7 @@ int runWindow(int argc, char* argv[], const std::string& folder) {
     platform::ignoreFileSizeSignal();
 
     TquorlForm quorlForm;
+    quorlForm.setCountingRules(counting);
     // Placed at the centre of the screen.
     if (const QScreen* screen = QApplication::primaryScreen())
         quorlForm.move(screen->availableGeometry().center() - quorlForm.rect().center());
@@ -75,5 +76,5 @@ int main(int argc, char* argv[]) {
     }
     if (!displayNamed())
         return noDisplayForWindow("DISPLAY and WAYLAND_DISPLAY are unset");
-    return runWindow(argc, argv, folder);
+    return runWindow(argc, argv, folder, command.counting);
 }

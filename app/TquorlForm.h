@@ -24,6 +24,7 @@
 #include "app/ResultListView.h"
 #include "app/WindowScanHost.h"
 #include "run/ScanRun.h"
+#include "scan/CountingRules.h"
 
 class QAction;
 class QCheckBox;
@@ -109,6 +110,8 @@ public:
     void popM3Click();
     // 実行 with `folder` in place of the dialog's answer (the command line).
     void executeFolder(const std::string& folder);
+    // What every later run leaves out and how it counts (the command line).
+    void setCountingRules(const CountingRules& rules) { countingRules_ = rules; }
 
     // The work.
     void RunScan(std::string_view path);
@@ -155,4 +158,6 @@ private:
     WindowScanHost scanHost_{run_, *this};
     bool closing_ = false;    // the window was closed; the program ends when the run returns
     bool sortShown_ = false;  // the list is in the order of the last column click
+
+    CountingRules countingRules_;  // for every run, from the command line
 };

@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "cli/ExcludePatterns.h"
+
 namespace {
 
 const QString kProgram = QStringLiteral("pelnaro");
@@ -37,6 +39,24 @@ struct Options {
     QCommandLineOption oneFileSystem{{QStringLiteral("x"), QStringLiteral("one-file-system")},
                                      QStringLiteral("With --report: do not enter folders on another file system "
                                                     "than FOLDER's; a mount point counts as an empty folder.")};
+    QCommandLineOption exclude{QStringLiteral("exclude"),
+                               QStringLiteral("Leave out every file and folder (with all below it) whose name "
+                                              "matches the shell PATTERN (*, ?, [...]); the name alone is "
+                                              "matched, so PATTERN holds no /. Repeatable."),
+                               QStringLiteral("PATTERN")};
+    QCommandLineOption excludeFrom{QStringLiteral("exclude-from"),
+                                   QStringLiteral("--exclude each PATTERN of FILE, one a line (blanks at a line's "
+                                                  "end dropped, empty lines skipped). Repeatable."),
+                                   QStringLiteral("FILE")};
+    QCommandLineOption countLinks{QStringLiteral("count-links"),
+                                  QStringLiteral("every (the default: a file with several hard links counts at each) "
+                                                 "or once (at the first link met, as du counts)."),
+                                  QStringLiteral("HOW")};
+    QCommandLineOption diskUsage{QStringLiteral("disk-usage"),
+                                 QStringLiteral("The space on disk: rounded (the default: each file's size rounded "
+                                                "up to the allocation unit) or blocks (the blocks the file system "
+                                                "gave it, as du without --apparent-size)."),
+                                 QStringLiteral("FIGURE")};
 };
 
 void describe(QCommandLineParser& parser, const Options& options) {
@@ -53,6 +73,7 @@ void describe(QCommandLineParser& parser, const Options& options) {
                        "(130 Ctrl+C, 129 hang-up, 131 SIGQUIT, 143 SIGTERM)."));
     parser.addOptions({options.help, options.version, options.report, options.level, options.output, options.format,
                        options.sort, options.oneFileSystem});
+    parser.addOptions({options.exclude, options.excludeFrom, options.countLinks, options.diskUsage});
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to scan."),
                                  QStringLiteral("[FOLDER]"));
 }
@@ -80,6 +101,35 @@ bool isWholeNumber(const QString& text) {
         if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
             return false;
     return true;
+}
+
+// --exclude, --exclude-from, --count-links and --disk-usage into `rules`;
+// an empty text, else why they are refused.
+QString readCountingOptions(const QCommandLineParser& parser, const Options& options, CountingRules& rules) {
+    for (const QString& pattern : parser.values(options.exclude))
+        if (QString refused = addExcludePattern(rules.excludedNames, rawBytes(pattern)); !refused.isEmpty())
+            return refused;
+    for (const QString& file : parser.values(options.excludeFrom)) {
+        if (file.isEmpty())
+            return QStringLiteral("--exclude-from needs a FILE name");
+        if (QString refused = addExcludeFile(rules.excludedNames, rawBytes(file)); !refused.isEmpty())
+            return refused;
+    }
+    if (parser.isSet(options.countLinks)) {
+        const QString how = parser.value(options.countLinks);
+        if (how == QLatin1String("once"))
+            rules.links = LinkCounting::Once;
+        else if (how != QLatin1String("every"))
+            return QStringLiteral("--count-links is every or once, not \"%1\"").arg(readable(how));
+    }
+    if (parser.isSet(options.diskUsage)) {
+        const QString figure = parser.value(options.diskUsage);
+        if (figure == QLatin1String("blocks"))
+            rules.allocationFigure = AllocationFigure::Blocks;
+        else if (figure != QLatin1String("rounded"))
+            return QStringLiteral("--disk-usage is rounded or blocks, not \"%1\"").arg(readable(figure));
+    }
+    return QString();
 }
 
 CommandLine usageError(const QString& error) {
@@ -119,6 +169,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         if (command.folder.empty())
             return usageError(QStringLiteral("FOLDER is empty"));
     }
+    if (const QString refused = readCountingOptions(parser, options, command.counting); !refused.isEmpty())
+        return usageError(refused);
     const bool report = parser.isSet(options.report);
     for (const QCommandLineOption* reportOnly :
          {&options.level, &options.output, &options.format, &options.sort, &options.oneFileSystem})

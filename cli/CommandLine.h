@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "scan/CountingRules.h"
+
 enum class CommandMode {
     Window,      // the window; a folder given is scanned at once
     Report,      // the report of a folder to standard output or a file, no window
@@ -42,10 +44,14 @@ struct CommandLine {
     ReportFormat format = ReportFormat::Text;
     ReportSort sort = ReportSort::Path;
     bool oneFileSystem = false;
+    // --exclude, --exclude-from, --count-links, --disk-usage: for the report
+    // and for every run of the window alike.
+    CountingRules counting{};
     QString error;  // one line, for UsageError
 };
 
-// Reads argv[1..argc-1]. Needs no application object.
+// Reads argv[1..argc-1], and the files --exclude-from names. Needs no
+// application object.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The usage text that --help prints, ending with a line feed.

@@ -139,6 +139,7 @@ bool walkIntoExport(const CommandLine& command, const std::string& folder, const
     run.start(folder);
     WalkRequest request;
     request.oneFileSystem = command.oneFileSystem;
+    request.counting = command.counting;
     request.listener = &exporter;
     // Rows are not wanted: the depth limit at 0 keeps the root's alone, so
     // memory does not grow with the tree.
@@ -208,7 +209,8 @@ int reportCommand(const CommandLine& command) {
     run.start(folder);
     run.walk(host, WalkRequest{.level = command.level,
                                .depthLimitOn = [on = command.depthLimit] { return on; },
-                               .oneFileSystem = command.oneFileSystem});
+                               .oneFileSystem = command.oneFileSystem,
+                               .counting = command.counting});
     host.clearProgress();
     const bool complete = run.finish();
     run.end();

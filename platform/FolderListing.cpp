@@ -12,17 +12,22 @@ namespace platform {
 
 namespace {
 
-// Size of a non-folder entry, taken from the link itself, never its target.
-// An entry that vanished since it was listed counts with size 0.
-std::uint64_t entrySize(int folderFd, const char* name, bool* isFolder) {
+// Size and identity of a non-folder entry, taken from the link itself, never
+// its target. An entry that vanished since it was listed counts with size 0.
+// With `askFolder`, a folder is only marked as one.
+void statEntry(int folderFd, const char* name, bool askFolder, FolderEntry& entry) {
     struct stat st;
     if (fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return 0;
-    if (isFolder && S_ISDIR(st.st_mode)) {
-        *isFolder = true;
-        return 0;
+        return;
+    if (askFolder && S_ISDIR(st.st_mode)) {
+        entry.isFolder = true;
+        return;
     }
-    return st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    entry.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    entry.device = st.st_dev;
+    entry.inode = st.st_ino;
+    entry.links = st.st_nlink;
+    entry.blocks = st.st_blocks > 0 ? static_cast<std::uint64_t>(st.st_blocks) : 0;
 }
 
 bool isDotRecord(const struct dirent64* record) {
@@ -90,15 +95,16 @@ bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, 
     entry.name = std::string_view(name, std::strlen(name));
     entry.isFolder = false;
     entry.size = 0;
+    entry.device = entry.inode = entry.links = entry.blocks = 0;
     switch (record->d_type) {
         case DT_DIR:
             entry.isFolder = true;
             break;
         case DT_UNKNOWN:  // some file systems do not fill d_type: ask the inode
-            entry.size = entrySize(folder.fd, name, &entry.isFolder);
+            statEntry(folder.fd, name, true, entry);
             break;
         default:
-            entry.size = entrySize(folder.fd, name, nullptr);
+            statEntry(folder.fd, name, false, entry);
             break;
     }
     return true;

@@ -16,12 +16,19 @@ struct FolderHandle {
     bool isOpen() const { return fd >= 0; }
 };
 
-// One entry of a listing. `name` points into the listing's buffer and stays
-// valid until the next call of nextEntry on the same listing.
+// One entry of a listing. `name` points into the listing's buffer, where a
+// NUL follows it, and stays valid until the next call of nextEntry on the
+// same listing.
 struct FolderEntry {
     std::string_view name;
     bool isFolder = false;   // a real directory; a link never is one
     std::uint64_t size = 0;  // bytes held; 0 for folders
+    // From the same status as `size`, for files only; 0 for folders and for
+    // an entry that vanished since it was listed.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t links = 0;   // names the file has, this one included
+    std::uint64_t blocks = 0;  // 512-byte units allocated to it
 };
 
 // Where one listing stands: the file system's position of its next entry.

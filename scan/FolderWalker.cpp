@@ -51,6 +51,7 @@ void FolderWalker::beginWalk(std::string_view path, const WalkRequest& request, 
     path_.assign(path);
     ranOutOfDescriptors_ = false;
     descriptorsWereShort_ = false;
+    linkedFiles_.clear();
     reserve_.take();
 }
 
@@ -69,8 +70,10 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         const std::size_t top = visits_.size() - 1;
         Visit& visit = visits_[top];
         if (platform::nextEntry(visit.folder, visit.place, bufferOf(top), entry)) {
+            if (!request_.counting.excludedNames.empty() && request_.counting.excludes(entry.name.data()))
+                continue;
             if (!entry.isFolder)
-                countFile(visit, entry.name, entry.size);
+                countFile(visit, entry);
             // A visit begun after an abort request does nothing at all.
             else if (host_.isRunning() && !ranOutOfDescriptors_)
                 enterSubfolder(entry.name);
@@ -270,18 +273,31 @@ PathStore::Node FolderWalker::pathOfTopVisit() {
     return visits_.back().path;
 }
 
-void FolderWalker::countFile(Visit& visit, std::string_view name, std::uint64_t size) {
-    const std::uint64_t rounded = (size + cluster_ - 1) / cluster_ * cluster_;
-    if (request_.listener)
-        request_.listener->file(name, size, rounded);
-    visit.bytes += size;
-    visit.alloc += rounded;
-    figures_.FileCount += 1;
+// A later name of a file counted once is told to the listener as holding
+// nothing and is not counted; it still paces the refreshes.
+void FolderWalker::countFile(Visit& visit, const platform::FolderEntry& entry) {
+    if (request_.counting.countsLinksOnce() && isLaterLink(entry)) {
+        if (request_.listener)
+            request_.listener->file(entry.name, 0, 0);
+    } else {
+        const std::uint64_t alloc = request_.counting.allocationOf(entry.size, entry.blocks, cluster_);
+        if (request_.listener)
+            request_.listener->file(entry.name, entry.size, alloc);
+        visit.bytes += entry.size;
+        visit.alloc += alloc;
+        figures_.FileCount += 1;
+    }
     if (++visit.filesSinceRefresh > kFilesPerRefresh) {
         host_.showCountLine(figures_.FolderCount, figures_.FileCount);
         letEventsRun();
         visit.filesSinceRefresh = 0;
     }
+}
+
+// Only files with more than one link are remembered: the first name met
+// counts, every later one is known by its device and inode.
+bool FolderWalker::isLaterLink(const platform::FolderEntry& entry) {
+    return entry.links > 1 && !linkedFiles_.insert(entry.device, entry.inode);
 }
 
 // `visit` is the innermost one; its sums go to its parent here.

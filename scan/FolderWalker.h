@@ -17,6 +17,7 @@
 #include "platform/FolderListing.h"
 #include "platform/OpenFileLimit.h"
 #include "scan/ByteSum.h"
+#include "scan/LinkedFileSet.h"
 #include "scan/PathStore.h"
 #include "scan/WalkListener.h"
 #include "scan/WalkRequest.h"
@@ -96,7 +97,8 @@ private:
     void resumeTopVisit(platform::FolderHandle& child);
     void runOutOfDescriptors();
     void letEventsRun();
-    void countFile(Visit& visit, std::string_view name, std::uint64_t size);
+    void countFile(Visit& visit, const platform::FolderEntry& entry);
+    bool isLaterLink(const platform::FolderEntry& entry);
     void endVisit(Visit& visit);
     void showProgress();
 
@@ -113,4 +115,5 @@ private:
     std::uint64_t scannedDevice_ = 0;  // the start folder's volume, with oneFileSystem
     bool ranOutOfDescriptors_ = false;
     bool descriptorsWereShort_ = false;  // an open failed for want of descriptors in this run
+    LinkedFileSet linkedFiles_;          // with links counted once: the files with several links counted so far
 };

@@ -23,6 +23,8 @@ public:
     virtual void folderBegins(std::string_view name, FolderReading reading) = 0;
     // A file (any entry that is not a folder) of the innermost folder: the
     // bytes it holds and the space on disk the walk counts for it.
+    // With links counted once, a later name of a file already counted comes
+    // with 0 and 0. Excluded names are not told.
     virtual void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) = 0;
     // The innermost folder is done.
     virtual void folderEnds() = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "scan/CountingRules.h"
+
 class WalkListener;
 
 struct WalkRequest {
@@ -19,6 +21,8 @@ struct WalkRequest {
     bool oneFileSystem = false;
     // Told of every folder and file as the walk meets them. None: no one.
     WalkListener* listener = nullptr;
+    // Names left out, link counting and the figure for the space on disk.
+    CountingRules counting{};
 
     // Does a folder entered now at `depth` get a row?
     bool listsFolderAt(std::int32_t depth) const { return depth <= level || !depthLimitOn || !depthLimitOn(); }
