@@ -6,6 +6,7 @@
 //   TquorlFormLayout.cpp   building the controls
 //   TquorlFormCommands.cpp the tool bar, option controls and the list's commands
 //   TquorlFormKeys.cpp     the keyboard shortcuts
+//   TquorlFormNavigation.cpp  back, forward, up, a dropped folder, the kept geometry
 //   TquorlFormRun.cpp      RunScan, ScanFolder, GetClusterSize and what the
 //                          walk's host draws in the window
 //   TquorlFormSort.cpp     column clicks and ListView1Compare
@@ -18,9 +19,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/FolderHistory.h"
 #include "app/ResultListView.h"
 #include "app/WindowScanHost.h"
 #include "run/ScanRun.h"
@@ -32,6 +36,7 @@ class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
+class QSettings;
 class QStatusBar;
 class QToolButton;
 class LevelSpinBox;
@@ -109,6 +114,19 @@ public:
     void popM3Click();
     // 実行 with `folder` in place of the dialog's answer (the command line).
     void executeFolder(const std::string& folder);
+    // Runs as 再実行 does, on the folder before or after the shown one in
+    // the window's history, or on the shown one's parent (Alt+Left,
+    // Alt+Right, Alt+Up); nothing during a run or where there is none.
+    void goBack();
+    void goForward();
+    void goUp();
+    // A dropped path that is no folder (raw bytes); not opened yet.
+    void dropFile(const std::string& path);
+    // The folders scanned in this window and the place of the shown one.
+    const FolderHistory& history() const { return history_; }
+    // Takes the window's size and place from `settings` and writes them
+    // back there when it closes; false when none were saved.
+    bool keepGeometryIn(std::unique_ptr<QSettings> settings);
 
     // The work.
     void RunScan(std::string_view path);
@@ -121,6 +139,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // WindowScanHost::Window: what the walk's host shows in the window.
@@ -135,6 +155,7 @@ private:
     void wireHandlers();
     void setStatusPanelText(int panel, const QString& text);
     void showFolderPath(std::string_view path);
+    void runFromHistory(FolderHistory::Step step);
     void writeChosenOutput(std::string_view path);
     int selectedRow() const;
     void beginToolbarRun();
@@ -155,4 +176,9 @@ private:
     WindowScanHost scanHost_{run_, *this};
     bool closing_ = false;    // the window was closed; the program ends when the run returns
     bool sortShown_ = false;  // the list is in the order of the last column click
+    FolderHistory history_;
+    // A step through the history on its way to RunScan, with its folder: a
+    // run of that folder moves the place instead of adding a folder.
+    std::optional<std::pair<std::string, FolderHistory::Step>> historyStep_;
+    std::unique_ptr<QSettings> geometrySettings_;  // null: the geometry is not kept
 };
