@@ -127,9 +127,11 @@ void TquorlForm::dropEvent(QDropEvent* event) {
     // that sent it is not kept waiting for the whole scan.
     if (!dropped.folder.empty()) {
         const std::string folder = platform::cleanFolderPath(dropped.folder);
-        QMetaObject::invokeMethod(this, [this, folder] { executeFolder(folder); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, folder] { executeFolder(folder); }, Qt::QueuedConnection);
     } else if (!dropped.other.empty()) {
-        QMetaObject::invokeMethod(this, [this, path = dropped.other] { dropFile(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path = dropped.other] { dropFile(path); }, Qt::QueuedConnection);
     } else {
         event->ignore();
     }
