@@ -49,8 +49,7 @@ void fitOnScreen(QWidget& window) {
 }  // namespace
 
 std::unique_ptr<QSettings> userSettings() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("pelnaro"),
-                                       QStringLiteral("pelnaro"));
+    return std::make_unique<QSettings>(QStringLiteral("pelnaro"), QStringLiteral("pelnaro"));
 }
 
 bool restoreWindowGeometry(QWidget& window, QSettings& settings) {
