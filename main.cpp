@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "app/QtTranslations.h"
 #include "app/TquorlForm.h"
 #include "app/UnreachableDisplayGuard.h"
+#include "app/WindowGeometry.h"
 #include "cli/CommandLine.h"
 #include "cli/ReportCommand.h"
 #include "platform/FolderListing.h"
@@ -44,8 +46,9 @@ int runWindow(int argc, char* argv[], const std::string& folder, const CountingR
 
     TquorlForm quorlForm;
     quorlForm.setCountingRules(counting);
-    // Placed at the centre of the screen.
-    if (const QScreen* screen = QApplication::primaryScreen())
+    // Where it was closed last; the first time at the centre of the screen.
+    const bool placed = quorlForm.keepGeometryIn(userSettings());
+    if (const QScreen* screen = QApplication::primaryScreen(); screen && !placed)
         quorlForm.move(screen->availableGeometry().center() - quorlForm.rect().center());
     quorlForm.show();
     if (!folder.empty()) {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -22,6 +23,7 @@ TquorlForm::TquorlForm(QWidget* parent) : QWidget(parent) {
     buildLayout();
     wireHandlers();
     bindKeys();
+    setAcceptDrops(true);  // a folder dropped from a file manager is scanned
     lastFolder_ = edtFolder->text().toStdString();
     FormCreate();
 }

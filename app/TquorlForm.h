@@ -6,6 +6,7 @@
 //   TquorlFormLayout.cpp   building the controls
 //   TquorlFormCommands.cpp the tool bar, option controls and the list's commands
 //   TquorlFormKeys.cpp     the keyboard shortcuts
+//   TquorlFormNavigation.cpp  back, forward, up, a dropped folder, the kept geometry
 //   TquorlFormRun.cpp      RunScan, ScanFolder, GetClusterSize and what the
 //                          walk's host draws in the window
 //   TquorlFormSort.cpp     column clicks and ListView1Compare
@@ -18,9 +19,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/FolderHistory.h"
 #include "app/ResultListView.h"
 #include "app/WindowScanHost.h"
 #include "run/ScanRun.h"
@@ -33,6 +37,7 @@ class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
+class QSettings;
 class QStatusBar;
 class QToolButton;
 class LevelSpinBox;
@@ -112,6 +117,19 @@ public:
     void executeFolder(const std::string& folder);
     // What every later run leaves out and how it counts (the command line).
     void setCountingRules(const CountingRules& rules) { countingRules_ = rules; }
+    // Runs as 再実行 does, on the folder before or after the shown one in
+    // the window's history, or on the shown one's parent (Alt+Left,
+    // Alt+Right, Alt+Up); nothing during a run or where there is none.
+    void goBack();
+    void goForward();
+    void goUp();
+    // A dropped path that is no folder (raw bytes); not opened yet.
+    void dropFile(const std::string& path);
+    // The folders scanned in this window and the place of the shown one.
+    const FolderHistory& history() const { return history_; }
+    // Takes the window's size and place from `settings` and writes them
+    // back there when it closes; false when none were saved.
+    bool keepGeometryIn(std::unique_ptr<QSettings> settings);
 
     // The work.
     void RunScan(std::string_view path);
@@ -124,6 +142,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // WindowScanHost::Window: what the walk's host shows in the window.
@@ -138,6 +158,7 @@ private:
     void wireHandlers();
     void setStatusPanelText(int panel, const QString& text);
     void showFolderPath(std::string_view path);
+    void runFromHistory(FolderHistory::Step step);
     void writeChosenOutput(std::string_view path);
     int selectedRow() const;
     void beginToolbarRun();
@@ -160,4 +181,9 @@ private:
     bool sortShown_ = false;  // the list is in the order of the last column click
 
     CountingRules countingRules_;  // for every run, from the command line
+    FolderHistory history_;
+    // A step through the history on its way to RunScan, with its folder: a
+    // run of that folder moves the place instead of adding a folder.
+    std::optional<std::pair<std::string, FolderHistory::Step>> historyStep_;
+    std::unique_ptr<QSettings> geometrySettings_;  // null: the geometry is not kept
 };

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -18,6 +19,7 @@
 #include "app/Prompts.h"
 #include "app/ResultListView.h"
 #include "app/TquorlForm.h"
+#include "app/WindowGeometry.h"
 #include "platform/FileManager.h"
 #include "scan/ResultTable.h"
 
@@ -93,6 +95,8 @@ void TquorlForm::closeEvent(QCloseEvent* event) {
     // Closing does not stop a run: it goes on to its end (a save dialog still
     // waits for the user), and the program ends when the run returns.
     closing_ = true;
+    if (geometrySettings_)
+        saveWindowGeometry(*this, *geometrySettings_);
     QWidget::closeEvent(event);
     if (!busy())
         QCoreApplication::quit();

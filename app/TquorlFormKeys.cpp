@@ -2,7 +2,8 @@
 // does, wherever the focus is in the window, the level box included: none of
 // them is a key the box edits with (it keeps digits, signs, arrows, Home, End,
 // Backspace, Delete and the clipboard keys its own), and after 実行 the focus
-// is back in the box while the run goes on.
+// is back in the box while the run goes on. Alt+Left, Alt+Right and Alt+Up
+// move between folders.
 
 #include <QAction>
 #include <QMenu>
@@ -46,6 +47,19 @@ void TquorlForm::bindKeys() {
         auto* shortcut = new QShortcut(key, ListView1, nullptr, nullptr, Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, &TquorlForm::ListView1DblClick);
     }
+
+    // Back, forward and up through folders, as a browser or file manager
+    // moves; Backspace only in the list, where it edits nothing.
+    const auto bindHandler = [this](const QKeySequence& key, QWidget* where, void (TquorlForm::*handler)()) {
+        const Qt::ShortcutContext context = where == this ? Qt::WindowShortcut : Qt::WidgetShortcut;
+        auto* shortcut = new QShortcut(key, where, nullptr, nullptr, context);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    bindHandler(QKeySequence(Qt::ALT | Qt::Key_Left), this, &TquorlForm::goBack);
+    bindHandler(QKeySequence(Qt::ALT | Qt::Key_Right), this, &TquorlForm::goForward);
+    bindHandler(QKeySequence(Qt::ALT | Qt::Key_Up), this, &TquorlForm::goUp);
+    bindHandler(QKeySequence(Qt::Key_Backspace), ListView1, &TquorlForm::goUp);
+
     auto* popup = new QShortcut(menu, ListView1, nullptr, nullptr, Qt::WidgetShortcut);
     connect(popup, &QShortcut::activated, this, [this] {
         const QModelIndex current = ListView1->currentIndex();

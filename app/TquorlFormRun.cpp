@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QToolButton>
+#include <utility>
 
 #include "app/LevelSpinBox.h"
 #include "app/ResultTableModel.h"
@@ -30,10 +31,17 @@ void TquorlForm::RunScan(std::string_view path) {
     // run may start inside it.
     if (busy())
         return;
+    const auto historyStep = std::exchange(historyStep_, std::nullopt);
     if (!platform::folderExists(path))
         return;
     const std::string folder(path);  // `path` may point into the table cleared below
     showFolderPath(folder);
+    // A run that starts enters the history, an aborted one too: its folder
+    // is the one shown and the one 再実行 repeats.
+    if (historyStep && historyStep->first == folder)
+        history_.move(historyStep->second);
+    else
+        history_.visit(folder);
     tableModel_->resetAround([&] { run_.start(folder); });
     const std::int32_t cluster = GetClusterSize(folder);
     SortSign.fill(1);

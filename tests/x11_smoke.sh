@@ -3,9 +3,13 @@
 # appear, then closes it with its own exit button.
 set -eu
 program="$1"
+# A settings folder of its own: the window opens at its first start's size
+# and place, and the user's saved ones stay untouched.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
 "$program" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$XDG_CONFIG_HOME"' EXIT
 
 window=$(timeout 30 xdotool search --sync --name '^Pelnaro$' | head -n 1 || true)
 if [ -z "$window" ]; then
@@ -30,6 +34,6 @@ while kill -0 "$pid" 2>/dev/null; do
         sleep 0.1
     done
 done
-trap - EXIT
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 wait "$pid"
 echo "closed by its exit button"
