@@ -18,6 +18,7 @@
 #include "report/ReportText.h"
 #include "report/TsvReport.h"
 #include "run/ColumnOrder.h"
+#include "run/NcduImport.h"
 #include "run/ScanRun.h"
 #include "scan/NumberText.h"
 #include "scan/PathEscape.h"
@@ -107,6 +108,36 @@ int printToOutput(const std::string& text) {
     return kExitFailure;
 }
 
+// The walk's options from the command line.
+WalkRequest walkRequest(const CommandLine& command) {
+    return WalkRequest{.level = command.level,
+                       .depthLimitOn = [on = command.depthLimit] { return on; },
+                       .oneFileSystem = command.oneFileSystem};
+}
+
+// The report of an export read before, walked in memory as a folder is on disk.
+int importReport(const CommandLine& command) {
+    const NcduImport read = readNcduExport(command.importFile);
+    if (!read.tree) {
+        say(importFailureMessage(command.importFile, read));
+        return kExitFailure;
+    }
+    ScanRun run;
+    ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
+    run.startImport(read.tree, ImportTree::kRoot, command.importFile);
+    run.walk(host, walkRequest(command));
+    host.clearProgress();
+    const bool complete = run.finish();
+    run.end();
+    if (platform::interrupted())
+        return platform::interruptedStatus();
+    if (!complete) {
+        say(command.importFile + ": the export's walk ended early");
+        return kExitFailure;
+    }
+    return writeReport(command, run.rows(), run.trailer());
+}
+
 int reportCommand(const CommandLine& command) {
     // Refused before the walk: the report could go nowhere.
     if (!command.toFile && platform::standardOutputClosed()) {
@@ -119,6 +150,8 @@ int reportCommand(const CommandLine& command) {
     platform::catchInterrupt();
     setNumberSeparators(platform::userNumberSeparators());
     platform::raiseOpenFileLimit();
+    if (command.hasImport)
+        return importReport(command);
     const std::string folder = platform::cleanFolderPath(command.folder);
     if (!platform::folderExists(folder)) {
         say(command.folder + ": not a folder");
@@ -127,9 +160,7 @@ int reportCommand(const CommandLine& command) {
     ScanRun run;
     ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
     run.start(folder);
-    run.walk(host, WalkRequest{.level = command.level,
-                               .depthLimitOn = [on = command.depthLimit] { return on; },
-                               .oneFileSystem = command.oneFileSystem});
+    run.walk(host, walkRequest(command));
     host.clearProgress();
     const bool complete = run.finish();
     run.end();
@@ -163,6 +194,16 @@ int runWithoutWindow(const CommandLine& command) {
 
 int noDisplayForWindow(const std::string& reason) {
     say("no display to open the window on (" + reason + "); use --report FOLDER to write the report without a window");
+    return kExitFailure;
+}
+
+std::string importFailureMessage(const std::string& file, const NcduImport& read) {
+    return read.unreadable ? "cannot read " + file + ": " + read.reason
+                           : file + ": not a valid ncdu export: " + read.reason;
+}
+
+int refuseImport(const std::string& file, const NcduImport& read) {
+    say(importFailureMessage(file, read));
     return kExitFailure;
 }
 
