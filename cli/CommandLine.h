@@ -41,9 +41,10 @@ struct CommandLine {
     ReportFormat format = ReportFormat::Text;
     ReportSort sort = ReportSort::Path;
     bool oneFileSystem = false;
+    QString error;  // one line, for UsageError
+
     bool hasImport = false;  // --import: an export in place of FOLDER
     std::string importFile;  // raw bytes; "-" is standard input
-    QString error;           // one line, for UsageError
 };
 
 // Reads argv[1..argc-1]. Needs no application object.

@@ -313,8 +313,9 @@ bool NcduParser::parseString(std::string& out) {
             ++at_;
             ++offset_;
         }
-        markHere();
         const int c = peek();
+        if (c < 0 || c < 0x20)
+            markHere();  // the error is here; else the mark stays where the value began
         if (c < 0)
             return fail("the export ends early (cut off?) inside a string");
         if (c == '"') {
@@ -333,6 +334,7 @@ bool NcduParser::parseString(std::string& out) {
 }
 
 bool NcduParser::parseEscape(std::string& out) {
+    markHere();
     const int c = take();
     switch (c) {
         case '"':
