@@ -305,14 +305,16 @@ bool NcduParser::parseString(std::string& out) {
     take();  // the opening quote
     for (;;) {
         // The plain run up to the next quote, backslash or control byte at once.
-        while (at_ < filled_) {
-            const auto c = static_cast<unsigned char>(buffer_[at_]);
+        std::size_t end = at_;
+        while (end < filled_) {
+            const auto c = static_cast<unsigned char>(buffer_[end]);
             if (c == '"' || c == '\\' || c < 0x20)
                 break;
-            out += static_cast<char>(c);
-            ++at_;
-            ++offset_;
+            ++end;
         }
+        out.append(buffer_, at_, end - at_);
+        offset_ += end - at_;
+        at_ = end;
         const int c = peek();
         if (c < 0 || c < 0x20)
             markHere();  // the error is here; else the mark stays where the value began
