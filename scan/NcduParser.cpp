@@ -133,6 +133,11 @@ bool NcduParser::expect(char wanted, const char* what) {
 bool NcduParser::parseHeader() {
     skipBlanks();
     markHere();
+    // Files that are exports in another form get told how to read them.
+    if (peek() == 0xBF)
+        return fail("ncdu's binary export (ncdu -O) is not read: write the JSON one with ncdu -o");
+    if (peek() == 0x1F || peek() == 0x28)
+        return fail("a compressed file (gzip or zstd?): uncompress it first, e.g. zcat FILE | pelnaro --import -");
     if (peek() != '[')
         return fail("not an ncdu export: it does not begin with \"[\"");
     take();

@@ -142,6 +142,11 @@ void addDamagedExports() {
     };
     row("empty file", "", "line 1, column 1 (byte 0): not an ncdu export");
     row("not JSON", "hello", "line 1, column 1 (byte 0): not an ncdu export");
+    row("ncdu's binary export",
+        "\xbf"
+        "ncduEX1",
+        "ncdu's binary export (ncdu -O) is not read");
+    row("gzip", "\x1f\x8b\x08", "a compressed file");
     row("major version 2", json("[2,0,{},[{'name':'/r'}]]"),
         "line 1, column 2 (byte 1): the format's major version is 2");
     row("cut in the header", json("[1,2,{'progname':'nc"), "ends early (cut off?) inside a string");
