@@ -390,7 +390,16 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        selectRow(form, 2);
+        // After a sort the row still names its folder of the export.
+        form.ListView1ColumnClick(0);
+        form.ListView1ColumnClick(0);  // A to Z: /nowhere/r/z, row 1 before, is last
+        QCOMPARE(form.resultTable().caption(3), std::string("/nowhere/r/z"));
+        int rowOfA = -1;
+        for (std::size_t i = 0; i < form.resultTable().size(); ++i)
+            if (form.resultTable().caption(i) == "/nowhere/r/a")
+                rowOfA = static_cast<int>(i);
+        QCOMPARE(rowOfA, 1);
+        selectRow(form, rowOfA);
         form.ListView1DblClick();
         QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r/a"));
         QCOMPARE(form.resultTable().size(), std::size_t{2});
