@@ -5,9 +5,40 @@
 
 namespace {
 
+// A folder begins with its reading's tag.
 constexpr char kBegins = 'D';
+constexpr char kBeginsUnreadable = 'U';
+constexpr char kBeginsOtherFileSystem = 'O';
+constexpr char kBeginsKernelFileSystem = 'K';
 constexpr char kFile = 'F';
 constexpr char kEnds = 'E';
+
+char beginTag(FolderReading reading) {
+    switch (reading) {
+        case FolderReading::Read:
+            return kBegins;
+        case FolderReading::Unreadable:
+            return kBeginsUnreadable;
+        case FolderReading::OtherFileSystem:
+            return kBeginsOtherFileSystem;
+        case FolderReading::KernelFileSystem:
+            return kBeginsKernelFileSystem;
+    }
+    return kBegins;
+}
+
+FolderReading readingOfTag(char tag) {
+    switch (tag) {
+        case kBeginsUnreadable:
+            return FolderReading::Unreadable;
+        case kBeginsOtherFileSystem:
+            return FolderReading::OtherFileSystem;
+        case kBeginsKernelFileSystem:
+            return FolderReading::KernelFileSystem;
+        default:
+            return FolderReading::Read;
+    }
+}
 
 void appendNumber(std::string& out, std::uint64_t value) {
     while (value >= 0x80) {
@@ -41,13 +72,13 @@ void ImportTree::appendName(std::string_view name) {
     stream_.append(name);
 }
 
-void ImportTree::beginFolder(std::string_view name) {
+void ImportTree::beginFolder(std::string_view name, FolderReading reading) {
     FolderRecord record;
     record.begin = stream_.size();
     record.parent = open_.empty() ? kNoFolder : open_.back();
     open_.push_back(static_cast<Folder>(folders_.size()));
     folders_.push_back(record);
-    stream_ += kBegins;
+    stream_ += beginTag(reading);
     appendName(name);
 }
 
@@ -102,20 +133,22 @@ bool ImportTree::Cursor::next(Entry& entry) {
     if (at_ >= end_)
         return false;
     const std::string_view in = tree_.stream_;
-    switch (in[at_++]) {
-        case kBegins:
-            entry.kind = Entry::FolderBegins;
-            entry.name = readName(in, at_);
-            entry.folder = nextFolder_++;
-            return true;
+    const char tag = in[at_++];
+    switch (tag) {
         case kFile:
             entry.kind = Entry::File;
             entry.name = readName(in, at_);
             entry.bytes = readNumber(in, at_);
             entry.alloc = readNumber(in, at_);
             return true;
-        default:
+        case kEnds:
             entry.kind = Entry::FolderEnds;
+            return true;
+        default:
+            entry.kind = Entry::FolderBegins;
+            entry.reading = readingOfTag(tag);
+            entry.name = readName(in, at_);
+            entry.folder = nextFolder_++;
             return true;
     }
 }
@@ -133,7 +166,7 @@ void ImportTree::replay(Folder folder, WalkListener& listener) const {
     while (cursor.next(entry)) {
         switch (entry.kind) {
             case Entry::FolderBegins:
-                listener.folderBegins(first ? std::string_view(rootPath) : entry.name, FolderReading::Read);
+                listener.folderBegins(first ? std::string_view(rootPath) : entry.name, entry.reading);
                 first = false;
                 break;
             case Entry::File:

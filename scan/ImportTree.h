@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-class WalkListener;
+#include "scan/WalkListener.h"
 
 class ImportTree {
 public:
@@ -23,8 +23,9 @@ public:
     static constexpr Folder kNoFolder = UINT32_MAX;
 
     // Building, in the export's order. The first folder is the root; its
-    // name is the path it was read from.
-    void beginFolder(std::string_view name);
+    // name is the path it was read from. `reading`: whether the tool that
+    // wrote the export read the folder (for a listener; it counts the same).
+    void beginFolder(std::string_view name, FolderReading reading = FolderReading::Read);
     void addFile(std::string_view name, std::uint64_t bytes, std::uint64_t alloc);
     void endFolder();
     // Folders begun and not yet ended.
@@ -48,7 +49,8 @@ public:
         std::string_view name;
         std::uint64_t bytes = 0;
         std::uint64_t alloc = 0;
-        Folder folder = kNoFolder;  // the folder that begins
+        Folder folder = kNoFolder;                    // the folder that begins
+        FolderReading reading = FolderReading::Read;  // of the folder that begins
     };
 
     // Walks the subtree of one folder, in the export's order.

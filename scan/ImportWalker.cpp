@@ -33,13 +33,13 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, std::
     ImportTree::Cursor cursor(tree, folder);
     ImportTree::Entry entry;
     cursor.next(entry);  // the folder itself
-    beginVisit(entry.folder, rootPath_, depth);
+    beginVisit(entry, rootPath_, depth);
     while (cursor.next(entry)) {
         switch (entry.kind) {
             case ImportTree::Entry::FolderBegins:
                 // A visit begun after a stop request does nothing at all.
                 if (host_.isRunning())
-                    beginVisit(entry.folder, entry.name, visits_.back().depth + 1);
+                    beginVisit(entry, entry.name, visits_.back().depth + 1);
                 else
                     cursor.skipFolder(entry.folder);
                 break;
@@ -64,14 +64,14 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, std::
     return true;  // not reached: the cursor ends with the folder's own end
 }
 
-void ImportWalker::beginVisit(ImportTree::Folder folder, std::string_view name, std::int32_t depth) {
+void ImportWalker::beginVisit(const ImportTree::Entry& entry, std::string_view name, std::int32_t depth) {
     figures_.FolderCount += 1;
     Visit visit;
-    visit.folder = folder;
+    visit.folder = entry.folder;
     visit.depth = depth;
     visits_.push_back(visit);
     if (request_->listener)
-        request_->listener->folderBegins(name, FolderReading::Read);
+        request_->listener->folderBegins(name, entry.reading);
     if (request_->listsFolderAt(depth))
         visits_.back().row = table_.appendRow(pathOfTopVisit(), depth);
 }

@@ -41,7 +41,7 @@ private:
         std::int32_t filesSinceRefresh = 0;
     };
 
-    void beginVisit(ImportTree::Folder folder, std::string_view name, std::int32_t depth);
+    void beginVisit(const ImportTree::Entry& entry, std::string_view name, std::int32_t depth);
     PathStore::Node pathOfTopVisit();
     void countFile(std::string_view name, std::uint64_t bytes, std::uint64_t alloc);
     void endVisit();

@@ -228,6 +228,7 @@ bool NcduParser::parseEntry(bool isFolder, bool isRoot) {
     std::uint64_t bytes = 0;
     std::uint64_t alloc = 0;
     bool allocGiven = false;
+    FolderReading reading = FolderReading::Read;
     skipBlanks();
     if (peek() == '}') {
         take();
@@ -258,6 +259,12 @@ bool NcduParser::parseEntry(bool isFolder, bool isRoot) {
                 if (!parseWholeNumber(alloc, "\"dsize\""))
                     return false;
                 allocGiven = true;
+            } else if (key_ == "excluded") {
+                if (!parseExcluded(reading))
+                    return false;
+            } else if (key_ == "read_error") {
+                if (!parseReadError(reading))
+                    return false;
             } else if (!skipValue()) {
                 return false;
             }
@@ -283,7 +290,32 @@ bool NcduParser::parseEntry(bool isFolder, bool isRoot) {
     }
     if (tree_.folderCount() >= ImportTree::kNoFolder - 1)
         return fail("more folders than can be shown");
-    tree_.beginFolder(name_);
+    tree_.beginFolder(name_, reading);
+    return true;
+}
+
+// "excluded": why the tool did not read a folder. Only the other and the
+// kernel's file systems are told on; a value of another kind is passed over.
+bool NcduParser::parseExcluded(FolderReading& reading) {
+    if (peek() != '"')
+        return skipValue();
+    std::string why;
+    if (!parseString(why))
+        return false;
+    if (why == "othfs" || why == "otherfs")
+        reading = FolderReading::OtherFileSystem;
+    else if (why == "kernfs")
+        reading = FolderReading::KernelFileSystem;
+    return true;
+}
+
+// "read_error": true, the folder could not be read (wholly or in part).
+bool NcduParser::parseReadError(FolderReading& reading) {
+    const bool isTrue = peek() == 't';
+    if (!skipValue())
+        return false;
+    if (isTrue && reading == FolderReading::Read)
+        reading = FolderReading::Unreadable;
     return true;
 }
 

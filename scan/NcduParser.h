@@ -5,8 +5,9 @@
 // The export: [1, minor, {metadata}, [{root}, [{folder}, ...], {file}, ...]].
 // A folder is an array whose first element is its entry, a file is an entry
 // alone. Of an entry only "name", "asize" (the bytes it holds) and "dsize"
-// (the space it takes; "asize" when missing) are read; every other key, of
-// any type, is passed over. The parser keeps its own stack: no nesting can
+// (the space it takes; "asize" when missing) are read, and of a folder
+// whether the tool read it ("excluded": "othfs" or "kernfs", "read_error":
+// true); every other key, of any type, is passed over. The parser keeps its own stack: no nesting can
 // exhaust the call stack.
 
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "scan/WalkListener.h"
 
 class ImportTree;
 
@@ -49,6 +52,8 @@ private:
     bool skipLiteral();
     bool skipValue();
     bool checkName(std::string_view name, bool isRoot);
+    bool parseExcluded(FolderReading& reading);
+    bool parseReadError(FolderReading& reading);
 
     Read read_;
     ImportTree& tree_;

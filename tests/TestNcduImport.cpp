@@ -106,8 +106,10 @@ QStringList rowsOf(const ScanRun& run, bool withAlloc = true) {
 class RecordingListener : public WalkListener {
 public:
     QStringList events;
-    void folderBegins(std::string_view name, FolderReading) override {
-        events << QStringLiteral("[") + QString::fromStdString(std::string(name));
+    void folderBegins(std::string_view name, FolderReading reading) override {
+        static const char* const readings[] = {"", " (unreadable)", " (other file system)", " (kernel)"};
+        events << QStringLiteral("[") + QString::fromStdString(std::string(name)) +
+                      QString::fromLatin1(readings[static_cast<int>(reading)]);
     }
     void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
         events << QString::fromStdString(std::string(name)) + QStringLiteral(" %1 %2").arg(bytes).arg(alloc);
@@ -301,6 +303,17 @@ private slots:
         parsed.tree->replay(ImportTree::kRoot, listener);
         QCOMPARE(listener.events, (QStringList{"[/nowhere/r", "f 100 4096", "[z", "g 2000 2000", "]", "[a", "[m",
                                                "h 3 512", "]", "]", "]"}));
+        // Folders the tool did not read are told so; the reason of a file,
+        // or of another kind, is passed over.
+        const Parsed marked = parse(
+            exportOf(json("[{'name':'/'},[{'name':'proc','excluded':'kernfs'}],[{'name':'mnt','excluded':'othfs'}],"
+                          "[{'name':'root','read_error':true}],[{'name':'tmp','read_error':false,'excluded':5}],"
+                          "{'name':'f','excluded':'pattern'}]")));
+        QVERIFY2(marked.tree, marked.error.c_str());
+        RecordingListener readings;
+        marked.tree->replay(ImportTree::kRoot, readings);
+        QCOMPARE(readings.events, (QStringList{"[/", "[proc (kernel)", "]", "[mnt (other file system)", "]",
+                                               "[root (unreadable)", "]", "[tmp", "]", "f 0 0", "]"}));
         RecordingListener below;
         parsed.tree->replay(parsed.tree->child(ImportTree::kRoot, "a"), below);
         QCOMPARE(below.events, (QStringList{"[/nowhere/r/a", "[m", "h 3 512", "]", "]"}));
