@@ -18,6 +18,7 @@
 #include "platform/PathClean.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/StandardStreams.h"
+#include "run/NcduImport.h"
 #include "scan/NumberText.h"
 
 namespace {
@@ -30,7 +31,9 @@ bool displayNamed() {
 }
 
 // `folder`: absolute and clean, raw bytes; empty when none was given.
-int runWindow(int argc, char* argv[], const std::string& folder, const CountingRules& counting) {
+// `imported`: an export read from `importFile` to show instead, if any.
+int runWindow(int argc, char* argv[], const std::string& folder, const CountingRules& counting,
+              const NcduImport& imported = {}, const std::string& importFile = {}) {
     // A display that cannot be reached ends the program with the no-display
     // message while the application object is made, instead of a core dump.
     std::optional<UnreachableDisplayGuard> displayGuard(std::in_place, noDisplayForWindow);
@@ -55,6 +58,10 @@ int runWindow(int argc, char* argv[], const std::string& folder, const CountingR
         // A folder given to the window is scanned as soon as the event loop runs.
         QTimer::singleShot(0, &quorlForm, [&quorlForm, folder] { quorlForm.executeFolder(folder); });
     }
+    if (imported.tree) {
+        QTimer::singleShot(0, &quorlForm,
+                           [&quorlForm, &imported, &importFile] { quorlForm.showImport(imported.tree, importFile); });
+    }
     return QApplication::exec();
 }
 
@@ -77,7 +84,15 @@ int main(int argc, char* argv[]) {
         if (!platform::folderExists(folder))
             return refuseNotAFolder(command.folder);
     }
+    // An export given to the window is read before it opens: one that cannot
+    // be shown is told here, as a FOLDER that is none.
+    NcduImport imported;
+    if (command.hasImport) {
+        imported = readNcduExport(command.importFile);
+        if (!imported.tree)
+            return refuseImport(command.importFile, imported);
+    }
     if (!displayNamed())
         return noDisplayForWindow("DISPLAY and WAYLAND_DISPLAY are unset");
-    return runWindow(argc, argv, folder, command.counting);
+    return runWindow(argc, argv, folder, command.counting, imported, command.importFile);
 }

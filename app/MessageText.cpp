@@ -36,3 +36,7 @@ QString savedToFileText(std::string_view fileName) {
 QString savedToClipboardText() {
     return QStringLiteral("結果をクリップボードに保存しました！");
 }
+
+QString cannotReadExportText(std::string_view fileName, std::string_view reason) {
+    return QStringLiteral("ﾌｧｲﾙ %1 を読み込めません\n%2").arg(escapedText(fileName), escapedText(reason));
+}

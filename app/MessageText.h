@@ -19,3 +19,7 @@ QString cannotCreateFolderText();
 QString createFolderQuestionText();
 QString savedToFileText(std::string_view fileName);
 QString savedToClipboardText();
+
+// An export that could not be shown (`--import`, a dropped file), with why:
+// the system's reason, or where the export goes wrong.
+QString cannotReadExportText(std::string_view fileName, std::string_view reason);

@@ -11,6 +11,7 @@
 //                          walk's host draws in the window
 //   TquorlFormSort.cpp     column clicks and ListView1Compare
 //   TquorlFormReport.cpp   WriteReport and the chosen output
+//   TquorlFormImport.cpp   an ncdu export shown as a finished run
 // The run itself (walk, figures, rows) is a ScanRun, which needs no window;
 // the walk's host, with its pacing, is a WindowScanHost.
 
@@ -130,9 +131,17 @@ public:
     // Takes the window's size and place from `settings` and writes them
     // back there when it closes; false when none were saved.
     bool keepGeometryIn(std::unique_ptr<QSettings> settings);
+    // Shows the ncdu export in `file` (raw bytes) as a finished run of the
+    // tree it holds, with no disk read; one that cannot be read gets an
+    // error box and changes nothing (the command line, a dropped file).
+    void openImport(const std::string& file);
+    // The same for an export read already from `file`.
+    void showImport(std::shared_ptr<const ImportTree> tree, const std::string& file);
 
     // The work.
     void RunScan(std::string_view path);
+    // RunScan for `folder` of an export read from `file`: its tree in memory walked.
+    void RunImport(std::shared_ptr<const ImportTree> tree, ImportTree::Folder folder, const std::string& file);
     std::int32_t GetClusterSize(std::string_view path);
     bool ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster, double& bytes,
                     double& alloc);
@@ -160,6 +169,7 @@ private:
     void showFolderPath(std::string_view path);
     void runFromHistory(FolderHistory::Step step);
     void writeChosenOutput(std::string_view path);
+    void walkAndFinish(const std::string& folder, std::int32_t cluster);
     int selectedRow() const;
     void beginToolbarRun();
     void endToolbarRun();

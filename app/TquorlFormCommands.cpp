@@ -78,7 +78,10 @@ void TquorlForm::btnReRunClick() {
         return;
     beginToolbarRun();
     const std::string folder = lastFolder_;
-    RunScan(folder);
+    if (run_.showsImport())  // the export's folder again, from memory
+        RunImport(run_.importTree(), run_.importFolder(), std::string(run_.importFile()));
+    else
+        RunScan(folder);
     endToolbarRun();
 }
 
@@ -122,6 +125,12 @@ void TquorlForm::ListView1DblClick() {
     const int row = selectedRow();
     if (row < 0 || run_.rows().size() == 0)
         return;
+    if (run_.showsImport()) {  // narrowed within the export: no disk is read
+        const ImportTree::Folder folder = run_.importFolderOfRow(static_cast<std::size_t>(row));
+        if (folder != ImportTree::kNoFolder)
+            RunImport(run_.importTree(), folder, std::string(run_.importFile()));
+        return;
+    }
     const std::string folder = run_.rows().caption(static_cast<std::size_t>(row));
     RunScan(folder);
 }

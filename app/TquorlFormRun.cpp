@@ -49,6 +49,12 @@ void TquorlForm::RunScan(std::string_view path) {
     scanHost_.beginRun();
 
     setStatusPanelText(0, allocationLine(cluster));
+    statusPanels_[0]->setToolTip(QString());
+    walkAndFinish(folder, cluster);
+}
+
+// RunScan from the walk on; a run over an export (RunImport) takes it too.
+void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) {
     double bytes = 0.0;
     double alloc = 0.0;
     if (ScanFolder(folder, 0, spnLevel->levelValue(), cluster, bytes, alloc))

@@ -57,6 +57,10 @@ struct Options {
                                                 "up to the allocation unit) or blocks (the blocks the file system "
                                                 "gave it, as du without --apparent-size)."),
                                  QStringLiteral("FIGURE")};
+    QCommandLineOption import{QStringLiteral("import"),
+                              QStringLiteral("Show (or with --report, report) an ncdu export (ncdu -o, gdu -o) "
+                                             "instead of scanning a FOLDER; - reads standard input."),
+                              QStringLiteral("FILE")};
 };
 
 void describe(QCommandLineParser& parser, const Options& options) {
@@ -64,7 +68,8 @@ void describe(QCommandLineParser& parser, const Options& options) {
         QStringLiteral("Shows where the space in a folder tree goes.\n\n"
                        "  pelnaro                    open the window\n"
                        "  pelnaro FOLDER             open the window and scan FOLDER\n"
-                       "  pelnaro --report FOLDER    write the report of FOLDER, no window needed\n\n"
+                       "  pelnaro --report FOLDER    write the report of FOLDER, no window needed\n"
+                       "  pelnaro --import FILE      show an ncdu export (--report --import FILE: its report)\n\n"
                        "Examples:\n"
                        "  pelnaro --report --sort size --level 2 ~ | head\n"
                        "  pelnaro --report --format tsv -x / | sort -n | tail\n\n"
@@ -74,6 +79,7 @@ void describe(QCommandLineParser& parser, const Options& options) {
     parser.addOptions({options.help, options.version, options.report, options.level, options.output, options.format,
                        options.sort, options.oneFileSystem});
     parser.addOptions({options.exclude, options.excludeFrom, options.countLinks, options.diskUsage});
+    parser.addOption(options.import);
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to scan."),
                                  QStringLiteral("[FOLDER]"));
 }
@@ -171,6 +177,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (const QString refused = readCountingOptions(parser, options, command.counting); !refused.isEmpty())
         return usageError(refused);
+    if (parser.isSet(options.import)) {
+        command.hasImport = true;
+        command.importFile = rawBytes(parser.value(options.import));
+        if (command.importFile.empty())
+            return usageError(QStringLiteral("--import needs a FILE name"));
+        if (command.hasFolder)
+            return usageError(QStringLiteral("--import takes no FOLDER: the export names its own"));
+        if (parser.isSet(options.oneFileSystem))
+            return usageError(QStringLiteral("--one-file-system goes with a FOLDER, not with --import"));
+    }
     const bool report = parser.isSet(options.report);
     for (const QCommandLineOption* reportOnly :
          {&options.level, &options.output, &options.format, &options.sort, &options.oneFileSystem})
@@ -180,7 +196,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         return command;
 
     command.mode = CommandMode::Report;
-    if (!command.hasFolder)
+    if (!command.hasFolder && !command.hasImport)
         return usageError(QStringLiteral("--report needs a FOLDER"));
     if (parser.isSet(options.level)) {
         const QString text = parser.value(options.level);

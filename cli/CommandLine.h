@@ -48,6 +48,9 @@ struct CommandLine {
     // and for every run of the window alike.
     CountingRules counting{};
     QString error;  // one line, for UsageError
+
+    bool hasImport = false;  // --import: an export in place of FOLDER
+    std::string importFile;  // raw bytes; "-" is standard input
 };
 
 // Reads argv[1..argc-1], and the files --exclude-from names. Needs no

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "report/ReportText.h"
 #include "report/TsvReport.h"
 #include "run/ColumnOrder.h"
+#include "run/NcduImport.h"
 #include "run/ScanRun.h"
 #include "scan/NumberText.h"
 #include "scan/PathEscape.h"
@@ -116,8 +118,9 @@ int printToOutput(const std::string& text) {
     return kExitFailure;
 }
 
-int walkEndedEarly(const CommandLine& command) {
-    say(command.folder + ": the scan ended before the whole tree was read");
+// `source`: the folder, or the export file, as the command line gave it.
+int walkEndedEarly(const std::string& source) {
+    say(source + ": the scan ended before the whole tree was read");
     return kExitFailure;
 }
 
@@ -126,20 +129,29 @@ std::int64_t secondsNow() {
         .count();
 }
 
-// Walks `folder` into ncdu's export, handed to `write` as it is made; true
+// The walk's options from the command line.
+WalkRequest walkRequest(const CommandLine& command) {
+    return WalkRequest{.level = command.level,
+                       .depthLimitOn = [on = command.depthLimit] { return on; },
+                       .oneFileSystem = command.oneFileSystem,
+                       .counting = command.counting};
+}
+
+// How a run begins: on a folder, or on an export read before.
+using RunStart = std::function<void(ScanRun&)>;
+
+// Walks the run `start` begins into ncdu's export, handed to `write` as it is made; true
 // when the whole tree went out. `walkEndedItself`: the walker gave up (no
 // descriptors), not a stop request or a failed write.
-bool walkIntoExport(const CommandLine& command, const std::string& folder, const platform::PieceWriter& write,
+bool walkIntoExport(const CommandLine& command, const RunStart& start, const platform::PieceWriter& write,
                     bool& walkEndedItself) {
     NcduExport exporter(write, NcduHeader{"pelnaro", PELNARO_VERSION, secondsNow()});
     ScanRun run;
     // A write that failed stops the walk too: nothing more can be written.
     ReportHost host(run, platform::isTerminal(StandardStream::Error),
                     [&] { return platform::interrupted() || exporter.failed(); });
-    run.start(folder);
-    WalkRequest request;
-    request.oneFileSystem = command.oneFileSystem;
-    request.counting = command.counting;
+    start(run);
+    WalkRequest request = walkRequest(command);
     request.listener = &exporter;
     // Rows are not wanted: the depth limit at 0 keeps the root's alone, so
     // memory does not grow with the tree.
@@ -156,10 +168,11 @@ bool walkIntoExport(const CommandLine& command, const std::string& folder, const
 // the tree is never held. To FILE it is written in full or not at all, as a
 // report is; to standard output it streams a megabyte at a time, so a run
 // stopped after its first megabyte leaves a text cut short there.
-int exportNcdu(const CommandLine& command, const std::string& folder) {
+// `source`: the folder or the export file, for the messages.
+int exportNcdu(const CommandLine& command, const RunStart& start, const std::string& source) {
     bool walkEndedItself = false;
     const auto produce = [&](const platform::PieceWriter& write) {
-        return walkIntoExport(command, folder, write, walkEndedItself);
+        return walkIntoExport(command, start, write, walkEndedItself);
     };
     if (command.toFile) {
         const FileWriteResult result = platform::replaceFileWith(command.outputFile, produce,
@@ -167,7 +180,7 @@ int exportNcdu(const CommandLine& command, const std::string& folder) {
         if (result.outcome == FileWriteOutcome::WriteFailed && platform::interrupted())
             return platform::interruptedStatus();
         if (result.outcome == FileWriteOutcome::WriteFailed && walkEndedItself)
-            return walkEndedEarly(command);
+            return walkEndedEarly(source);
         return fileWriteStatus(command, result);
     }
     std::string failure;
@@ -180,9 +193,36 @@ int exportNcdu(const CommandLine& command, const std::string& folder) {
     if (platform::interrupted())
         return platform::interruptedStatus();
     if (walkEndedItself)
-        return walkEndedEarly(command);
+        return walkEndedEarly(source);
     say("cannot write the report to standard output: " + failure);
     return kExitFailure;
+}
+
+// The report of an export read before, walked in memory as a folder is on disk.
+int importReport(const CommandLine& command) {
+    const NcduImport read = readNcduExport(command.importFile);
+    if (!read.tree) {
+        say(importFailureMessage(command.importFile, read));
+        return kExitFailure;
+    }
+    if (command.format == ReportFormat::Ncdu) {
+        const RunStart start = [&](ScanRun& run) { run.startImport(read.tree, ImportTree::kRoot, command.importFile); };
+        return exportNcdu(command, start, command.importFile);
+    }
+    ScanRun run;
+    ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
+    run.startImport(read.tree, ImportTree::kRoot, command.importFile);
+    run.walk(host, walkRequest(command));
+    host.clearProgress();
+    const bool complete = run.finish();
+    run.end();
+    if (platform::interrupted())
+        return platform::interruptedStatus();
+    if (!complete) {
+        say(command.importFile + ": the export's walk ended early");
+        return kExitFailure;
+    }
+    return writeReport(command, run.rows(), run.trailer());
 }
 
 int reportCommand(const CommandLine& command) {
@@ -197,20 +237,20 @@ int reportCommand(const CommandLine& command) {
     platform::catchInterrupt();
     setNumberSeparators(platform::userNumberSeparators());
     platform::raiseOpenFileLimit();
+    if (command.hasImport)
+        return importReport(command);
     const std::string folder = platform::cleanFolderPath(command.folder);
     if (!platform::folderExists(folder)) {
         say(command.folder + ": not a folder");
         return kExitFailure;
     }
     if (command.format == ReportFormat::Ncdu)
-        return exportNcdu(command, folder);
+        return exportNcdu(
+            command, [&](ScanRun& run) { run.start(folder); }, command.folder);
     ScanRun run;
     ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
     run.start(folder);
-    run.walk(host, WalkRequest{.level = command.level,
-                               .depthLimitOn = [on = command.depthLimit] { return on; },
-                               .oneFileSystem = command.oneFileSystem,
-                               .counting = command.counting});
+    run.walk(host, walkRequest(command));
     host.clearProgress();
     const bool complete = run.finish();
     run.end();
@@ -218,7 +258,7 @@ int reportCommand(const CommandLine& command) {
     if (platform::interrupted())
         return platform::interruptedStatus();
     if (!complete)  // the walker ended the run itself
-        return walkEndedEarly(command);
+        return walkEndedEarly(command.folder);
     return writeReport(command, run.rows(), run.trailer());
 }
 
@@ -242,6 +282,16 @@ int runWithoutWindow(const CommandLine& command) {
 
 int noDisplayForWindow(const std::string& reason) {
     say("no display to open the window on (" + reason + "); use --report FOLDER to write the report without a window");
+    return kExitFailure;
+}
+
+std::string importFailureMessage(const std::string& file, const NcduImport& read) {
+    return read.unreadable ? "cannot read " + file + ": " + read.reason
+                           : file + ": not a valid ncdu export: " + read.reason;
+}
+
+int refuseImport(const std::string& file, const NcduImport& read) {
+    say(importFailureMessage(file, read));
     return kExitFailure;
 }
 

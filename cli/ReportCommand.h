@@ -5,6 +5,7 @@
 #include <string>
 
 struct CommandLine;
+struct NcduImport;
 
 // Exit statuses of the commands without a window.
 constexpr int kExitSuccess = 0;
@@ -20,3 +21,11 @@ int noDisplayForWindow(const std::string& reason);
 // Said on standard error when FOLDER given to the window is not a folder, so
 // no window opens; status 1.
 int refuseNotAFolder(const std::string& folder);
+
+// Why an export given with --import could not be shown: "cannot read FILE:
+// REASON" or "FILE: not a valid ncdu export: line L, column C (byte B): WHAT".
+std::string importFailureMessage(const std::string& file, const NcduImport& read);
+
+// Said on standard error when the export given to the window cannot be
+// shown, so no window opens; status 1.
+int refuseImport(const std::string& file, const NcduImport& read);

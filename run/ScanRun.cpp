@@ -4,6 +4,7 @@
 #include "run/FinishRows.h"
 #include "run/SummaryText.h"
 #include "scan/FolderWalker.h"
+#include "scan/ImportWalker.h"
 
 std::int32_t ScanRun::clusterSize(std::string_view path) {
     return platform::allocationUnit(path);
@@ -22,6 +23,30 @@ void ScanRun::start(std::string_view folder) {
     ranOutOfDescriptors_ = false;
     figures_.Running = true;
     cluster_ = root_.allocationUnit();
+    import_.reset();
+    importFile_.clear();
+    importNodes_.clear();
+}
+
+void ScanRun::startImport(std::shared_ptr<const ImportTree> tree, ImportTree::Folder folder, std::string_view file) {
+    folder_ = tree->path(folder);
+    root_ = platform::ScanRoot();
+    figures_.FileCount = 0;
+    figures_.FolderCount = 0;
+    figures_.TotalBytes = 0.0;
+    rows_.clear();
+    ranOutOfDescriptors_ = false;
+    figures_.Running = true;
+    cluster_ = 0;
+    import_ = std::move(tree);
+    importFolder_ = folder;
+    importFile_.assign(file);
+    importNodes_.clear();
+}
+
+ImportTree::Folder ScanRun::importFolderOfRow(std::size_t row) const {
+    const PathStore::Node node = rows_.row(row).path;
+    return import_ && node < importNodes_.size() ? importNodes_[node] : ImportTree::kNoFolder;
 }
 
 void ScanRun::walk(ScanHost& host, const WalkRequest& request) {
@@ -33,6 +58,10 @@ void ScanRun::walk(ScanHost& host, const WalkRequest& request) {
 
 bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                          std::int32_t cluster, double& bytes, double& alloc) {
+    if (import_) {  // the export's folder, whatever the path: no disk is read
+        ImportWalker walker(host, figures_, rows_, importNodes_);
+        return walker.walk(*import_, importFolder_, depth, request, bytes, alloc);
+    }
     FolderWalker walker(host, figures_, rows_);
     const bool visited = depth == 0 && path == folder_
                              ? walker.scanFolder(root_.forWalk(), path, depth, request, cluster, bytes, alloc)
@@ -55,9 +84,14 @@ bool ScanRun::finish() {
 
 ReportTrailer ScanRun::trailer() const {
     return ReportTrailer{folder_, informationLine(figures_.FolderCount, figures_.FileCount, figures_.TotalBytes),
-                         diskSizeLine(figures_.TotalAlloc), allocationLine(cluster_)};
+                         diskSizeLine(figures_.TotalAlloc),
+                         import_ ? importSourceLine(importFile_) : allocationLine(cluster_)};
 }
 
 FileWriteResult ScanRun::writeReportIntoFolder(const std::string& name) const {
+    if (import_) {  // nothing was walked here: the folder the path names now, if any
+        const platform::ScanRoot here(folder_);
+        return writeReportFileInFolder(folder_, here.identity(), name, rows_, trailer(), platform::TargetLinks::Refuse);
+    }
     return writeReportFileInFolder(folder_, root_.identity(), name, rows_, trailer(), platform::TargetLinks::Refuse);
 }

@@ -19,13 +19,16 @@
 //     write the same report from them.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/SafeFileWrite.h"
 #include "platform/ScanRoot.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
+#include "scan/ImportTree.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
 #include "scan/WalkRequest.h"
@@ -41,6 +44,20 @@ public:
     // rows cleared, Running set; the folder opened for the walk, and its
     // identity and allocation unit taken from that descriptor.
     void start(std::string_view folder);
+    // Resets the run as start() does, for `folder` of an export read from
+    // `file` (run/NcduImport.h) instead of a folder on disk: the walk then
+    // goes through the tree in memory, in the export's order, and no disk is
+    // read. The figures are the export's: bytes from its "asize", space on
+    // disk from its "dsize".
+    void startImport(std::shared_ptr<const ImportTree> tree, ImportTree::Folder folder, std::string_view file);
+    // The run shows an export, not a folder on disk.
+    bool showsImport() const { return import_ != nullptr; }
+    const std::shared_ptr<const ImportTree>& importTree() const { return import_; }
+    const std::string& importFile() const { return importFile_; }
+    ImportTree::Folder importFolder() const { return importFolder_; }
+    // The folder of the export that row `row` names; kNoFolder when none.
+    ImportTree::Folder importFolderOfRow(std::size_t row) const;
+
     // Walks the folder of the run from depth 0 as `request` asks; its sums
     // become the totals.
     void walk(ScanHost& host, const WalkRequest& request);
@@ -71,13 +88,15 @@ public:
     ResultTable& rows() { return rows_; }
     const ResultTable& rows() const { return rows_; }
     // The report's closing texts, made from the figures with the same
-    // functions that write the window's summary lines.
+    // functions that write the window's summary lines (for an export, its
+    // file in place of the allocation unit).
     ReportTrailer trailer() const;
     // The report written as `name` into the folder that was walked, a link
     // at the name refused: only while the run's path still leads to that
     // folder. A folder gone, moved away or replaced in the meantime, or one
     // that could not be opened for the walk, gets CannotCreate, and nothing is
-    // written anywhere.
+    // written anywhere. For an export, the folder its path names on this
+    // machine, if any.
     FileWriteResult writeReportIntoFolder(const std::string& name) const;
 
 private:
@@ -87,4 +106,8 @@ private:
     RunFigures figures_;
     ResultTable rows_;
     bool ranOutOfDescriptors_ = false;
+    std::shared_ptr<const ImportTree> import_;  // the export shown, if any
+    ImportTree::Folder importFolder_ = ImportTree::kRoot;
+    std::string importFile_;
+    std::vector<ImportTree::Folder> importNodes_;  // the folder of each path in rows_
 };

@@ -2,6 +2,7 @@
 
 #include "scan/CountLine.h"
 #include "scan/NumberText.h"
+#include "scan/PathEscape.h"
 
 namespace {
 
@@ -33,4 +34,12 @@ QString allocationLine(std::int32_t cluster) {
 
 QString abortedStatusText() {
     return QStringLiteral("処理が中断されました");
+}
+
+QString importSourceLine(std::string_view file) {
+    const std::size_t slash = file.find_last_of('/');
+    const std::string_view name =
+        slash == std::string_view::npos || slash + 1 == file.size() ? file : file.substr(slash + 1);
+    const std::string shown = escapedPath(name);
+    return QStringLiteral("取込元　") + QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }

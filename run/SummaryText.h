@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string_view>
 
 // "　1,234 フォルダ   5,678 ファイル   9,999 バイト ( 10 KB / 0.01 MB / 0.0 GB ) "
 QString informationLine(std::int32_t folders, std::int32_t files, double totalBytes);
@@ -18,3 +19,8 @@ QString allocationLine(std::int32_t cluster);
 
 // The status text after an aborted run.
 QString abortedStatusText();
+
+// Status panel 0 and the report's allocation line for a run over an export
+// read from `file` (raw bytes; its last name shown, escaped as paths are):
+// "取込元　usage.json".
+QString importSourceLine(std::string_view file);

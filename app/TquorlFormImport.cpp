@@ -1,0 +1,48 @@
+// An ncdu export shown as a finished run: read from a file (the command
+// line, a dropped file), walked from memory as RunScan walks a folder, and
+// narrowed by a double-click to one of its folders, never reading the disk.
+// The folder line shows the export's root, status panel 0 the file.
+
+#include <QLabel>
+
+#include "app/MessageText.h"
+#include "app/ResultTableModel.h"
+#include "app/TquorlForm.h"
+#include "run/NcduImport.h"
+#include "run/SummaryText.h"
+#include "scan/PathDisplay.h"
+
+void TquorlForm::openImport(const std::string& file) {
+    if (busy())
+        return;
+    beginToolbarRun();
+    const NcduImport read = readNcduExport(file);
+    if (read.tree)
+        RunImport(read.tree, ImportTree::kRoot, file);
+    else
+        showError(cannotReadExportText(file, read.reason));
+    endToolbarRun();
+}
+
+void TquorlForm::showImport(std::shared_ptr<const ImportTree> tree, const std::string& file) {
+    if (busy() || !tree)
+        return;
+    beginToolbarRun();
+    RunImport(std::move(tree), ImportTree::kRoot, file);
+    endToolbarRun();
+}
+
+void TquorlForm::RunImport(std::shared_ptr<const ImportTree> tree, ImportTree::Folder folder, const std::string& file) {
+    if (busy())
+        return;
+    const std::string path = tree->path(folder);
+    showFolderPath(path);
+    tableModel_->resetAround([&] { run_.startImport(tree, folder, file); });
+    SortSign.fill(1);
+    lblFol->clear();
+    scanHost_.beginRun();
+
+    setStatusPanelText(0, importSourceLine(file));
+    statusPanels_[0]->setToolTip(escapedText(file));
+    walkAndFinish(path, run_.cluster());
+}
