@@ -120,11 +120,12 @@ public:
     void setCountingRules(const CountingRules& rules) { countingRules_ = rules; }
     // Runs as 再実行 does, on the folder before or after the shown one in
     // the window's history, or on the shown one's parent (Alt+Left,
-    // Alt+Right, Alt+Up); nothing during a run or where there is none.
+    // Alt+Right, Alt+Up; within an export, its folder above); nothing
+    // during a run or where there is none.
     void goBack();
     void goForward();
     void goUp();
-    // A dropped path that is no folder (raw bytes); not opened yet.
+    // A dropped path that is no folder (raw bytes): opened as an export.
     void dropFile(const std::string& path);
     // The folders scanned in this window and the place of the shown one.
     const FolderHistory& history() const { return history_; }

@@ -3,6 +3,7 @@
 // narrowed by a double-click to one of its folders, never reading the disk.
 // The folder line shows the export's root, status panel 0 the file.
 
+#include <QApplication>
 #include <QLabel>
 
 #include "app/MessageText.h"
@@ -15,13 +16,14 @@
 void TquorlForm::openImport(const std::string& file) {
     if (busy())
         return;
-    beginToolbarRun();
+    // A file that is no export changes nothing in the window: only its box.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const NcduImport read = readNcduExport(file);
+    restoreNormalCursor();
     if (read.tree)
-        RunImport(read.tree, ImportTree::kRoot, file);
+        showImport(read.tree, file);
     else
         showError(cannotReadExportText(file, read.reason));
-    endToolbarRun();
 }
 
 void TquorlForm::showImport(std::shared_ptr<const ImportTree> tree, const std::string& file) {

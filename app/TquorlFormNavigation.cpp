@@ -96,6 +96,13 @@ void TquorlForm::goForward() {
 void TquorlForm::goUp() {
     if (busy())
         return;
+    // Within an export the parent is the export's folder above, read from memory.
+    if (run_.showsImport()) {
+        if (run_.importFolder() != ImportTree::kRoot)
+            RunImport(run_.importTree(), run_.importTree()->parent(run_.importFolder()),
+                      std::string(run_.importFile()));
+        return;
+    }
     // Before any run the folder line holds no path; the root holds itself.
     if (lastFolder_.empty() || lastFolder_.front() != platform::kSeparator)
         return;
@@ -105,8 +112,9 @@ void TquorlForm::goUp() {
     executeFolder(parent);
 }
 
+// A dropped file that is no folder is taken for an export.
 void TquorlForm::dropFile(const std::string& path) {
-    static_cast<void>(path);  // no file is opened from a drop yet
+    openImport(path);
 }
 
 void TquorlForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "WindowChecks.h"
 #include "app/FolderHistory.h"
@@ -290,7 +291,8 @@ private slots:
         QTest::newRow("a file, then folders") << L{"@x", "@b", "@a"} << true << true << QByteArray("b");
         QTest::newRow("a name not UTF-8") << L{"@\xff"} << true << true << QByteArray("\xff");
         QTest::newRow("a name with a blank and %") << L{"@a b%"} << true << true << QByteArray("a b%");
-        QTest::newRow("a file only") << L{"@x"} << true << true << QByteArray();
+        QTest::newRow("a file only: not an export") << L{"@x"} << true << true << QByteArray();
+        QTest::newRow("an export file") << L{"@e.json"} << true << true << QByteArray("/exported/root");
         QTest::newRow("a path that is gone") << L{"@gone"} << true << true << QByteArray();
         QTest::newRow("a web address") << L{"https://example.org/a"} << false << false << QByteArray();
         QTest::newRow("another machine") << L{"file://elsewhere/tmp"} << false << false << QByteArray();
@@ -304,19 +306,34 @@ private slots:
         for (const char* folder : {"a", "b", "\xff", "a b%"})
             tree.folder(folder);
         tree.file("x", 10);
+        writeFile(tree.path("e.json"), R"([1,2,{"progname":"t"},[{"name":"/exported/root"},{"name":"f","asize":5}]])");
         QByteArray list;
         for (const QByteArray& url : urls)
             list += (url.startsWith('@') ? fileUrl(tree.root() + "/" + url.mid(1).toStdString()) : url) + "\r\n";
         QMimeData data;
         data.setData(QStringLiteral("text/uri-list"), list);
         TquorlForm form;
+        FakePrompts prompts;
+        form.setPrompts(&prompts);
         const DropTaken taken = dropOn(form, data);
         QCOMPARE(taken.entered, entered);
         QCOMPARE(taken.dropped, dropped);
         QCoreApplication::processEvents();  // the run starts once the drop has returned
+        // A file that is no export, or no file: the box that says so, and nothing shown.
+        const bool refused = QByteArray(QTest::currentDataTag()) == "a file only: not an export" ||
+                             QByteArray(QTest::currentDataTag()) == "a path that is gone";
+        QCOMPARE(prompts.errors.size(), refused ? 1 : 0);
         if (shown.isEmpty()) {
             QVERIFY(form.history().folders().empty());
             QVERIFY(!form.btnReRun->isEnabled());
+            return;
+        }
+        // An export is shown from memory and enters no history of folders.
+        if (shown.startsWith('/')) {
+            QVERIFY(form.run().showsImport());
+            QCOMPARE(form.edtFolder->text(), QString::fromUtf8(shown));
+            QVERIFY(form.history().folders().empty());
+            verifyIdle(form, StartedFrom::ToolBar);
             return;
         }
         QCOMPARE(form.lastFolder(), tree.path(shown.toStdString()));

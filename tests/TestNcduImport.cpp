@@ -437,6 +437,19 @@ private slots:
                  qPrintable(prompts.errors.front()));
         QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r/a"));
         QCOMPARE(form.resultTable().size(), std::size_t{2});
+
+        // Up within the export: its folder above, from memory; at its root, nothing.
+        form.chkLog->setChecked(false);
+        form.chkLogClick();
+        prompts.errors.clear();
+        form.goUp();
+        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r"));
+        QCOMPARE(form.lblInfo->text(), informationLine(4, 3, 2103));
+        form.goUp();
+        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r"));
+        QVERIFY(form.run().showsImport());
+        QVERIFY(form.history().folders().empty());
+        QVERIFY(prompts.errors.isEmpty());
     }
 
     // --report --import writes the export's report; a bad export or a file
