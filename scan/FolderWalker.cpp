@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::int32_t kFilesPerRefresh = 100;  // the count line changes at the 101st file
 constexpr std::int32_t kVisitsPerProgress = 10;
+constexpr std::int32_t kFilesPerClockCheck = 16;  // the host looks at its clock; a folder met asks at once
 constexpr std::int32_t kMostStars = 10;
 constexpr int kProgressSleepMs = 10;
 
@@ -51,6 +52,7 @@ void FolderWalker::beginWalk(std::string_view path, const WalkRequest& request, 
     path_.assign(path);
     ranOutOfDescriptors_ = false;
     descriptorsWereShort_ = false;
+    filesSinceClockCheck_ = 0;
     reserve_.take();
 }
 
@@ -69,6 +71,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         const std::size_t top = visits_.size() - 1;
         Visit& visit = visits_[top];
         if (platform::nextEntry(visit.folder, visit.place, bufferOf(top), entry)) {
+            letOverdueEventsRun(entry.isFolder);
             if (!entry.isFolder)
                 countFile(visit, entry.name, entry.size);
             // A visit begun after an abort request does nothing at all.
@@ -231,6 +234,17 @@ void FolderWalker::letEventsRun() {
     reserve_.release();
     host_.letEventsRun();
     reserve_.take();
+}
+
+// Between refresh points, events still run once the host finds them
+// overdue: going down a chain no folder finishes, and a long listing of
+// subfolders (or one read on after an abort) may hold no file.
+void FolderWalker::letOverdueEventsRun(bool folderMet) {
+    if (!folderMet && ++filesSinceClockCheck_ < kFilesPerClockCheck)
+        return;
+    filesSinceClockCheck_ = 0;
+    if (host_.eventsOverdue())
+        letEventsRun();
 }
 
 // A folder that is not to be read (see readingOf) is visited as one that

@@ -96,6 +96,7 @@ private:
     void resumeTopVisit(platform::FolderHandle& child);
     void runOutOfDescriptors();
     void letEventsRun();
+    void letOverdueEventsRun(bool folderMet);
     void countFile(Visit& visit, std::string_view name, std::uint64_t size);
     void endVisit(Visit& visit);
     void showProgress();
@@ -113,4 +114,5 @@ private:
     std::uint64_t scannedDevice_ = 0;  // the start folder's volume, with oneFileSystem
     bool ranOutOfDescriptors_ = false;
     bool descriptorsWereShort_ = false;  // an open failed for want of descriptors in this run
+    std::int32_t filesSinceClockCheck_ = 0;
 };
