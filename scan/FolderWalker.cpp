@@ -183,7 +183,8 @@ void FolderWalker::suspendVisit(std::size_t index) {
     visit.suspended = true;
 }
 
-// True when any descriptor was given back.
+// True when any descriptor was given back. Down a chain of thousands of
+// folders this takes long enough that events may fall due meanwhile.
 bool FolderWalker::suspendOuterVisits() {
     bool any = false;
     for (std::size_t i = 0; i + 1 < visits_.size(); ++i) {
@@ -191,6 +192,7 @@ bool FolderWalker::suspendOuterVisits() {
             continue;
         suspendVisit(i);
         any = true;
+        letOverdueEventsRun(false);
     }
     return any;
 }
