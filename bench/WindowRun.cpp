@@ -12,6 +12,7 @@
 
 #include "app/TquorlForm.h"
 #include "platform/testkit/ChildProcess.h"
+#include "run/SummaryText.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ void abortedRun(TquorlForm& form, const std::string& folder, double after, bool 
     });
     form.executeFolder(folder);
     const Clock::time_point returned = Clock::now();
-    const bool stopped = form.run().figures().FolderCount < series.folders;
+    // An abort while the walk unwinds (every folder begun) stops it too.
+    const bool stopped = form.statusPanelText(1) == abortedStatusText();
     if (!stopped) {
         // Clicked after the walk (nothing to stop), or a click that failed.
         series.failed =
