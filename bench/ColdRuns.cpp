@@ -58,6 +58,9 @@ int coldRunCommand(int rounds, const std::vector<std::string>& folders) {
                     std::fprintf(stderr, "pelnaro-bench: the page cache could not be dropped: %s\n", refused->c_str());
                     return 1;
                 }
+                // The programs and their libraries read back: only the tree is cold.
+                platform::runQuietly({PELNARO_BINARY, "--version"});
+                platform::runQuietly({"du", "--version"});
                 switch ((round + turn) % 3) {
                     case 0:
                         series.report.push_back(processRun({PELNARO_BINARY, "--report", folder}, series.failed));
@@ -73,8 +76,10 @@ int coldRunCommand(int rounds, const std::vector<std::string>& folders) {
         }
         all.push_back(series);
     }
-    std::printf("### Cold runs (the page cache dropped before each run; median of %d rounds, the order turning)\n\n",
-                rounds);
+    std::printf(
+        "### Cold runs (the page cache dropped before each run, then the programs read back; median of %d rounds, "
+        "the order turning)\n\n",
+        rounds);
     std::printf("| folder | `pelnaro --report` | `du -s` | window run | report / du | window / report |\n");
     std::printf("|---|---:|---:|---:|---:|---:|\n");
     for (const ColdSeries& series : all) {
