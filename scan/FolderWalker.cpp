@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int32_t kFilesPerRefresh = 100;  // the count line changes at the 101st file
 constexpr std::int32_t kVisitsPerProgress = 10;
-constexpr std::int32_t kFilesPerClockCheck = 16;  // the host looks at its clock; a folder met asks at once
+constexpr std::int32_t kFilesPerClockCheck = 16;  // files between two looks at the host's clock
 constexpr std::int32_t kMostStars = 10;
 constexpr int kProgressSleepMs = 10;
 
@@ -192,7 +192,7 @@ bool FolderWalker::suspendOuterVisits() {
             continue;
         suspendVisit(i);
         any = true;
-        letOverdueEventsRun(false);
+        letOverdueEventsRun(true);
     }
     return any;
 }
@@ -240,9 +240,10 @@ void FolderWalker::letEventsRun() {
 
 // Between refresh points, events still run once the host finds them
 // overdue: going down a chain no folder finishes, and a long listing of
-// subfolders (or one read on after an abort) may hold no file.
-void FolderWalker::letOverdueEventsRun(bool folderMet) {
-    if (!folderMet && ++filesSinceClockCheck_ < kFilesPerClockCheck)
+// subfolders (or one read on after an abort) may hold no file. A folder
+// (met, or given back) asks every time, files every kFilesPerClockCheck.
+void FolderWalker::letOverdueEventsRun(bool folderStep) {
+    if (!folderStep && ++filesSinceClockCheck_ < kFilesPerClockCheck)
         return;
     filesSinceClockCheck_ = 0;
     if (host_.eventsOverdue())

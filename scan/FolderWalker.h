@@ -96,7 +96,7 @@ private:
     void resumeTopVisit(platform::FolderHandle& child);
     void runOutOfDescriptors();
     void letEventsRun();
-    void letOverdueEventsRun(bool folderMet);
+    void letOverdueEventsRun(bool folderStep);
     void countFile(Visit& visit, std::string_view name, std::uint64_t size);
     void endVisit(Visit& visit);
     void showProgress();
