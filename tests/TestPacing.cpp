@@ -213,6 +213,27 @@ private slots:
         QVERIFY(ration.takeIfDue());
     }
 
+    // The floor counts from the last one taken, or from the run's start
+    // when none was, however long the idle time before the run.
+    void overdueCountsFromTheLastOne() {
+        FakeClock clock;
+        Ration ration(kPumpInterval, clock);
+        clock.advance(3'600'000);
+        ration.start();
+        clock.advance(49);
+        QVERIFY(!ration.overdue(kLongestWithoutEvents));
+        clock.advance(1);
+        QVERIFY(ration.overdue(kLongestWithoutEvents));
+        QVERIFY(ration.takeIfDue());
+        QVERIFY(!ration.overdue(kLongestWithoutEvents));
+        clock.advance(30);
+        ration.noteTaken();
+        clock.advance(49);
+        QVERIFY(!ration.overdue(kLongestWithoutEvents));
+        clock.advance(1);
+        QVERIFY(ration.overdue(kLongestWithoutEvents));
+    }
+
     // A whole walk in the window's host over 300 empty folders (the root and
     // 299 below it): each folder met costs `folderMs` of walking, so the 30
     // refresh points come 10 × `folderMs` apart. The sleep after the walk is
