@@ -164,7 +164,7 @@ private:
 
     void buildLayout();
     void bindKeys();
-    void letEventsRun() { scanHost_.letEventsRun(); }
+    void letEventsRun() { scanHost_.runEventsNow(); }
     void wireHandlers();
     void setStatusPanelText(int panel, const QString& text);
     void showFolderPath(std::string_view path);

@@ -12,6 +12,7 @@ void WindowScanHost::setClock(PacingClock& clock) {
     pacingRule_.setClock(clock);
     drawRation_.setClock(clock);
     rowsRation_.setClock(clock);
+    pumpRation_.setClock(clock);
 }
 
 void WindowScanHost::beginRun() {
@@ -20,6 +21,7 @@ void WindowScanHost::beginRun() {
     pacingRule_.start();
     drawRation_.start();
     rowsRation_.start();
+    pumpRation_.start();
     pendingCounts_.reset();
     pendingStars_.reset();
 }
@@ -34,7 +36,7 @@ bool WindowScanHost::scanFolder(std::string_view path, std::int32_t depth, const
 void WindowScanHost::endWalk() {
     drawLiveTexts(true);
     publishRows(true);
-    letEventsRun();
+    runEventsNow();
     // The sleep after the walk, taken every time.
     meter_.measure(meter_.sleepSeconds, [&] { pacingRule_.clock().sleepMs(kSettleSleepMs); });
     ++meter_.sleeps;
@@ -52,12 +54,25 @@ void WindowScanHost::showProgress(std::int32_t stars) {
     pendingStars_ = stars;
 }
 
+// The walker's refresh points: the events run when the ration allows.
 void WindowScanHost::letEventsRun() {
+    if (pumpRation_.takeIfDue())
+        runEventsNow();
+}
+
+bool WindowScanHost::eventsOverdue() {
+    return pumpRation_.overdue(kLongestWithoutEvents);
+}
+
+// The ration counts from the pump's end: a pump that took long (a handler,
+// a busy processor) leaves the walk its own stretch before the next one.
+void WindowScanHost::runEventsNow() {
     drawLiveTexts(false);
     publishRows(false);
     meter_.notePumpStart();
     meter_.measure(meter_.pumpSeconds, [&] { window_.runPendingEvents(); });
     meter_.notePumpEnd();
+    pumpRation_.noteTaken();
 }
 
 // The walker's sleep at its refresh points, taken only when the rule says the

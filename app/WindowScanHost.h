@@ -7,8 +7,9 @@
 // - The count line and stars the walker hands over are drawn at most once a
 //   frame, and rows reach the list at most every 250 ms (scan/Ration.h); both
 //   at once when the walk ends.
-// - At each refresh point the window's pending events run, so its controls
-//   answer during a scan.
+// - At the refresh points the window's pending events run, at most once per
+//   kPumpInterval, so its controls answer during a scan; and wherever the
+//   walk is once kLongestWithoutEvents has passed without them (Ration.h).
 // - The meter (scan/PacingMeter.h) times all of it; the benchmark reads it.
 //
 // It reaches the window only through Window: drawing the two live texts,
@@ -60,6 +61,9 @@ public:
     // The walk has returned: its last counts are drawn and its rows handed
     // over at once, the events run, and the sleep after the walk is taken.
     void endWalk();
+    // Runs the window's pending events now, whatever the ration says (the
+    // window's own pumps during a run).
+    void runEventsNow();
     // Hands every row changed since the last batch to the list now.
     void publishRowsNow() { publishRows(true); }
     // The run has ended, its texts are shown.
@@ -68,11 +72,12 @@ public:
     // once the run is stopped.
     bool inRun() const { return inRun_; }
 
-    // ScanHost, and the window's own event pumps during a run.
+    // ScanHost.
     bool isRunning() override;
     void showCountLine(std::int32_t folders, std::int32_t files) override;
     void showProgress(std::int32_t stars) override;
     void letEventsRun() override;
+    bool eventsOverdue() override;
     void sleepMs(int milliseconds) override;
 
 private:
@@ -85,6 +90,7 @@ private:
     PacingRule pacingRule_;
     Ration drawRation_{kDrawInterval};
     Ration rowsRation_{kRowsInterval};
+    Ration pumpRation_{kPumpInterval};
     // The count line and stars handed over since they were last drawn.
     std::optional<std::array<std::int32_t, 2>> pendingCounts_;  // folders, files
     std::optional<std::int32_t> pendingStars_;

@@ -137,6 +137,26 @@ void buildMillion(Builder& tree) {
     }
 }
 
+// A bare chain 20,000 folders deep: going down it, no folder finishes.
+void buildChain(Builder& tree) {
+    tree.figures.folders = 1;
+    const fs::path back = fs::current_path();
+    fs::current_path(tree.root());
+    for (int level = 0; level < 20000; ++level) {
+        fs::create_directory("sub");
+        ++tree.figures.folders;
+        fs::current_path("sub");
+    }
+    fs::current_path(back);
+}
+
+// 200,000 empty subfolders in one folder: one long listing.
+void buildWide(Builder& tree) {
+    tree.figures.folders = 1;
+    for (int i = 0; i < 200000; ++i)
+        tree.folder("f" + std::to_string(i));
+}
+
 bool readMarker(const fs::path& marker, TreeFigures& figures) {
     std::ifstream in(marker);
     return static_cast<bool>(in >> figures.folders >> figures.files >> figures.bytes >> figures.alloc);
@@ -195,6 +215,10 @@ SyntheticTree syntheticTree(const std::string& name, const std::string& baseFold
         buildDeep(builder);
     else if (name == "million")
         buildMillion(builder);
+    else if (name == "chain")
+        buildChain(builder);
+    else if (name == "wide")
+        buildWide(builder);
     else
         throw std::runtime_error("no tree named " + name);
     tree.figures = builder.figures;

@@ -13,7 +13,7 @@ struct TreeFigures {
 };
 
 struct SyntheticTree {
-    std::string name;  // "mixed", "flat", "deep" or "million"
+    std::string name;  // "mixed", "flat", "deep", "million", "chain" or "wide"
     std::string root;  // absolute path
     TreeFigures figures;
 };

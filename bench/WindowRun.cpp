@@ -12,6 +12,7 @@
 
 #include "app/TquorlForm.h"
 #include "platform/testkit/ChildProcess.h"
+#include "run/SummaryText.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ double median(std::vector<double> values) {
 double largest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
+
+// Where no click stopped a walk: each came after the walk's end.
+const char kNoneStopped[] = "none stopped";
 
 // One window run's figures, in seconds.
 struct WindowFigures {
@@ -116,7 +120,8 @@ void abortedRun(TquorlForm& form, const std::string& folder, double after, bool 
     });
     form.executeFolder(folder);
     const Clock::time_point returned = Clock::now();
-    const bool stopped = form.run().figures().FolderCount < series.folders;
+    // An abort while the walk unwinds (every folder begun) stops it too.
+    const bool stopped = form.statusPanelText(1) == abortedStatusText();
     if (!stopped) {
         // Clicked after the walk (nothing to stop), or a click that failed.
         series.failed =
@@ -175,7 +180,7 @@ std::string msWithCount(double value, double count) {
 
 }  // namespace
 
-void windowRunCommand(int rounds, const std::vector<std::string>& folders) {
+void windowRunCommand(int rounds, const std::vector<std::string>& folders, const std::string& condition) {
     TquorlForm form;
     form.show();
     form.activateWindow();
@@ -187,9 +192,9 @@ void windowRunCommand(int rounds, const std::vector<std::string>& folders) {
         all.push_back(measureFolder(form, folder, rounds));
 
     std::printf(
-        "### A whole run in the window against `pelnaro --report` (offscreen, warm cache, median of %d "
+        "### A whole run in the window against `pelnaro --report` (offscreen, warm cache, %s, median of %d "
         "alternating runs)\n\n",
-        rounds);
+        condition.c_str(), rounds);
     std::printf(
         "The window's parts: walking (the walk less its pacing), the sleeps, the event pumps, the rows handed to "
         "the list, the count line and stars, and the run's end (from the walk's end: rows finished, summary lines, "
@@ -227,10 +232,14 @@ void windowRunCommand(int rounds, const std::vector<std::string>& folders) {
     printRow("longest event pump / batch of rows", all,
              [](const Series& s) { return ms(largest(s.longestPump)) + " / " + ms(largest(s.longestPublish)); });
     printRow("abort button: to handler / walk's end / return", all, [](const Series& s) {
+        if (s.abortToHandler.empty())
+            return std::string(kNoneStopped);
         return ms(largest(s.abortToHandler)) + " / " + ms(largest(s.abortToWalkEnd)) + " / " +
                ms(largest(s.abortToReturn));
     });
     printRow("Esc: to handler / walk's end / return", all, [](const Series& s) {
+        if (s.escToHandler.empty())
+            return std::string(kNoneStopped);
         return ms(largest(s.escToHandler)) + " / " + ms(largest(s.escToWalkEnd)) + " / " + ms(largest(s.escToReturn));
     });
     std::printf("\n");

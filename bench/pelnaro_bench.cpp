@@ -4,8 +4,12 @@
 //   pelnaro-bench walk PATH       one walk of PATH, window calls as no-ops
 //   pelnaro-bench trees           build (or find) the synthetic trees
 //   pelnaro-bench compare [N]     walker against the reference walk, N rounds
-//   pelnaro-bench runscan [ROUNDS] [PATH...]
-//                                 whole runs in the real window against --report
+//   pelnaro-bench runscan [--load N] [ROUNDS] [PATH...]
+//                                 whole runs in the real window against --report;
+//                                 with --load, once quiet and once beside N busy processes
+//   pelnaro-bench cold [ROUNDS] [PATH...]
+//                                 --report, du -s and the window, the page cache dropped
+//                                 before each run (root)
 //   pelnaro-bench table [ROWS]    sorting, finishing and the report on a big table
 //   pelnaro-bench paths           the report and the name sort on deep and long paths
 //   pelnaro-bench du [N]          pelnaro --report against du -sb, N rounds
@@ -27,14 +31,17 @@
 #include <utility>
 #include <vector>
 
+#include "ColdRuns.h"
 #include "DeepTrees.h"
 #include "DuComparison.h"
+#include "StderrPrompts.h"
 #include "SyntheticTree.h"
 #include "WindowRun.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/VolumeInfo.h"
+#include "platform/testkit/BusyLoad.h"
 #include "platform/testkit/ReferenceWalk.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
@@ -156,16 +163,48 @@ void compareCommand(int rounds) {
     std::printf("\n");
 }
 
-// Folders given by name: a synthetic tree's name unless such a path exists;
-// none given: /usr and the million-folder tree.
-void runScanCommand(int rounds, std::vector<std::string> folders) {
-    if (folders.empty())
-        folders = {"/usr", "million"};
+// Folders given by name: a synthetic tree's name unless such a path exists.
+std::vector<std::string> benchFolders(std::vector<std::string> folders) {
     for (std::string& folder : folders) {
         if (!std::filesystem::exists(folder))
             folder = syntheticTree(folder, benchFolder()).root;
     }
-    windowRunCommand(rounds, folders);
+    return folders;
+}
+
+// None given: /usr and the million-folder tree. With `load` busy processes,
+// the same once more beside them.
+void runScanCommand(int rounds, std::vector<std::string> folders, int load) {
+    if (folders.empty())
+        folders = {"/usr", "million"};
+    folders = benchFolders(folders);
+    windowRunCommand(rounds, folders, "quiet");
+    if (load <= 0)
+        return;
+    const platform::BusyLoad busy(load);
+    windowRunCommand(rounds, folders, "beside " + std::to_string(busy.started()) + " busy processes");
+}
+
+// `runscan [--load N] [ROUNDS] [PATH...]`
+void runScanArguments(std::vector<std::string> arguments) {
+    int load = 0;
+    if (arguments.size() >= 2 && arguments[0] == "--load") {
+        load = std::atoi(arguments[1].c_str());
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    const bool counted = !arguments.empty() && arguments[0].find_first_not_of("0123456789") == std::string::npos;
+    const int rounds = counted ? std::atoi(arguments[0].c_str()) : 5;
+    runScanCommand(rounds, std::vector<std::string>(arguments.begin() + counted, arguments.end()), load);
+}
+
+// `cold [ROUNDS] [PATH...]`; none given: /usr.
+int coldArguments(const std::vector<std::string>& arguments) {
+    const bool counted = !arguments.empty() && arguments[0].find_first_not_of("0123456789") == std::string::npos;
+    const int rounds = counted ? std::atoi(arguments[0].c_str()) : 3;
+    std::vector<std::string> folders(arguments.begin() + counted, arguments.end());
+    if (folders.empty())
+        folders = {"/usr"};
+    return coldRunCommand(rounds, benchFolders(folders));
 }
 
 std::string syntheticPath(std::size_t i) {
@@ -177,8 +216,19 @@ std::string syntheticPath(std::size_t i) {
     return path;
 }
 
-void tableCommand(std::size_t rows) {
+// 1, with the reason on standard error, when the report cannot be written
+// into the bench folder.
+int tableCommand(std::size_t rows) {
+    std::error_code failed;
+    std::filesystem::create_directories(benchFolder(), failed);
+    if (failed) {
+        std::fprintf(stderr, "pelnaro-bench: cannot make the folder %s: %s\n", benchFolder().c_str(),
+                     failed.message().c_str());
+        return 1;
+    }
     TquorlForm form;
+    StderrPrompts prompts;
+    form.setPrompts(&prompts);
     ResultTable& table = form.resultTable();
     table.clear();
     const double before = residentBytes();
@@ -220,7 +270,8 @@ void tableCommand(std::size_t rows) {
 
     const std::string reportPath = benchFolder() + "/table-report.txt";
     start = Clock::now();
-    form.WriteReport(reportPath, true);
+    if (!form.WriteReport(reportPath, true))
+        return 1;  // the reason is on standard error
     const double report = secondsSince(start);
 
     std::printf("### A table of %zu rows\n\n", rows);
@@ -232,6 +283,7 @@ void tableCommand(std::size_t rows) {
                 nameSort * 1000, plainNameSort * 1000, nameSort / plainNameSort);
     std::printf("| finishing the rows (share, bar, size text) | %.1f ms | | |\n", finishing * 1000);
     std::printf("| writing the report to a file | %.1f ms | | |\n\n", report * 1000);
+    return 0;
 }
 
 // Peak resident memory since the last reset, in bytes; the reset needs Linux's
@@ -403,14 +455,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (command == "runscan") {
-        const bool counted = argc > 2 && std::strspn(argv[2], "0123456789") == std::strlen(argv[2]);
-        runScanCommand(counted ? std::atoi(argv[2]) : 5, std::vector<std::string>(argv + 2 + counted, argv + argc));
+        runScanArguments(std::vector<std::string>(argv + 2, argv + argc));
         return 0;
     }
-    if (command == "table") {
-        tableCommand(argc > 2 ? static_cast<std::size_t>(std::atol(argv[2])) : 1000000);
-        return 0;
-    }
+    if (command == "cold")
+        return coldArguments(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "table")
+        return tableCommand(argc > 2 ? static_cast<std::size_t>(std::atol(argv[2])) : 1000000);
     if (command == "pathcase" && argc == 4)
         return pathCaseCommand(argv[2], argv[3]);
     if (command == "paths") {
@@ -426,13 +477,14 @@ int main(int argc, char* argv[]) {
     if (command == "all") {
         compareCommand(7);
         duComparisonCommand(7);
-        runScanCommand(5, {});
-        tableCommand(1000000);
+        runScanCommand(5, {}, 0);
+        if (tableCommand(1000000) != 0)
+            return 1;
         pathsCommand();
         return 0;
     }
     std::fprintf(stderr,
-                 "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [ROUNDS] [PATH...] | "
-                 "table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | all\n");
+                 "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [--load N] [ROUNDS] [PATH...] | "
+                 "cold [ROUNDS] [PATH...] | table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | all\n");
     return 2;
 }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::int32_t kFilesPerRefresh = 100;  // the count line changes at the 101st file
 constexpr std::int32_t kVisitsPerProgress = 10;
+constexpr std::int32_t kFilesPerClockCheck = 16;  // files between two looks at the host's clock
 constexpr std::int32_t kMostStars = 10;
 constexpr int kProgressSleepMs = 10;
 
@@ -52,6 +53,7 @@ void FolderWalker::beginWalk(std::string_view path, const WalkRequest& request, 
     ranOutOfDescriptors_ = false;
     descriptorsWereShort_ = false;
     linkedFiles_.clear();
+    filesSinceClockCheck_ = 0;
     reserve_.take();
 }
 
@@ -70,6 +72,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         const std::size_t top = visits_.size() - 1;
         Visit& visit = visits_[top];
         if (platform::nextEntry(visit.folder, visit.place, bufferOf(top), entry)) {
+            letOverdueEventsRun(entry.isFolder);
             if (!request_.counting.excludedNames.empty() && request_.counting.excludes(entry.name.data()))
                 continue;
             if (!entry.isFolder)
@@ -183,7 +186,8 @@ void FolderWalker::suspendVisit(std::size_t index) {
     visit.suspended = true;
 }
 
-// True when any descriptor was given back.
+// True when any descriptor was given back. Down a chain of thousands of
+// folders this takes long enough that events may fall due meanwhile.
 bool FolderWalker::suspendOuterVisits() {
     bool any = false;
     for (std::size_t i = 0; i + 1 < visits_.size(); ++i) {
@@ -191,6 +195,7 @@ bool FolderWalker::suspendOuterVisits() {
             continue;
         suspendVisit(i);
         any = true;
+        letOverdueEventsRun(true);
     }
     return any;
 }
@@ -234,6 +239,18 @@ void FolderWalker::letEventsRun() {
     reserve_.release();
     host_.letEventsRun();
     reserve_.take();
+}
+
+// Between refresh points, events still run once the host finds them
+// overdue: going down a chain no folder finishes, and a long listing of
+// subfolders (or one read on after an abort) may hold no file. A folder
+// (met, or given back) asks every time, files every kFilesPerClockCheck.
+void FolderWalker::letOverdueEventsRun(bool folderStep) {
+    if (!folderStep && ++filesSinceClockCheck_ < kFilesPerClockCheck)
+        return;
+    filesSinceClockCheck_ = 0;
+    if (host_.eventsOverdue())
+        letEventsRun();
 }
 
 // A folder that is not to be read (see readingOf) is visited as one that

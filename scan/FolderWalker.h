@@ -97,6 +97,7 @@ private:
     void resumeTopVisit(platform::FolderHandle& child);
     void runOutOfDescriptors();
     void letEventsRun();
+    void letOverdueEventsRun(bool folderStep);
     void countFile(Visit& visit, const platform::FolderEntry& entry);
     bool isLaterLink(const platform::FolderEntry& entry);
     void endVisit(Visit& visit);
@@ -116,4 +117,5 @@ private:
     bool ranOutOfDescriptors_ = false;
     bool descriptorsWereShort_ = false;  // an open failed for want of descriptors in this run
     LinkedFileSet linkedFiles_;          // with links counted once: the files with several links counted so far
+    std::int32_t filesSinceClockCheck_ = 0;
 };

@@ -16,6 +16,10 @@ public:
     virtual void showProgress(std::int32_t stars) = 0;
     // Let the events already queued run, then return.
     virtual void letEventsRun() = 0;
+    // Asked at every folder met and every few files: true when events have
+    // waited as long as they may, refresh point or not (the walker then lets
+    // them run). A host that runs no events need not answer.
+    virtual bool eventsOverdue() { return false; }
     // Sleep, so that a long scan does not monopolise the machine.
     virtual void sleepMs(int milliseconds) = 0;
 };

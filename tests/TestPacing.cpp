@@ -1,14 +1,16 @@
 // The window's pacing over a fake clock: when the walk sleeps at its refresh
-// points, and when the count line and the stars handed over at those points
-// are drawn (each rule alone, then a whole run in the window).
+// points, when the count line and the stars handed over at those points are
+// drawn, and when the window's events run (each rule alone, then whole walks
+// through the window's host).
 
-#include <QLabel>
 #include <QTest>
 #include <string>
 
+#include <functional>
+
 #include "FixtureTree.h"
-#include "app/TquorlForm.h"
-#include "scan/CountLine.h"
+#include "app/WindowScanHost.h"
+#include "run/ScanRun.h"
 #include "scan/PacingRule.h"
 #include "scan/Ration.h"
 
@@ -45,6 +47,76 @@ QList<int> everyNth(int step, int last) {
 }
 
 constexpr int kSleepMs = 10;
+
+struct Drawing {
+    PacingClock::TimePoint at;
+    std::int32_t folders = -1;
+    std::int32_t stars = -1;
+};
+
+// The window as its host sees it: what was drawn, and when events ran.
+class RecordingWindow : public WindowScanHost::Window {
+public:
+    explicit RecordingWindow(FakeClock& clock) : clock_(clock) {}
+
+    QList<Drawing> drawings;
+    QList<PacingClock::TimePoint> pumpedAt;
+    std::function<void()> onPump;
+
+    void drawCountLine(std::int32_t folders, std::int32_t) override {
+        if (drawings.isEmpty() || drawings.back().folders >= 0)
+            drawings << Drawing{clock_.now(), folders, -1};
+        drawings.back().folders = folders;
+    }
+    void drawProgress(std::int32_t stars) override { drawings << Drawing{clock_.now(), -1, stars}; }
+    void publishRows() override {}
+    void runPendingEvents() override {
+        pumpedAt << clock_.now();
+        if (onPump)
+            onPump();
+    }
+
+private:
+    FakeClock& clock_;
+};
+
+// The window's host over a fake clock, on which each folder the walker meets
+// (it asks whether the run is still on) costs `folderMs`.
+// The clock's mark is the refresh point: the walker asks for a sleep at each
+// one, and the walk's end is one past the last.
+class WalkedHost : public WindowScanHost {
+public:
+    WalkedHost(ScanRun& run, FakeClock& clock, int folderMs, Window& window)
+        : WindowScanHost(run, window), run_(run), clock_(clock), folderMs_(folderMs) {
+        setClock(clock);
+    }
+
+    // Walks `root` as the window's run does.
+    void walk(const std::string& root) {
+        run_.start(root);
+        beginRun();
+        double bytes = 0, alloc = 0;
+        scanFolder(root, 0, WalkRequest{}, 4096, bytes, alloc);
+        ++clock_.mark;
+        endWalk();
+        endRun();
+        run_.end();
+    }
+
+    bool isRunning() override {
+        clock_.advance(folderMs_);
+        return WindowScanHost::isRunning();
+    }
+    void sleepMs(int milliseconds) override {
+        ++clock_.mark;
+        WindowScanHost::sleepMs(milliseconds);
+    }
+
+private:
+    ScanRun& run_;
+    FakeClock& clock_;
+    int folderMs_;
+};
 
 }  // namespace
 
@@ -141,81 +213,133 @@ private slots:
         QVERIFY(ration.takeIfDue());
     }
 
-    // A whole run in the window over 300 empty folders (the root and 299
-    // below it): 30 refresh points, each `walkMs` of walking after the one
-    // before. The sleep after the walk is taken whatever the rule says.
+    // The floor counts from the last one taken, or from the run's start
+    // when none was, however long the idle time before the run.
+    void overdueCountsFromTheLastOne() {
+        FakeClock clock;
+        Ration ration(kPumpInterval, clock);
+        clock.advance(3'600'000);
+        ration.start();
+        clock.advance(49);
+        QVERIFY(!ration.overdue(kLongestWithoutEvents));
+        clock.advance(1);
+        QVERIFY(ration.overdue(kLongestWithoutEvents));
+        QVERIFY(ration.takeIfDue());
+        QVERIFY(!ration.overdue(kLongestWithoutEvents));
+        clock.advance(30);
+        ration.noteTaken();
+        clock.advance(49);
+        QVERIFY(!ration.overdue(kLongestWithoutEvents));
+        clock.advance(1);
+        QVERIFY(ration.overdue(kLongestWithoutEvents));
+    }
+
+    // A whole walk in the window's host over 300 empty folders (the root and
+    // 299 below it): each folder met costs `folderMs` of walking, so the 30
+    // refresh points come 10 × `folderMs` apart. The sleep after the walk is
+    // taken whatever the rule says.
     void windowRun_data() {
-        QTest::addColumn<int>("walkMs");
-        QTest::addColumn<QList<int>>("sleepsAt");  // refresh points; 31 is the run's end
+        QTest::addColumn<int>("folderMs");
+        QTest::addColumn<QList<int>>("sleepsAt");  // refresh points; 31 is the walk's end
         QTest::newRow("instant folders") << 0 << QList<int>{31};
-        QTest::newRow("fast folders, 10 ms per ten") << 10 << QList<int>{9, 18, 27, 31};
-        QTest::newRow("45 ms per ten") << 45 << everyNth(2, 31) + QList<int>{31};
-        QTest::newRow("slow folders, 90 ms per ten") << 90 << everyNth(1, 31);
-        QTest::newRow("slow folders, 250 ms per ten") << 250 << everyNth(1, 31);
+        QTest::newRow("fast folders, 10 ms per ten") << 1 << QList<int>{9, 18, 27, 31};
+        QTest::newRow("50 ms per ten") << 5 << everyNth(2, 31) + QList<int>{31};
+        QTest::newRow("slow folders, 100 ms per ten") << 10 << everyNth(1, 31);
+        QTest::newRow("slow folders, 250 ms per ten") << 25 << everyNth(1, 31);
     }
     void windowRun() {
-        QFETCH(int, walkMs);
+        QFETCH(int, folderMs);
         QFETCH(QList<int>, sleepsAt);
         constexpr int kChildren = 299;
-        constexpr int kPoints = 30;
         FixtureTree tree;
         for (int i = 0; i < kChildren; ++i)
             tree.folder("d" + std::to_string(i));
         FakeClock clock;
-        TquorlForm form;
-        form.scanHost().setClock(clock);
-        QStringList progress, countLines;
-        QList<PacingClock::TimePoint> pumpedAt;
-        form.setEventPumpHook([&] {
-            ++clock.mark;
-            pumpedAt << clock.now();
-            clock.advance(walkMs);
-            progress << form.statusPanelText(1);
-            countLines << form.lblInfo->text();
-        });
-        form.RunScan(tree.root());
-        form.setEventPumpHook({});
+        RecordingWindow window(clock);
+        ScanRun run;
+        WalkedHost host(run, clock, folderMs, window);
+        host.walk(tree.root());
 
-        QCOMPARE(form.run().figures().FolderCount, kChildren + 1);
+        QCOMPARE(run.figures().FolderCount, kChildren + 1);
         QCOMPARE(clock.sleptAt, sleepsAt);
         QCOMPARE(clock.sleptMs, QList<int>(sleepsAt.size(), kSleepMs));
-        QCOMPARE(form.scanHost().meter().sleeps, static_cast<long>(sleepsAt.size()));
-        // Two more pumps as the run ends: after the walk and at the very end.
-        QCOMPARE(progress.size(), kPoints + 2);
+        QCOMPARE(host.meter().sleeps, static_cast<long>(sleepsAt.size()));
 
-        // At each refresh point the labels show the texts of one point, this
-        // one or one less than a frame before; a drawing at least a frame
-        // after the one before. The tenth finished visit of each ten is a
-        // child but the last, which is the root's.
-        const auto foldersAt = [&](int point) { return point < kPoints ? 10 * point + 1 : kChildren + 1; };
-        const auto shownPoint = [&](int pump) {
-            for (int point = pump; point >= 1; --point) {
-                if (countLines[pump - 1] == countLineText(foldersAt(point), 0) &&
-                    progress[pump - 1] == progressText(point % 11))
-                    return point;
-            }
-            return 0;
-        };
-        const auto msBetween = [&](int earlier, int later) {
-            return std::chrono::duration_cast<milliseconds>(pumpedAt[later - 1] - pumpedAt[earlier - 1]).count();
-        };
-        int drawnLast = 0;
-        for (int point = 1; point <= kPoints; ++point) {
-            const int shown = shownPoint(point);
-            QVERIFY2(shown > 0,
-                     qPrintable(QStringLiteral("refresh point %1: %2").arg(point).arg(countLines[point - 1])));
-            if (shown != point)
-                QVERIFY(msBetween(shown, point) < kDrawInterval.count());
-            if (shown != drawnLast && drawnLast > 0)
-                QVERIFY(msBetween(drawnLast, shown) >= kDrawInterval.count());
-            drawnLast = shown;
-            // A frame or more between refresh points: each one is drawn.
-            if (walkMs >= kDrawInterval.count())
-                QCOMPARE(shown, point);
+        // Events run at most once per pump interval during the walk, and never
+        // wait longer than the floor (give or take one folder).
+        for (int i = 1; i + 1 < window.pumpedAt.size(); ++i) {
+            const auto apart = window.pumpedAt[i] - window.pumpedAt[i - 1];
+            QVERIFY(apart >= kPumpInterval);
+            QVERIFY(apart <= kLongestWithoutEvents + milliseconds(folderMs));
         }
+        // Each drawing shows the count line and stars of one refresh point, a
+        // frame or more after the one before; where refresh points are a
+        // frame or more apart, every one is drawn.
+        QVERIFY(!window.drawings.isEmpty());
+        for (int i = 0; i < window.drawings.size(); ++i) {
+            // The tenth finished visit of each ten is a child but the last,
+            // which is the root's.
+            const Drawing& drawn = window.drawings[i];
+            const int point = drawn.folders == kChildren + 1 ? 30 : (drawn.folders - 1) / 10;
+            QVERIFY2(
+                drawn.folders == (point < 30 ? 10 * point + 1 : kChildren + 1) && drawn.stars == point % 11,
+                qPrintable(
+                    QStringLiteral("drawing %1: %2 folders, %3 stars").arg(i).arg(drawn.folders).arg(drawn.stars)));
+            if (i > 0 && i + 1 < window.drawings.size())
+                QVERIFY(drawn.at - window.drawings[i - 1].at >= kDrawInterval);
+        }
+        if (10 * folderMs >= kDrawInterval.count())
+            QCOMPARE(window.drawings.size(), 30);
         // Once the walk is over, its last texts are drawn whatever the ration.
-        QCOMPARE(countLines[kPoints], countLineText(kChildren + 1, 0));
-        QCOMPARE(progress[kPoints], progressText(kPoints % 11));
+        QCOMPARE(window.drawings.back().folders, kChildren + 1);
+        QCOMPARE(window.drawings.back().stars, 30 % 11);
+    }
+
+    // Going down a chain no folder finishes and no file is met: events still
+    // run once they have waited the floor, and an abort in one of them stops
+    // the walk going deeper.
+    void eventsRunDownAChain_data() {
+        QTest::addColumn<int>("folderMs");
+        QTest::addColumn<int>("abortAtPump");  // 0: no abort
+        QTest::newRow("10 ms per folder") << 10 << 0;
+        QTest::newRow("1 ms per folder") << 1 << 0;
+        QTest::newRow("a slow disk, 120 ms per folder") << 120 << 0;
+        QTest::newRow("abort in the third pump") << 10 << 3;
+    }
+    void eventsRunDownAChain() {
+        QFETCH(int, folderMs);
+        QFETCH(int, abortAtPump);
+        constexpr int kDepth = 400;
+        FixtureTree tree;
+        tree.chain("chain", kDepth, "c");
+        FakeClock clock;
+        RecordingWindow window(clock);
+        ScanRun run;
+        WalkedHost host(run, clock, folderMs, window);
+        int finishedAtFirstPump = -1;
+        int foldersAtTheAbort = 0;
+        window.onPump = [&] {
+            const RunFigures& figures = run.figures();
+            if (window.pumpedAt.size() == 1)
+                finishedAtFirstPump = figures.ProgressTick + 10 * figures.ProgressStars;
+            if (window.pumpedAt.size() == abortAtPump) {
+                foldersAtTheAbort = figures.FolderCount;
+                run.requestStop();
+            }
+        };
+        host.walk(tree.root());
+
+        QVERIFY(window.pumpedAt.size() >= 2);
+        QCOMPARE(finishedAtFirstPump, 0);  // the first ran on the way down
+        for (int i = 1; i < window.pumpedAt.size(); ++i)
+            QVERIFY(window.pumpedAt[i] - window.pumpedAt[i - 1] <= kLongestWithoutEvents + milliseconds(folderMs));
+        if (abortAtPump == 0) {
+            QCOMPARE(run.figures().FolderCount, kDepth + 2);  // the root, "chain" and the chain below it
+            return;
+        }
+        // No folder begun after the abort: it stopped where the pump ran.
+        QVERIFY(foldersAtTheAbort > 1 && foldersAtTheAbort < kDepth);
+        QCOMPARE(run.figures().FolderCount, foldersAtTheAbort);
     }
 };
 

@@ -29,6 +29,7 @@
 #include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "SteppingClock.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
@@ -313,6 +314,8 @@ private slots:
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         prompts.saveFileName = QString::fromStdString(elsewhere.path("report.txt"));
         TquorlForm form;
+        SteppingClock clock;  // events at every refresh point
+        form.scanHost().setClock(clock);
         form.setPrompts(&prompts);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -462,6 +465,8 @@ private slots:
         const PlainWalk walk = plainWalk(tree.root());
         const FakeFileManager fileManager;
         TquorlForm form;
+        SteppingClock clock;  // events at every refresh point
+        form.scanHost().setClock(clock);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         std::string opened;
@@ -509,6 +514,8 @@ private slots:
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         TquorlForm form;
+        SteppingClock clock;  // events at every refresh point
+        form.scanHost().setClock(clock);
         form.setPrompts(&prompts);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -575,6 +582,8 @@ private slots:
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         TquorlForm form;
+        SteppingClock clock;  // events at every refresh point
+        form.scanHost().setClock(clock);
         form.setPrompts(&prompts);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -32,6 +32,7 @@
 #include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "SteppingClock.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
@@ -653,6 +654,8 @@ private slots:
 
         FakePrompts prompts;
         TquorlForm form;
+        SteppingClock clock;  // events at every refresh point
+        form.scanHost().setClock(clock);
         form.setPrompts(&prompts);
         std::vector<bool> enteredBefore(kVictims, false);
         bool allChanged = true;
