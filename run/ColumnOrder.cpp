@@ -1,6 +1,7 @@
 #include "run/ColumnOrder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
@@ -25,19 +26,26 @@ struct SizeEntry {
     RowSortKey key() const { return {{}, size}; }
 };
 
-// Ranks names as the name column compares whole paths: bytes with a to z
-// folded, a text that begins another first.
-void rankFoldedNames(const std::vector<PathKey>& keys, std::vector<std::uint32_t>& ranks) {
-    std::vector<std::string> folded;
-    folded.reserve(keys.size());
-    for (const PathKey& key : keys) {
-        folded.emplace_back(key.name);
-        foldCase(folded.back());
-        if (key.slash)
-            folded.back() += '/';
+// `a` against `b` as the name column compares whole paths: bytes with a to z
+// folded, a text that begins another first; "/" follows a name whose key has it.
+int compareFolded(const PathKey& a, const PathKey& b) {
+    const std::size_t aSize = a.name.size() + (a.slash ? 1 : 0);
+    const std::size_t bSize = b.name.size() + (b.slash ? 1 : 0);
+    const std::size_t common = std::min(aSize, bSize);
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = i < a.name.size() ? folded(a.name[i]) : '/';
+        const unsigned char y = i < b.name.size() ? folded(b.name[i]) : '/';
+        if (x != y)
+            return x < y ? -1 : 1;
     }
+    return aSize == bSize ? 0 : aSize < bSize ? -1 : 1;
+}
+
+// Ranks names as the name column compares whole paths, folding as it
+// compares: no folded copy of a million names is made.
+void rankFoldedNames(const PathKeys& keys, std::vector<std::uint32_t>& ranks) {
     rankBy(
-        keys.size(), [&](std::uint32_t a, std::uint32_t b) { return folded[a].compare(folded[b]); }, ranks);
+        keys.size(), [&](std::uint32_t a, std::uint32_t b) { return compareFolded(keys[a], keys[b]); }, ranks);
 }
 
 // Sorts the entries by the column's comparison; the former position breaks
@@ -82,7 +90,7 @@ std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int
         std::vector<PathStore::Node> paths(count);
         for (std::size_t i = 0; i < count; ++i)
             paths[i] = table.row(i).path;
-        const PathOrder order = pathTreeOrder(table.paths(), paths, rankFoldedNames);
+        const PathOrder order = pathTreeOrder(table.paths(), std::move(paths), rankFoldedNames);
         return sign > 0 ? order.rows : descendingRows(order);
     }
     std::vector<SizeEntry> entries(count);
