@@ -30,6 +30,7 @@
 #include "report/TsvReport.h"
 #include "scan/ByteSum.h"
 #include "scan/NumberText.h"
+#include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
 
 namespace fs = std::filesystem;
@@ -484,6 +485,46 @@ private slots:
         const std::size_t trailerStart = inPathOrder.find(std::string(80, '-'));
         QCOMPARE(bytes(joined.substr(trailerStart)), bytes(inPathOrder.substr(trailerStart)));
         QCOMPARE(reportPathOrder(table), (std::vector<std::uint32_t>{0, 1, 2}));
+    }
+
+    // A folder of more children than the collation keys held at once: the
+    // same order as a narrow one. Names in reverse order, case mixed, two
+    // that tie ("Dup", "dup") far apart in the table, and subfolders whose
+    // rows follow their folder.
+    void wideFolderInPathOrder() {
+        const std::size_t children = kKeysHeld * 2 + 3;
+        ResultTable table;
+        const PathStore::Node top = table.addPath(PathStore::kNoNode, "/w");
+        table.appendRow(top, 0);
+        const auto add = [&](PathStore::Node parent, const std::string& name) {
+            const PathStore::Node node = table.addPath(parent, name);
+            table.appendRow(node, 1);
+            return node;
+        };
+        add(top, "dup");
+        std::vector<std::string> expected{"/w"};
+        for (std::size_t i = children; i-- > 0;) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%c%06zu", i % 2 ? 'N' : 'n', i);
+            const PathStore::Node node = add(top, name);
+            if (i % 1000 == 7)
+                add(node, "below");
+        }
+        add(top, "Dup");
+        for (std::size_t i = 0; i < children; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/w/%c%06zu", i % 2 ? 'N' : 'n', i);
+            if (i == 0)
+                expected.insert(expected.end(), {"/w/dup", "/w/Dup"});
+            expected.push_back(name);
+            if (i % 1000 == 7)
+                expected.push_back(std::string(name) + "/below");
+        }
+        std::vector<std::string> made;
+        for (std::uint32_t row : reportPathOrder(table))
+            made.push_back(table.caption(row));
+        QCOMPARE(made.size(), expected.size());
+        QVERIFY(made == expected);
     }
 
     // ---- the report for scripts (tsv) -------------------------------------------
