@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -822,6 +823,39 @@ private slots:
         QCOMPARE(bytes(lines[4]), bytes(escapedRoot));
         for (const std::string& line : lines)
             QVERIFY2(line.find_first_of("\r\n\x1b") == std::string::npos, line.c_str());
+    }
+
+    // The clipboard holds the report file's very bytes, under both text
+    // types: Japanese names, a name that is not UTF-8 (kept as its bytes), a
+    // stray 0x9B byte (escaped), and nothing of the report's text decoded.
+    void clipboardHoldsTheReportBytes() {
+        FixtureTree tree;
+        const std::string notUtf8 = "bad\xff\xfe";
+        const std::string stray = "csi\x9b[1m";
+        tree.file("日本語/f", 64 * KiB);
+        tree.file(notUtf8 + "/f", 64 * KiB);
+        tree.file(stray + "/f", 64 * KiB);
+        const RemoveOnExit removeNotUtf8{tree, notUtf8};
+        const RemoveOnExit removeStray{tree, stray};
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 2);
+        runFromToolbar(form, fake, tree.root());
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        const QByteArray utf8 = data->data(QStringLiteral("text/plain;charset=utf-8"));
+        const QByteArray plain = data->data(QStringLiteral("text/plain"));
+        chooseOutput(form, 1);
+        form.btnReRunClick();
+        QCOMPARE(fake.errors, QStringList());
+        const std::string report = readFile(tree.path("quorl_result.txt"));
+        QVERIFY(report.find("\xff\xfe") != std::string::npos);
+        QVERIFY(report.find("csi\\x9B[1m") != std::string::npos);
+        QVERIFY(report.find("日本語") != std::string::npos);
+        QCOMPARE(utf8, bytes(report));
+        QCOMPARE(plain, bytes(report));
+        QVERIFY(utf8.isSharedWith(plain));  // one buffer for both
     }
 
     // The report does not follow the list's order: sorted by size on screen,
