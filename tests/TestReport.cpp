@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <array>
@@ -144,6 +146,33 @@ std::vector<std::string> reportLines(const std::string& report) {
     }
     return out;
 }
+
+// A tree whose report tests the clipboard's bytes: a Japanese name, one
+// that is not UTF-8 and one with a stray 0x9B byte (escaped in the report).
+struct ClipboardTree {
+    FixtureTree& tree;
+    const std::string notUtf8 = "bad\xff\xfe";
+    const std::string stray = "csi\x9b[1m";
+    RemoveOnExit removeNotUtf8{tree, notUtf8};
+    RemoveOnExit removeStray{tree, stray};
+
+    explicit ClipboardTree(FixtureTree& fixture) : tree(fixture) {
+        tree.file("日本語/f", 64 * KiB);
+        tree.file(notUtf8 + "/f", 64 * KiB);
+        tree.file(stray + "/f", 64 * KiB);
+    }
+
+    // The same report written to the scanned folder by a run of `form`.
+    std::string reportFile(TquorlForm& form) const {
+        chooseOutput(form, 1);
+        form.btnReRunClick();
+        const std::string report = readFile(tree.path("quorl_result.txt"));
+        if (report.find("\xff\xfe") == std::string::npos || report.find("csi\\x9B[1m") == std::string::npos ||
+            report.find("日本語") == std::string::npos)
+            qFatal("the report lacks a name of the clipboard tree");
+        return report;
+    }
+};
 
 }  // namespace
 
@@ -830,13 +859,7 @@ private slots:
     // stray 0x9B byte (escaped), and nothing of the report's text decoded.
     void clipboardHoldsTheReportBytes() {
         FixtureTree tree;
-        const std::string notUtf8 = "bad\xff\xfe";
-        const std::string stray = "csi\x9b[1m";
-        tree.file("日本語/f", 64 * KiB);
-        tree.file(notUtf8 + "/f", 64 * KiB);
-        tree.file(stray + "/f", 64 * KiB);
-        const RemoveOnExit removeNotUtf8{tree, notUtf8};
-        const RemoveOnExit removeStray{tree, stray};
+        const ClipboardTree names(tree);
         FakePrompts fake;
         TquorlForm form;
         form.setPrompts(&fake);
@@ -846,16 +869,43 @@ private slots:
         QVERIFY(data);
         const QByteArray utf8 = data->data(QStringLiteral("text/plain;charset=utf-8"));
         const QByteArray plain = data->data(QStringLiteral("text/plain"));
-        chooseOutput(form, 1);
-        form.btnReRunClick();
+        const std::string report = names.reportFile(form);
         QCOMPARE(fake.errors, QStringList());
-        const std::string report = readFile(tree.path("quorl_result.txt"));
-        QVERIFY(report.find("\xff\xfe") != std::string::npos);
-        QVERIFY(report.find("csi\\x9B[1m") != std::string::npos);
-        QVERIFY(report.find("日本語") != std::string::npos);
         QCOMPARE(utf8, bytes(report));
         QCOMPARE(plain, bytes(report));
         QVERIFY(utf8.isSharedWith(plain));  // one buffer for both
+    }
+
+    // Other programs get those bytes from the clipboard for each text
+    // target. Needs an X server and xclip: the ClipboardX11 entry runs it.
+    void clipboardServedToOtherPrograms_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("UTF8_STRING") << QStringLiteral("UTF8_STRING");
+        QTest::newRow("text/plain;charset=utf-8") << QStringLiteral("text/plain;charset=utf-8");
+        QTest::newRow("text/plain") << QStringLiteral("text/plain");
+    }
+    void clipboardServedToOtherPrograms() {
+        QFETCH(QString, target);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs the xcb platform (the ClipboardX11 entry)");
+        const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+        if (xclip.isEmpty())
+            QSKIP("xclip is not installed");
+        FixtureTree tree;
+        const ClipboardTree names(tree);
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 2);
+        runFromToolbar(form, fake, tree.root());
+        const std::string report = names.reportFile(form);
+        QProcess paste;
+        paste.start(xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                            QStringLiteral("-t"), target});
+        // This process serves the selection: its events run while xclip reads.
+        QTRY_VERIFY_WITH_TIMEOUT(paste.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(paste.exitCode(), 0);
+        QCOMPARE(paste.readAllStandardOutput(), bytes(report));
     }
 
     // The report does not follow the list's order: sorted by size on screen,
