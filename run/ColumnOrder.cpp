@@ -26,26 +26,21 @@ struct SizeEntry {
     RowSortKey key() const { return {{}, size}; }
 };
 
-// `a` against `b` as the name column compares whole paths: bytes with a to z
-// folded, a text that begins another first; "/" follows a name whose key has it.
-int compareFolded(const PathKey& a, const PathKey& b) {
-    const std::size_t aSize = a.name.size() + (a.slash ? 1 : 0);
-    const std::size_t bSize = b.name.size() + (b.slash ? 1 : 0);
-    const std::size_t common = std::min(aSize, bSize);
-    for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = i < a.name.size() ? folded(a.name[i]) : '/';
-        const unsigned char y = i < b.name.size() ? folded(b.name[i]) : '/';
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return aSize == bSize ? 0 : aSize < bSize ? -1 : 1;
-}
-
-// Ranks names as the name column compares whole paths, folding as it
-// compares: no folded copy of a million names is made.
+// Ranks names as the name column compares whole paths: bytes with a to z
+// folded, a text that begins another first. The folded copies are held for a
+// few thousand names at a time (a folder of a million children would hold
+// them all).
 void rankFoldedNames(const PathKeys& keys, std::vector<std::uint32_t>& ranks) {
-    rankBy(
-        keys.size(), [&](std::uint32_t a, std::uint32_t b) { return compareFolded(keys[a], keys[b]); }, ranks);
+    const auto foldedKey = [&](std::size_t index) {
+        const PathKey key = keys[index];
+        std::string text(key.name);
+        foldCase(text);
+        if (key.slash)
+            text += '/';
+        return text;
+    };
+    rankByKeys(
+        keys.size(), foldedKey, [](const std::string& a, const std::string& b) { return a.compare(b); }, ranks);
 }
 
 // Sorts the entries by the column's comparison; the former position breaks
