@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 namespace {
 
@@ -19,6 +20,10 @@ struct NodeLists {
     }
     bool empty(std::size_t node) const { return starts[node] == starts[node + 1]; }  // node up to lists, inclusive
 };
+
+std::size_t listSize(const NodeLists& lists, std::size_t node) {
+    return lists.starts[node + 1] - lists.starts[node];
+}
 
 // Groups `count` numbers by owner (kNone: the extra last list), each list in
 // ascending order.
@@ -120,21 +125,26 @@ private:
         return std::any_of(begin, end, [&](std::uint32_t child) { return hasRows_[child]; });
     }
 
-    // How many keys frameOf ranks for `group`: every child with rows below
-    // it, and those again that have children with rows.
-    std::size_t keyCount(const std::vector<Node>& group, bool top) const {
-        std::size_t keys = 0;
+    // How many children of `group` (or of the top, for the first frame)
+    // have rows below them, and how many of those have children with rows.
+    std::pair<std::size_t, std::size_t> keyCount(const std::vector<Node>& group, bool top) const {
+        std::size_t children = 0;
+        std::size_t blocks = 0;
         const auto countChildren = [&](std::size_t list) {
             auto [begin, end] = childrenOf_.of(list);
-            for (const std::uint32_t* child = begin; child != end; ++child)
-                if (hasRows_[*child])
-                    keys += hasChildrenWithRows(*child) ? 2 : 1;
+            for (const std::uint32_t* child = begin; child != end; ++child) {
+                if (!hasRows_[*child])
+                    continue;
+                ++children;
+                if (hasChildrenWithRows(*child))
+                    ++blocks;
+            }
         };
         if (top)
             countChildren(nodes_);
         for (Node node : group)
             countChildren(node);
-        return keys;
+        return {children, blocks};
     }
 
     // The rows of the children of equal names from frame.named[at] on, in
@@ -157,29 +167,38 @@ private:
 
     // The children (with rows below them) of the nodes in `group`, or the top
     // nodes for the first frame, in order. Kept lean for a folder of a
-    // million children: four numbers a child while it is made, one after.
+    // million children: three numbers a child while it is made, one after.
     Frame frameOf(const std::vector<Node>& group, bool top) {
         // The children, then again each child with rows below it: its own
-        // name is key i, "name/" a key after all the children's.
-        std::vector<Node> keyNodes;
-        keyNodes.reserve(keyCount(group, top));
-        const auto addChildren = [&](std::size_t list) {
-            auto [begin, end] = childrenOf_.of(list);
-            for (const std::uint32_t* child = begin; child != end; ++child)
-                if (hasRows_[*child])
-                    keyNodes.push_back(*child);
-        };
-        if (top)
-            addChildren(nodes_);
-        for (Node node : group)
-            addChildren(node);
-        const std::size_t count = keyNodes.size();
+        // name is key i, "name/" a key after all the children's. A folder of
+        // leaves that all have rows (a flat folder) is ranked straight from
+        // its list of children.
+        const auto [count, blocks] = keyCount(group, top);  // children and their "name/" keys
+        std::vector<Node> copied;
+        std::span<const Node> keyNodes;
         std::vector<std::uint32_t> withBlock;  // the children with rows below, ascending
-        for (std::uint32_t i = 0; i < count; ++i) {
-            if (!hasChildrenWithRows(keyNodes[i]))
-                continue;
-            withBlock.push_back(i);
-            keyNodes.push_back(keyNodes[i]);
+        if (!top && group.size() == 1 && blocks == 0 && count == listSize(childrenOf_, group[0])) {
+            auto [begin, end] = childrenOf_.of(group[0]);
+            keyNodes = std::span<const Node>(begin, end);
+        } else {
+            copied.reserve(count + blocks);
+            const auto addChildren = [&](std::size_t list) {
+                auto [begin, end] = childrenOf_.of(list);
+                for (const std::uint32_t* child = begin; child != end; ++child)
+                    if (hasRows_[*child])
+                        copied.push_back(*child);
+            };
+            if (top)
+                addChildren(nodes_);
+            for (Node node : group)
+                addChildren(node);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                if (!hasChildrenWithRows(copied[i]))
+                    continue;
+                withBlock.push_back(i);
+                copied.push_back(copied[i]);
+            }
+            keyNodes = copied;
         }
         std::vector<std::uint32_t> ranks;
         if (!keyNodes.empty())
@@ -230,7 +249,7 @@ private:
     // Children 0 to count - 1 by the rank of their own key, equal names by
     // their first row. Sorted in place: a table of counts per rank would
     // cost as much again for a folder of a million children.
-    std::vector<std::uint32_t> childrenByName(std::size_t count, const std::vector<Node>& keyNodes,
+    std::vector<std::uint32_t> childrenByName(std::size_t count, std::span<const Node> keyNodes,
                                               const std::vector<std::uint32_t>& ranks) const {
         std::vector<std::uint32_t> byName(count);
         std::iota(byName.begin(), byName.end(), std::uint32_t{0});

@@ -14,6 +14,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct PathKey {
 // that ends with "/" already, as "/" itself, gets none).
 struct PathKeys {
     const PathStore& store;
-    const std::vector<PathStore::Node>& nodes;
+    std::span<const PathStore::Node> nodes;
     std::size_t firstBlockKey;
 
     std::size_t size() const { return nodes.size(); }
