@@ -1,6 +1,5 @@
 #include "report/ReportText.h"
 
-#include <QStringDecoder>
 #include <utility>
 #include <vector>
 
@@ -39,17 +38,11 @@ std::string_view trimmed(std::string_view path) {
 // keys cost about a hundred bytes each: a folder of a million children
 // holds only some of them at a time.
 void rankCollated(const platform::CollationKeys& collation, const PathKeys& keys, std::vector<std::uint32_t>& ranks) {
-    // Each name is decoded into one reused buffer: a key costs no text of
-    // its own (in a wide folder each key is made twice).
-    QString text;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const auto keyOf = [&](std::size_t index) {
         const PathKey key = keys[index];
-        text.resize(static_cast<qsizetype>(key.name.size()) + 1);  // a UTF-8 byte makes at most one UTF-16 unit
-        QChar* end = decoder.appendToBuffer(text.data(), QByteArrayView(key.name.data(), key.name.size()));
+        QString text = QString::fromUtf8(key.name.data(), static_cast<qsizetype>(key.name.size()));
         if (key.slash)
-            *end++ = QLatin1Char('/');
-        text.truncate(end - text.constData());
+            text += QLatin1Char('/');
         return collation.key(text);
     };
     rankByKeys(
