@@ -9,8 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QStringDecoder>
-#include <algorithm>
+#include <QMimeData>
 #include <optional>
 
 #include "app/MessageText.h"
@@ -26,25 +25,23 @@ enum OutputMethod { AskForFileName = 0, FileInScannedFolder = 1, Clipboard = 2 }
 
 const char kResultFileName[] = "quorl_result.txt";
 
-// The report as the clipboard's text, decoded a piece at a time straight into
-// it: the report is never held as UTF-8 beside its UTF-16 copy, nor is a
-// piece decoded into a buffer of its own (a report of very long paths may take
-// gigabytes, and every fresh page costs a fault).
-QString clipboardText(const ResultTable& rows, const ReportTrailer& trailer) {
-    QString text;
-    text.resize(static_cast<qsizetype>(reportSizeEstimate(rows)));  // a UTF-8 byte makes at most one UTF-16 unit
-    qsizetype used = 0;
-    QStringDecoder decoder(QStringDecoder::Utf8);
+// The report for the clipboard: its UTF-8 bytes themselves, as the text
+// types other programs ask for ("text/plain;charset=utf-8", and "text/plain",
+// which X11 also hands out as UTF8_STRING), both sharing one buffer. No
+// UTF-16 copy is made (it took twice the report's size beside the table), and
+// a name that is not UTF-8 reaches the clipboard with the bytes the report
+// file has.
+QMimeData* clipboardData(const ResultTable& rows, const ReportTrailer& trailer) {
+    QByteArray text;
+    text.reserve(static_cast<qsizetype>(reportSizeEstimate(rows)));
     writeReportText(rows, trailer, [&](std::string_view piece) {
-        const auto needed = used + static_cast<qsizetype>(piece.size());
-        if (needed > text.size())
-            text.resize(std::max(needed, text.size() + text.size() / 2));
-        QChar* const end = decoder.appendToBuffer(text.data() + used, QByteArrayView(piece.data(), piece.size()));
-        used = end - text.constData();
+        text.append(piece.data(), static_cast<qsizetype>(piece.size()));
         return true;
     });
-    text.truncate(used);
-    return text;
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), text);
+    data->setData(QStringLiteral("text/plain"), text);
+    return data;
 }
 
 // The error box's text for a report file not written; nothing when it was.
@@ -68,7 +65,7 @@ bool TquorlForm::WriteReport(const std::string& target, bool toFile) {
     const ReportTrailer trailer = run_.trailer();
     if (!toFile) {
         if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(clipboardText(run_.rows(), trailer));
+            clipboard->setMimeData(clipboardData(run_.rows(), trailer));  // the clipboard owns it
         return true;
     }
     // A name the user chose: a link there leads to the file replaced.

@@ -1,5 +1,6 @@
 #include "report/ReportText.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/Collation.h"
@@ -33,19 +34,19 @@ std::string_view trimmed(std::string_view path) {
     return path;
 }
 
-// Ranks names by the user locale's collation with case ignored.
-void rankCollated(const platform::CollationKeys& collation, const std::vector<PathKey>& keys,
-                  std::vector<std::uint32_t>& ranks) {
-    std::vector<QCollatorSortKey> sortKeys;
-    sortKeys.reserve(keys.size());
-    for (const PathKey& key : keys) {
+// Ranks names by the user locale's collation with case ignored. Collation
+// keys cost about a hundred bytes each: a folder of a million children
+// holds only some of them at a time.
+void rankCollated(const platform::CollationKeys& collation, const PathKeys& keys, std::vector<std::uint32_t>& ranks) {
+    const auto keyOf = [&](std::size_t index) {
+        const PathKey key = keys[index];
         QString text = QString::fromUtf8(key.name.data(), static_cast<qsizetype>(key.name.size()));
         if (key.slash)
             text += QLatin1Char('/');
-        sortKeys.push_back(collation.key(text));
-    }
-    rankBy(
-        keys.size(), [&](std::uint32_t a, std::uint32_t b) { return sortKeys[a].compare(sortKeys[b]); }, ranks);
+        return collation.key(text);
+    };
+    rankByKeys(
+        keys.size(), keyOf, [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); }, ranks);
 }
 
 }  // namespace
@@ -57,10 +58,9 @@ std::vector<std::uint32_t> reportPathOrder(const ResultTable& table) {
     for (std::size_t i = 0; i < table.size(); ++i)
         paths[i] = table.row(i).path;
     const platform::CollationKeys collation;
-    return pathTreeOrder(table.paths(), paths,
-                         [&](const std::vector<PathKey>& keys, std::vector<std::uint32_t>& ranks) {
-                             rankCollated(collation, keys, ranks);
-                         })
+    return pathTreeOrder(
+               table.paths(), std::move(paths),
+               [&](const PathKeys& keys, std::vector<std::uint32_t>& ranks) { rankCollated(collation, keys, ranks); })
         .rows;
 }
 

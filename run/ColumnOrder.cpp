@@ -1,6 +1,7 @@
 #include "run/ColumnOrder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
@@ -26,18 +27,20 @@ struct SizeEntry {
 };
 
 // Ranks names as the name column compares whole paths: bytes with a to z
-// folded, a text that begins another first.
-void rankFoldedNames(const std::vector<PathKey>& keys, std::vector<std::uint32_t>& ranks) {
-    std::vector<std::string> folded;
-    folded.reserve(keys.size());
-    for (const PathKey& key : keys) {
-        folded.emplace_back(key.name);
-        foldCase(folded.back());
+// folded, a text that begins another first. The folded copies are held for a
+// few thousand names at a time (a folder of a million children would hold
+// them all).
+void rankFoldedNames(const PathKeys& keys, std::vector<std::uint32_t>& ranks) {
+    const auto foldedKey = [&](std::size_t index) {
+        const PathKey key = keys[index];
+        std::string text(key.name);
+        foldCase(text);
         if (key.slash)
-            folded.back() += '/';
-    }
-    rankBy(
-        keys.size(), [&](std::uint32_t a, std::uint32_t b) { return folded[a].compare(folded[b]); }, ranks);
+            text += '/';
+        return text;
+    };
+    rankByKeys(
+        keys.size(), foldedKey, [](const std::string& a, const std::string& b) { return a.compare(b); }, ranks);
 }
 
 // Sorts the entries by the column's comparison; the former position breaks
@@ -82,7 +85,7 @@ std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int
         std::vector<PathStore::Node> paths(count);
         for (std::size_t i = 0; i < count; ++i)
             paths[i] = table.row(i).path;
-        const PathOrder order = pathTreeOrder(table.paths(), paths, rankFoldedNames);
+        const PathOrder order = pathTreeOrder(table.paths(), std::move(paths), rankFoldedNames);
         return sign > 0 ? order.rows : descendingRows(order);
     }
     std::vector<SizeEntry> entries(count);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 namespace {
 
@@ -19,6 +20,10 @@ struct NodeLists {
     }
     bool empty(std::size_t node) const { return starts[node] == starts[node + 1]; }  // node up to lists, inclusive
 };
+
+std::size_t listSize(const NodeLists& lists, std::size_t node) {
+    return lists.starts[node + 1] - lists.starts[node];
+}
 
 // Groups `count` numbers by owner (kNone: the extra last list), each list in
 // ascending order.
@@ -48,48 +53,55 @@ public:
         markNodesWithRows();
     }
 
-    PathOrder run() {
-        PathOrder order;
+    PathOrder run(std::size_t rowCount) {
+        // Room for every row at once: grown by doubling, the two lists would
+        // briefly need three times theirs.
+        order_.rows.reserve(rowCount);
+        order_.groupEnds.reserve(rowCount);
         std::vector<Frame> stack;
         stack.push_back(frameOf({}, true));
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.next == top.items.size()) {
-                stack.pop_back();
-                continue;
-            }
-            const Item item = top.items[top.next++];
-            if (item.block) {
+            if (top.nextBlock < top.blocks.size() && top.blocks[top.nextBlock].before == top.nextNamed) {
+                const Block block = top.blocks[top.nextBlock++];
                 // Copied out first: the push may move the frame.
-                std::vector<Node> group(top.values.begin() + item.begin, top.values.begin() + item.end);
+                const std::vector<Node> group(top.blockNodes.begin() + block.begin, top.blockNodes.begin() + block.end);
                 stack.push_back(frameOf(group, false));
                 continue;
             }
-            order.rows.insert(order.rows.end(), top.values.begin() + item.begin, top.values.begin() + item.end);
-            order.groupEnds.push_back(static_cast<std::uint32_t>(order.rows.size()));
+            if (top.nextNamed == top.named.size()) {
+                stack.pop_back();
+                continue;
+            }
+            top.nextNamed = addNamedRows(top, top.nextNamed);
         }
         // Rows without a path (none are made so) come last rather than get lost.
         if (!rowsOf_.empty(nodes_)) {
             auto [begin, end] = rowsOf_.of(nodes_);
-            order.rows.insert(order.rows.end(), begin, end);
-            order.groupEnds.push_back(static_cast<std::uint32_t>(order.rows.size()));
+            order_.rows.insert(order_.rows.end(), begin, end);
+            order_.groupEnds.push_back(static_cast<std::uint32_t>(order_.rows.size()));
         }
-        return order;
+        return std::move(order_);
     }
 
 private:
-    // One entry in a folder's sorted list: the rows of children with equal
-    // names, or the block of everything below them.
-    struct Item {
-        std::uint32_t rank;
-        bool block;
-        std::uint32_t tie;         // the first row's number, for equal ranks
-        std::uint32_t begin, end;  // rows (or, for a block, nodes) in the frame's values
+    // Everything below the children of equal names, as one block placed
+    // among their siblings by the key "name/".
+    struct Block {
+        std::uint32_t rank;        // of the key "name/"
+        std::uint32_t tie;         // the first row below, for equal ranks
+        std::uint32_t before;      // it follows the named children before this place
+        std::uint32_t begin, end;  // its children in the frame's blockNodes
     };
+    // One folder's children (or several folders' of equal names) in order:
+    // each child's own rows by its name, the blocks among them.
     struct Frame {
-        std::vector<Item> items;
-        std::vector<std::uint32_t> values;
-        std::size_t next = 0;
+        std::vector<Node> named;     // by name, equal names by their first row
+        std::vector<bool> sameName;  // named[i]'s name equals named[i - 1]'s
+        std::vector<Block> blocks;   // in order
+        std::vector<Node> blockNodes;
+        std::size_t nextNamed = 0;
+        std::size_t nextBlock = 0;
     };
 
     void markNodesWithRows() {
@@ -113,113 +125,142 @@ private:
         return std::any_of(begin, end, [&](std::uint32_t child) { return hasRows_[child]; });
     }
 
-    // The children (with rows below them) of the nodes in `group`, or the top
-    // nodes for the first frame, each with its own key and block key.
-    Frame frameOf(const std::vector<Node>& group, bool top) {
-        std::vector<Node> children;
-        const auto addChildren = [&](std::size_t list) {
+    // How many children of `group` (or of the top, for the first frame)
+    // have rows below them, and how many of those have children with rows.
+    std::pair<std::size_t, std::size_t> keyCount(const std::vector<Node>& group, bool top) const {
+        std::size_t children = 0;
+        std::size_t blocks = 0;
+        const auto countChildren = [&](std::size_t list) {
             auto [begin, end] = childrenOf_.of(list);
-            for (const std::uint32_t* child = begin; child != end; ++child)
-                if (hasRows_[*child])
-                    children.push_back(*child);
+            for (const std::uint32_t* child = begin; child != end; ++child) {
+                if (!hasRows_[*child])
+                    continue;
+                ++children;
+                if (hasChildrenWithRows(*child))
+                    ++blocks;
+            }
         };
         if (top)
-            addChildren(nodes_);
+            countChildren(nodes_);
         for (Node node : group)
-            addChildren(node);
+            countChildren(node);
+        return {children, blocks};
+    }
 
-        // Every child's own key, then a block key for each child with rows below it.
-        std::vector<PathKey> keys;
-        keys.reserve(children.size() + 1);
-        for (Node child : children)
-            keys.push_back({store_.name(child), false});
-        std::vector<std::uint32_t> blockKey(children.size(), kNone);
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            if (!hasChildrenWithRows(children[i]))
-                continue;
-            const std::string_view name = store_.name(children[i]);
-            blockKey[i] = static_cast<std::uint32_t>(keys.size());
-            // A top path that ends with "/" already is the beginning of the paths below it.
-            keys.push_back({name, !(top && !name.empty() && name.back() == '/')});
+    // The rows of the children of equal names from frame.named[at] on, in
+    // their former order, as one group; returns where the next name begins.
+    std::size_t addNamedRows(const Frame& frame, std::size_t at) {
+        std::size_t end = at + 1;
+        while (end < frame.named.size() && frame.sameName[end])
+            ++end;
+        const std::size_t begin = order_.rows.size();
+        for (std::size_t i = at; i < end; ++i) {
+            auto [first, last] = rowsOf_.of(frame.named[i]);
+            order_.rows.insert(order_.rows.end(), first, last);
         }
-        std::vector<std::uint32_t> ranks(keys.size());
-        if (!keys.empty())
-            rank_(keys, ranks);
+        if (end - at > 1)
+            std::sort(order_.rows.begin() + static_cast<std::ptrdiff_t>(begin), order_.rows.end());
+        if (order_.rows.size() > begin)
+            order_.groupEnds.push_back(static_cast<std::uint32_t>(order_.rows.size()));
+        return end;
+    }
 
-        // The children by their own key's rank (ranks run from 0 without
-        // gaps, so counting places them), equal names by their first row.
-        std::vector<std::uint32_t> byName(children.size());
-        std::vector<std::uint32_t> firstOfRank(keys.size() + 1, 0);
-        for (std::size_t i = 0; i < children.size(); ++i)
-            ++firstOfRank[ranks[i] + 1];
-        std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
-        for (std::uint32_t i = 0; i < children.size(); ++i)
-            byName[firstOfRank[ranks[i]]++] = i;
-        for (std::size_t at = 0; at < byName.size();) {
-            std::size_t runEnd = at + 1;
-            while (runEnd < byName.size() && ranks[byName[runEnd]] == ranks[byName[at]])
-                ++runEnd;
-            if (runEnd - at > 1)
-                std::sort(byName.begin() + static_cast<std::ptrdiff_t>(at),
-                          byName.begin() + static_cast<std::ptrdiff_t>(runEnd), [&](std::uint32_t a, std::uint32_t b) {
-                              return firstRow(children[a]) < firstRow(children[b]);
-                          });
-            at = runEnd;
+    // The children (with rows below them) of the nodes in `group`, or the top
+    // nodes for the first frame, in order. Kept lean for a folder of a
+    // million children: three numbers a child while it is made, one after.
+    Frame frameOf(const std::vector<Node>& group, bool top) {
+        // The children, then again each child with rows below it: its own
+        // name is key i, "name/" a key after all the children's. A folder of
+        // leaves that all have rows (a flat folder) is ranked straight from
+        // its list of children.
+        const auto [count, blocks] = keyCount(group, top);  // children and their "name/" keys
+        std::vector<Node> copied;
+        std::span<const Node> keyNodes;
+        std::vector<std::uint32_t> withBlock;  // the children with rows below, ascending
+        if (!top && group.size() == 1 && blocks == 0 && count == listSize(childrenOf_, group[0])) {
+            auto [begin, end] = childrenOf_.of(group[0]);
+            keyNodes = std::span<const Node>(begin, end);
+        } else {
+            copied.reserve(count + blocks);
+            const auto addChildren = [&](std::size_t list) {
+                auto [begin, end] = childrenOf_.of(list);
+                for (const std::uint32_t* child = begin; child != end; ++child)
+                    if (hasRows_[*child])
+                        copied.push_back(*child);
+            };
+            if (top)
+                addChildren(nodes_);
+            for (Node node : group)
+                addChildren(node);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                if (!hasChildrenWithRows(copied[i]))
+                    continue;
+                withBlock.push_back(i);
+                copied.push_back(copied[i]);
+            }
+            keyNodes = copied;
         }
+        std::vector<std::uint32_t> ranks;
+        if (!keyNodes.empty())
+            rank_(PathKeys{store_, keyNodes, count}, ranks);
 
+        std::vector<std::uint32_t> byName = childrenByName(count, keyNodes, ranks);
         Frame frame;
-        const std::size_t count = children.size();
+        frame.sameName.resize(count);
+        // The block of the children with equal names, at the place of their
+        // first "name/" key.
         for (std::size_t at = 0; at < count;) {
             std::size_t runEnd = at + 1;
             while (runEnd < count && ranks[byName[runEnd]] == ranks[byName[at]])
                 ++runEnd;
-            addRun(frame, children, byName, ranks, blockKey, at, runEnd);
+            Block block{kNone, kNone, 0, static_cast<std::uint32_t>(frame.blockNodes.size()), 0};
+            for (std::size_t i = at; i < runEnd; ++i) {
+                frame.sameName[i] = i > at;
+                const Node child = keyNodes[byName[i]];
+                const auto found = std::lower_bound(withBlock.begin(), withBlock.end(), byName[i]);
+                if (found == withBlock.end() || *found != byName[i])
+                    continue;
+                const std::size_t key = count + static_cast<std::size_t>(found - withBlock.begin());
+                frame.blockNodes.push_back(child);
+                block.tie = std::min(block.tie, firstRow(child));
+                if (block.rank == kNone)
+                    block.rank = ranks[key];
+            }
+            block.end = static_cast<std::uint32_t>(frame.blockNodes.size());
+            if (block.end > block.begin)
+                frame.blocks.push_back(block);
             at = runEnd;
         }
-        const auto before = [](const Item& a, const Item& b) {
-            if (a.rank != b.rank)
-                return a.rank < b.rank;
-            if (a.block != b.block)
-                return !a.block;
-            return a.tie < b.tie;
-        };
-        // Without blocks (a folder of leaves) the items are in order already.
-        if (!std::is_sorted(frame.items.begin(), frame.items.end(), before))
-            std::sort(frame.items.begin(), frame.items.end(), before);
+        // A block goes after every name that sorts before "name/" or equal to it.
+        std::stable_sort(frame.blocks.begin(), frame.blocks.end(), [](const Block& a, const Block& b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.tie < b.tie;
+        });
+        for (Block& block : frame.blocks)
+            block.before = static_cast<std::uint32_t>(
+                std::partition_point(byName.begin(), byName.end(),
+                                     [&](std::uint32_t child) { return ranks[child] <= block.rank; }) -
+                byName.begin());
+        for (std::uint32_t& child : byName)
+            child = keyNodes[child];
+        frame.named = std::move(byName);
         return frame;
     }
 
-    // Children of equal names: their rows as one item, in their former order,
-    // and one block of everything below any of them.
-    void addRun(Frame& frame, const std::vector<Node>& children, const std::vector<std::uint32_t>& byName,
-                const std::vector<std::uint32_t>& ranks, const std::vector<std::uint32_t>& blockKey, std::size_t begin,
-                std::size_t end) {
-        const std::size_t rowsBegin = frame.values.size();
-        for (std::size_t i = begin; i < end; ++i) {
-            auto [first, last] = rowsOf_.of(children[byName[i]]);
-            frame.values.insert(frame.values.end(), first, last);
-        }
-        if (frame.values.size() > rowsBegin) {
-            std::sort(frame.values.begin() + static_cast<std::ptrdiff_t>(rowsBegin), frame.values.end());
-            frame.items.push_back({ranks[byName[begin]], false, frame.values[rowsBegin],
-                                   static_cast<std::uint32_t>(rowsBegin),
-                                   static_cast<std::uint32_t>(frame.values.size())});
-        }
-        const std::size_t nodesBegin = frame.values.size();
-        std::uint32_t tie = kNone;
-        std::uint32_t rank = kNone;
-        for (std::size_t i = begin; i < end; ++i) {
-            if (blockKey[byName[i]] == kNone)
-                continue;
-            const Node child = children[byName[i]];
-            frame.values.push_back(child);
-            tie = std::min(tie, firstRow(child));
-            if (rank == kNone)
-                rank = ranks[blockKey[byName[i]]];
-        }
-        if (frame.values.size() > nodesBegin)
-            frame.items.push_back({rank, true, tie, static_cast<std::uint32_t>(nodesBegin),
-                                   static_cast<std::uint32_t>(frame.values.size())});
+    // Children 0 to count - 1 by the rank of their own key, equal names by
+    // their first row. Sorted in place: a table of counts per rank would
+    // cost as much again for a folder of a million children.
+    std::vector<std::uint32_t> childrenByName(std::size_t count, std::span<const Node> keyNodes,
+                                              const std::vector<std::uint32_t>& ranks) const {
+        std::vector<std::uint32_t> byName(count);
+        std::iota(byName.begin(), byName.end(), std::uint32_t{0});
+        std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (ranks[a] != ranks[b])
+                return ranks[a] < ranks[b];
+            const std::uint32_t firstA = firstRow(keyNodes[a]);
+            const std::uint32_t firstB = firstRow(keyNodes[b]);
+            return firstA != firstB ? firstA < firstB : a < b;
+        });
+        return byName;
     }
 
     const PathStore& store_;
@@ -228,13 +269,16 @@ private:
     NodeLists rowsOf_;
     NodeLists childrenOf_;
     std::vector<bool> hasRows_;
+    PathOrder order_;
 };
 
 }  // namespace
 
-PathOrder pathTreeOrder(const PathStore& store, const std::vector<PathStore::Node>& rowPaths,
-                        const PathKeyRanker& rank) {
-    return TreeOrder(store, rowPaths, rank).run();
+PathOrder pathTreeOrder(const PathStore& store, std::vector<PathStore::Node> rowPaths, const PathKeyRanker& rank) {
+    TreeOrder order(store, rowPaths, rank);
+    const std::size_t rowCount = rowPaths.size();
+    std::vector<PathStore::Node>().swap(rowPaths);  // grouped by node now
+    return order.run(rowCount);
 }
 
 std::vector<std::uint32_t> descendingRows(const PathOrder& order) {

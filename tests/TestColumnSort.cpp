@@ -21,6 +21,7 @@
 #include "app/TquorlForm.h"
 #include "run/ColumnOrder.h"
 #include "scan/NumberText.h"
+#include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
 #include "scan/RowText.h"
 
@@ -392,6 +393,53 @@ private slots:
                 }
             }
         }
+    }
+
+    // Ranking with a bound on the keys held gives the ranks of one whole
+    // sort: items in one run and across runs, equal keys in one run and in
+    // different runs (a small alphabet makes many), runs of one item.
+    void rankByKeysMatchesOneSort_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("held");
+        QTest::newRow("nothing") << 0 << 4;
+        QTest::newRow("one item") << 1 << 4;
+        QTest::newRow("exactly one run") << 5 << 5;
+        QTest::newRow("one item past the run") << 6 << 5;
+        QTest::newRow("runs of one key") << 40 << 1;
+        QTest::newRow("many runs") << 1000 << 7;
+        QTest::newRow("few runs") << 1000 << 300;
+    }
+    void rankByKeysMatchesOneSort() {
+        QFETCH(int, count);
+        QFETCH(int, held);
+        std::uint64_t seed = 2463534242ULL + static_cast<std::uint64_t>(count * 31 + held);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            std::string name;
+            for (int length = 1 + static_cast<int>(seed % 3); length > 0; --length) {
+                seed ^= seed << 13;
+                seed ^= seed >> 7;
+                seed ^= seed << 17;
+                name += "abc"[seed % 3];
+            }
+            names.push_back(name);
+        }
+        std::vector<std::uint32_t> expected;
+        rankBy(
+            names.size(), [&](std::uint32_t a, std::uint32_t b) { return names[a].compare(names[b]); }, expected);
+        std::vector<std::uint32_t> ranked;
+        std::size_t keysMade = 0;
+        rankByKeys(
+            names.size(),
+            [&](std::size_t i) {
+                ++keysMade;
+                return names[i];
+            },
+            [](const std::string& a, const std::string& b) { return a.compare(b); }, ranked,
+            static_cast<std::size_t>(held));
+        QCOMPARE(ranked, expected);
+        // One key per item when one sort holds them all, two when runs are merged.
+        QCOMPARE(keysMade, names.size() * (count > held ? 2 : 1));
     }
 
     // ---- the window's column click -----------------------------------------

@@ -8,7 +8,10 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <array>
@@ -30,6 +33,7 @@
 #include "report/TsvReport.h"
 #include "scan/ByteSum.h"
 #include "scan/NumberText.h"
+#include "scan/PathTreeOrder.h"
 #include "scan/ResultTable.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +146,33 @@ std::vector<std::string> reportLines(const std::string& report) {
     }
     return out;
 }
+
+// A tree whose report tests the clipboard's bytes: a Japanese name, one
+// that is not UTF-8 and one with a stray 0x9B byte (escaped in the report).
+struct ClipboardTree {
+    FixtureTree& tree;
+    const std::string notUtf8 = "bad\xff\xfe";
+    const std::string stray = "csi\x9b[1m";
+    RemoveOnExit removeNotUtf8{tree, notUtf8};
+    RemoveOnExit removeStray{tree, stray};
+
+    explicit ClipboardTree(FixtureTree& fixture) : tree(fixture) {
+        tree.file("日本語/f", 64 * KiB);
+        tree.file(notUtf8 + "/f", 64 * KiB);
+        tree.file(stray + "/f", 64 * KiB);
+    }
+
+    // The same report written to the scanned folder by a run of `form`.
+    std::string reportFile(TquorlForm& form) const {
+        chooseOutput(form, 1);
+        form.btnReRunClick();
+        const std::string report = readFile(tree.path("quorl_result.txt"));
+        if (report.find("\xff\xfe") == std::string::npos || report.find("csi\\x9B[1m") == std::string::npos ||
+            report.find("日本語") == std::string::npos)
+            qFatal("the report lacks a name of the clipboard tree");
+        return report;
+    }
+};
 
 }  // namespace
 
@@ -486,6 +517,46 @@ private slots:
         QCOMPARE(reportPathOrder(table), (std::vector<std::uint32_t>{0, 1, 2}));
     }
 
+    // A folder of more children than the collation keys held at once: the
+    // same order as a narrow one. Names in reverse order, case mixed, two
+    // that tie ("Dup", "dup") far apart in the table, and subfolders whose
+    // rows follow their folder.
+    void wideFolderInPathOrder() {
+        const std::size_t children = kKeysHeld * 2 + 3;
+        ResultTable table;
+        const PathStore::Node top = table.addPath(PathStore::kNoNode, "/w");
+        table.appendRow(top, 0);
+        const auto add = [&](PathStore::Node parent, const std::string& name) {
+            const PathStore::Node node = table.addPath(parent, name);
+            table.appendRow(node, 1);
+            return node;
+        };
+        add(top, "dup");
+        std::vector<std::string> expected{"/w"};
+        for (std::size_t i = children; i-- > 0;) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%c%06zu", i % 2 ? 'N' : 'n', i);
+            const PathStore::Node node = add(top, name);
+            if (i % 1000 == 7)
+                add(node, "below");
+        }
+        add(top, "Dup");
+        for (std::size_t i = 0; i < children; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/w/%c%06zu", i % 2 ? 'N' : 'n', i);
+            if (i == 0)
+                expected.insert(expected.end(), {"/w/dup", "/w/Dup"});
+            expected.push_back(name);
+            if (i % 1000 == 7)
+                expected.push_back(std::string(name) + "/below");
+        }
+        std::vector<std::string> made;
+        for (std::uint32_t row : reportPathOrder(table))
+            made.push_back(table.caption(row));
+        QCOMPARE(made.size(), expected.size());
+        QVERIFY(made == expected);
+    }
+
     // ---- the report for scripts (tsv) -------------------------------------------
 
     // Exact bytes, a point for any locale's decimal separator, the text
@@ -781,6 +852,60 @@ private slots:
         QCOMPARE(bytes(lines[4]), bytes(escapedRoot));
         for (const std::string& line : lines)
             QVERIFY2(line.find_first_of("\r\n\x1b") == std::string::npos, line.c_str());
+    }
+
+    // The clipboard holds the report file's very bytes, under both text
+    // types: Japanese names, a name that is not UTF-8 (kept as its bytes), a
+    // stray 0x9B byte (escaped), and nothing of the report's text decoded.
+    void clipboardHoldsTheReportBytes() {
+        FixtureTree tree;
+        const ClipboardTree names(tree);
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 2);
+        runFromToolbar(form, fake, tree.root());
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        const QByteArray utf8 = data->data(QStringLiteral("text/plain;charset=utf-8"));
+        const QByteArray plain = data->data(QStringLiteral("text/plain"));
+        const std::string report = names.reportFile(form);
+        QCOMPARE(fake.errors, QStringList());
+        QCOMPARE(utf8, bytes(report));
+        QCOMPARE(plain, bytes(report));
+        QVERIFY(utf8.isSharedWith(plain));  // one buffer for both
+    }
+
+    // Other programs get those bytes from the clipboard for each text
+    // target. Needs an X server and xclip: the ClipboardX11 entry runs it.
+    void clipboardServedToOtherPrograms_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("UTF8_STRING") << QStringLiteral("UTF8_STRING");
+        QTest::newRow("text/plain;charset=utf-8") << QStringLiteral("text/plain;charset=utf-8");
+        QTest::newRow("text/plain") << QStringLiteral("text/plain");
+    }
+    void clipboardServedToOtherPrograms() {
+        QFETCH(QString, target);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs the xcb platform (the ClipboardX11 entry)");
+        const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+        if (xclip.isEmpty())
+            QSKIP("xclip is not installed");
+        FixtureTree tree;
+        const ClipboardTree names(tree);
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 2);
+        runFromToolbar(form, fake, tree.root());
+        const std::string report = names.reportFile(form);
+        QProcess paste;
+        paste.start(xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                            QStringLiteral("-t"), target});
+        // This process serves the selection: its events run while xclip reads.
+        QTRY_VERIFY_WITH_TIMEOUT(paste.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(paste.exitCode(), 0);
+        QCOMPARE(paste.readAllStandardOutput(), bytes(report));
     }
 
     // The report does not follow the list's order: sorted by size on screen,
