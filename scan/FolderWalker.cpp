@@ -3,17 +3,14 @@
 #include "platform/PathJoin.h"
 #include "platform/VolumeInfo.h"
 #include "scan/NumberText.h"
+#include "scan/RefreshPoints.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 
 namespace {
 
-constexpr std::int32_t kFilesPerRefresh = 100;  // the count line changes at the 101st file
-constexpr std::int32_t kVisitsPerProgress = 10;
 constexpr std::int32_t kFilesPerClockCheck = 16;  // files between two looks at the host's clock
-constexpr std::int32_t kMostStars = 10;
-constexpr int kProgressSleepMs = 10;
 
 }  // namespace
 
@@ -304,11 +301,7 @@ void FolderWalker::countFile(Visit& visit, const platform::FolderEntry& entry) {
         visit.alloc += alloc;
         figures_.FileCount += 1;
     }
-    if (++visit.filesSinceRefresh > kFilesPerRefresh) {
-        host_.showCountLine(figures_.FolderCount, figures_.FileCount);
-        letEventsRun();
-        visit.filesSinceRefresh = 0;
-    }
+    refresh::fileCounted(visit.filesSinceRefresh, host_, figures_, [this] { letEventsRun(); });
 }
 
 // Only files with more than one link are remembered: the first name met
@@ -328,17 +321,5 @@ void FolderWalker::endVisit(Visit& visit) {
         parent.bytes += visit.bytes;
         parent.alloc += visit.alloc;
     }
-    showProgress();
-}
-
-void FolderWalker::showProgress() {
-    if (++figures_.ProgressTick < kVisitsPerProgress)
-        return;
-    figures_.ProgressTick = 0;
-    if (++figures_.ProgressStars > kMostStars)
-        figures_.ProgressStars = 0;
-    host_.showProgress(figures_.ProgressStars);
-    host_.showCountLine(figures_.FolderCount, figures_.FileCount);
-    letEventsRun();
-    host_.sleepMs(kProgressSleepMs);
+    refresh::folderFinished(figures_, host_, [this] { letEventsRun(); });
 }

@@ -101,7 +101,6 @@ private:
     void countFile(Visit& visit, const platform::FolderEntry& entry);
     bool isLaterLink(const platform::FolderEntry& entry);
     void endVisit(Visit& visit);
-    void showProgress();
 
     ScanHost& host_;
     RunFigures& figures_;

@@ -1,21 +1,11 @@
 #include "scan/ImportWalker.h"
 
 #include "scan/NumberText.h"
+#include "scan/RefreshPoints.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 #include "scan/WalkListener.h"
-
-namespace {
-
-// As the walk of the disk refreshes: the count line at the 101st file of a
-// folder, the stars at every tenth finished folder.
-constexpr std::int32_t kFilesPerRefresh = 100;
-constexpr std::int32_t kVisitsPerProgress = 10;
-constexpr std::int32_t kMostStars = 10;
-constexpr int kProgressSleepMs = 10;
-
-}  // namespace
 
 ImportWalker::ImportWalker(ScanHost& host, RunFigures& figures, ResultTable& table,
                            std::vector<ImportTree::Folder>& nodeFolders)
@@ -100,11 +90,7 @@ void ImportWalker::countFile(std::string_view name, std::uint64_t bytes, std::ui
     visit.bytes += bytes;
     visit.alloc += alloc;
     figures_.FileCount += 1;
-    if (++visit.filesSinceRefresh > kFilesPerRefresh) {
-        host_.showCountLine(figures_.FolderCount, figures_.FileCount);
-        host_.letEventsRun();
-        visit.filesSinceRefresh = 0;
-    }
+    refresh::fileCounted(visit.filesSinceRefresh, host_, figures_, [this] { host_.letEventsRun(); });
 }
 
 void ImportWalker::endVisit() {
@@ -113,17 +99,5 @@ void ImportWalker::endVisit() {
     const Visit& visit = visits_.back();
     if (visit.row != kNoRow)
         table_.completeRow(visit.row, roundToWhole(visit.bytes.toDouble() / 1024.0), visit.bytes, visit.alloc);
-    showProgress();
-}
-
-void ImportWalker::showProgress() {
-    if (++figures_.ProgressTick < kVisitsPerProgress)
-        return;
-    figures_.ProgressTick = 0;
-    if (++figures_.ProgressStars > kMostStars)
-        figures_.ProgressStars = 0;
-    host_.showProgress(figures_.ProgressStars);
-    host_.showCountLine(figures_.FolderCount, figures_.FileCount);
-    host_.letEventsRun();
-    host_.sleepMs(kProgressSleepMs);
+    refresh::folderFinished(figures_, host_, [this] { host_.letEventsRun(); });
 }

@@ -45,7 +45,6 @@ private:
     PathStore::Node pathOfTopVisit();
     void countFile(std::string_view name, std::uint64_t bytes, std::uint64_t alloc);
     void endVisit();
-    void showProgress();
 
     ScanHost& host_;
     RunFigures& figures_;

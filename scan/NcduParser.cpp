@@ -234,15 +234,7 @@ bool NcduParser::parseEntry(bool isFolder, bool isRoot) {
         take();
     } else {
         for (;;) {
-            skipBlanks();
-            markHere();
-            if (peek() != '"')
-                return expect('"', "a key in quotes");
-            if (!parseString(key_))
-                return false;
-            skipBlanks();
-            markHere();
-            if (!expect(':', "\":\""))
+            if (!parseKey(key_))
                 return false;
             skipBlanks();
             markHere();
@@ -337,6 +329,19 @@ bool NcduParser::checkName(std::string_view name, bool isRoot) {
 
 // A string from its opening quote; its bytes as they are (a name need not be
 // UTF-8), escapes decoded.
+// An object's key in quotes and the colon after it, blanks around them.
+bool NcduParser::parseKey(std::string& key) {
+    skipBlanks();
+    markHere();
+    if (peek() != '"')
+        return expect('"', "a key in quotes");
+    if (!parseString(key))
+        return false;
+    skipBlanks();
+    markHere();
+    return expect(':', "\":\"");
+}
+
 bool NcduParser::parseString(std::string& out) {
     out.clear();
     take();  // the opening quote
@@ -551,15 +556,7 @@ bool NcduParser::skipValue() {
             if (!expect(',', closers.back() == '}' ? "\",\" or \"}\"" : "\",\" or \"]\""))
                 return false;
             if (closers.back() == '}') {
-                skipBlanks();
-                markHere();
-                if (peek() != '"')
-                    return expect('"', "a key in quotes");
-                if (!parseString(scratch))
-                    return false;
-                skipBlanks();
-                markHere();
-                if (!expect(':', "\":\""))
+                if (!parseKey(scratch))
                     return false;
             }
             break;

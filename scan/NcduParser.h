@@ -44,6 +44,7 @@ private:
     bool parseHeader();
     bool parseTree();
     bool parseEntry(bool isFolder, bool isRoot);
+    bool parseKey(std::string& key);
     bool parseString(std::string& out);
     bool parseEscape(std::string& out);
     bool parseHex4(std::uint32_t& unit);
