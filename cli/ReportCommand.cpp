@@ -67,6 +67,16 @@ std::vector<std::uint32_t> rowOrder(ReportSort sort, ResultTable& table) {
 
 int fileWriteStatus(const CommandLine& command, const FileWriteResult& result);
 
+// Hands what `produce` makes, piece by piece, to standard output; false with
+// the reason in `failure` when a piece could not be written.
+template <class Produce>
+bool produceToStandardOutput(const Produce& produce, std::string& failure) {
+    return produce([&](std::string_view piece) {
+        failure = platform::writeAll(StandardStream::Output, piece, platform::interrupted);
+        return failure.empty();
+    });
+}
+
 int writeReport(const CommandLine& command, ResultTable& table, const ReportTrailer& trailer) {
     const std::vector<std::uint32_t> order = rowOrder(command.sort, table);
     // Both formats are made in pieces, so that a report of long paths is never held whole.
@@ -76,10 +86,7 @@ int writeReport(const CommandLine& command, ResultTable& table, const ReportTrai
     };
     if (!command.toFile) {
         std::string failure;
-        const bool whole = produce([&](std::string_view piece) {
-            failure = platform::writeAll(StandardStream::Output, piece, platform::interrupted);
-            return failure.empty();
-        });
+        const bool whole = produceToStandardOutput(produce, failure);
         if (whole)
             return kExitSuccess;
         if (platform::interrupted())
@@ -184,10 +191,7 @@ int exportNcdu(const CommandLine& command, const RunStart& start, const std::str
         return fileWriteStatus(command, result);
     }
     std::string failure;
-    const bool whole = produce([&](std::string_view piece) {
-        failure = platform::writeAll(StandardStream::Output, piece, platform::interrupted);
-        return failure.empty();
-    });
+    const bool whole = produceToStandardOutput(produce, failure);
     if (whole)
         return kExitSuccess;
     if (platform::interrupted())
