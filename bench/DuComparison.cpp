@@ -109,5 +109,7 @@ void duComparisonCommand(int rounds) {
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     compareOn("mixed", syntheticTree("mixed", benchFolder()).root, rounds, idle);
     compareOn("/usr", "/usr", rounds, idle);
+    compareOn("million (1000 × 1000)", syntheticTree("million", benchFolder()).root, rounds, idle);
+    compareOn("flat million (one folder)", syntheticTree("flatmillion", benchFolder()).root, rounds, idle);
     std::printf("\n");
 }

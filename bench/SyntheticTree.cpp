@@ -157,6 +157,14 @@ void buildWide(Builder& tree) {
         tree.folder("f" + std::to_string(i));
 }
 
+// A million subfolders in one folder: the memory of a wide folder's rows
+// against the 1,000 × 1,000 tree's.
+void buildFlatMillion(Builder& tree) {
+    tree.figures.folders = 1;
+    for (int i = 0; i < 1000000; ++i)
+        tree.folder("f" + std::to_string(i));
+}
+
 bool readMarker(const fs::path& marker, TreeFigures& figures) {
     std::ifstream in(marker);
     return static_cast<bool>(in >> figures.folders >> figures.files >> figures.bytes >> figures.alloc);
@@ -219,6 +227,8 @@ SyntheticTree syntheticTree(const std::string& name, const std::string& baseFold
         buildChain(builder);
     else if (name == "wide")
         buildWide(builder);
+    else if (name == "flatmillion")
+        buildFlatMillion(builder);
     else
         throw std::runtime_error("no tree named " + name);
     tree.figures = builder.figures;

@@ -476,8 +476,10 @@ int main(int argc, char* argv[]) {
         return deepTreesCommand(argc - 2, argv + 2);
     if (command == "all") {
         compareCommand(7);
-        duComparisonCommand(7);
-        runScanCommand(5, {}, 0);
+        duComparisonCommand(5);
+        runScanCommand(5, {"/usr", "million", "chain", "wide"}, 2);
+        if (coldRunCommand(3, benchFolders({"/usr"})) != 0)
+            std::printf("(no cold runs: see the message above)\n\n");
         if (tableCommand(1000000) != 0)
             return 1;
         pathsCommand();
