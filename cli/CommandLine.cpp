@@ -184,8 +184,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return usageError(QStringLiteral("--import needs a FILE name"));
         if (command.hasFolder)
             return usageError(QStringLiteral("--import takes no FOLDER: the export names its own"));
-        if (parser.isSet(options.oneFileSystem))
-            return usageError(QStringLiteral("--one-file-system goes with a FOLDER, not with --import"));
+        // An export is shown as it was counted: what a scan leaves out or
+        // counts otherwise cannot be applied to it.
+        for (const QCommandLineOption* scanOnly :
+             {&options.oneFileSystem, &options.exclude, &options.excludeFrom, &options.countLinks, &options.diskUsage})
+            if (parser.isSet(*scanOnly))
+                return usageError(
+                    QStringLiteral("--%1 goes with a FOLDER, not with --import").arg(scanOnly->names().back()));
     }
     const bool report = parser.isSet(options.report);
     for (const QCommandLineOption* reportOnly :

@@ -490,6 +490,23 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("not a valid ncdu export")));
         std::tie(status, text) = run({"--report", "--import", good, dir.path()});
         QCOMPARE(status, 2);
+        // What a scan leaves out or counts otherwise is refused with an export.
+        for (const QStringList& scanOnly :
+             {QStringList{"-x"}, QStringList{"--exclude", "a"}, QStringList{"--count-links", "once"},
+              QStringList{"--disk-usage", "blocks"}}) {
+            std::tie(status, text) = run(QStringList{"--report", "--import", good} + scanOnly);
+            QCOMPARE(status, 2);
+            QVERIFY2(text.contains(QStringLiteral("goes with a FOLDER, not with --import")), qPrintable(text));
+        }
+
+        // Written back out as an export, and read again: the same report.
+        const QString again = dir.filePath(QStringLiteral("again.json"));
+        std::tie(status, text) = run({"--report", "--import", good, "--format", "ncdu", "-o", again});
+        QCOMPARE(status, 0);
+        std::tie(status, text) = run({"--report", "--import", again, "--format", "tsv", "--level", "1"});
+        QCOMPARE(status, 0);
+        QCOMPARE(text, QStringLiteral("2103\t6608\t100.00\t0\t/nowhere/r\n3\t512\t0.00\t1\t/nowhere/r/a\n"
+                                      "2000\t2000\t97.38\t1\t/nowhere/r/z\n"));
     }
 };
 
