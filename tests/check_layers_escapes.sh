@@ -69,7 +69,7 @@ for symbol in "$run_symbol" _ZN7QWidget4showEv; do
 done
 
 # The include path itself: from scan/, run/ is not there to be found.
-if printf '#include "run/ScanRun.h"\n' | c++ -fsyntax-only -I "$build_dir/layers/pelnaro_scan" -x c++ - \
+if printf '#include "run/ScanRun.h"\n' | LC_ALL=C c++ -fsyntax-only -I "$build_dir/layers/pelnaro_scan" -x c++ - \
     >"$work/out" 2>&1; then
     echo "WRONG: scan's include path finds run/ScanRun.h"
     status=1
