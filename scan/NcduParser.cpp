@@ -64,9 +64,7 @@ bool NcduParser::parse() {
     buffer_.resize(kPieceSize);
     if (!parseHeader() || !parseTree())
         return false;
-    skipBlanks();
-    markHere();
-    if (!expect(']', "\"]\" closing the export"))
+    if (!expectNext(']', "\"]\" closing the export"))
         return false;
     skipBlanks();
     markHere();
@@ -130,6 +128,13 @@ bool NcduParser::expect(char wanted, const char* what) {
     return fail(std::string("expected ") + what + ", not " + shown(peek()));
 }
 
+// `wanted` after any blanks, the place of the error where it is missing.
+bool NcduParser::expectNext(char wanted, const char* what) {
+    skipBlanks();
+    markHere();
+    return expect(wanted, what);
+}
+
 bool NcduParser::parseHeader() {
     skipBlanks();
     markHere();
@@ -149,17 +154,13 @@ bool NcduParser::parseHeader() {
     if (major != kFormatMajor)
         return fail("the format's major version is " + std::to_string(major) + ", not 1");
     std::uint64_t minor = 0;
-    skipBlanks();
-    markHere();
-    if (!expect(',', "\",\""))
+    if (!expectNext(',', "\",\""))
         return false;
     skipBlanks();
     markHere();
     if (!parseWholeNumber(minor, "the format's minor version"))
         return false;
-    skipBlanks();
-    markHere();
-    if (!expect(',', "\",\""))
+    if (!expectNext(',', "\",\""))
         return false;
     skipBlanks();
     markHere();
@@ -167,17 +168,13 @@ bool NcduParser::parseHeader() {
         return expect('{', "the metadata, an object");
     if (!skipValue())
         return false;
-    skipBlanks();
-    markHere();
-    return expect(',', "\",\"");
+    return expectNext(',', "\",\"");
 }
 
 // The folders as a stack of their own: only a count of open folders is kept
 // here, the tree keeps which they are.
 bool NcduParser::parseTree() {
-    skipBlanks();
-    markHere();
-    if (!expect('[', "the root folder, an array"))
+    if (!expectNext('[', "the root folder, an array"))
         return false;
     skipBlanks();
     markHere();
@@ -337,9 +334,7 @@ bool NcduParser::parseKey(std::string& key) {
         return expect('"', "a key in quotes");
     if (!parseString(key))
         return false;
-    skipBlanks();
-    markHere();
-    return expect(':', "\":\"");
+    return expectNext(':', "\":\"");
 }
 
 bool NcduParser::parseString(std::string& out) {
@@ -523,9 +518,7 @@ bool NcduParser::skipValue() {
                     return expect('"', "a key in quotes");
                 if (!parseString(scratch))
                     return false;
-                skipBlanks();
-                markHere();
-                if (!expect(':', "\":\""))
+                if (!expectNext(':', "\":\""))
                     return false;
                 complete = false;
             }

@@ -38,6 +38,7 @@ private:
     int take();
     void skipBlanks();
     bool expect(char wanted, const char* what);
+    bool expectNext(char wanted, const char* what);
     bool fail(const std::string& what);
     void markHere();
 
