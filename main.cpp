@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "app/EventDescriptors.h"
 #include "app/MessageText.h"
 #include "app/QtTranslations.h"
 #include "app/TquorlForm.h"
@@ -36,6 +37,10 @@ int runWindow(int argc, char* argv[], const std::string& folder, const CountingR
               const NcduImport& imported = {}, const std::string& importFile = {}) {
     // A display that cannot be reached ends the program with the no-display
     // message while the application object is made, instead of a core dump.
+    // Below this the toolkit would end the program, or show a window that never paints.
+    platform::raiseOpenFileLimit();
+    if (const long limit = platform::openFileLimit(); limit >= 0 && limit < descriptorsForWindow())
+        return tooFewDescriptorsForWindow(limit, descriptorsForWindow());
     std::optional<UnreachableDisplayGuard> displayGuard(std::in_place, noDisplayForWindow);
     QApplication application(argc, argv);
     displayGuard.reset();
@@ -44,7 +49,6 @@ int runWindow(int argc, char* argv[], const std::string& folder, const CountingR
     // The window ends the program itself: closing it during a run lets the run finish first.
     QApplication::setQuitOnLastWindowClosed(false);
     setNumberSeparators(platform::userNumberSeparators());
-    platform::raiseOpenFileLimit();
     platform::ignoreFileSizeSignal();
 
     TquorlForm quorlForm;

@@ -42,6 +42,8 @@ void TquorlForm::RunScan(std::string_view path) {
         history_.move(historyStep->second);
     else
         history_.visit(folder);
+    // The events' descriptors first: the folder the run opens must not take them.
+    scanHost_.holdDescriptorsForEvents();
     tableModel_->resetAround([&] { run_.start(folder); });
     const std::int32_t cluster = GetClusterSize(folder);
     SortSign.fill(1);
@@ -71,7 +73,7 @@ void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) 
             writeChosenOutput(folder);
     } else {
         lblInfo->setText(abortedLine(figures.FolderCount, figures.FileCount));
-        setStatusPanelText(1, abortedStatusText());
+        setStatusPanelText(1, run_.ranOutOfDescriptors() ? descriptorsShortStatusText() : abortedStatusText());
     }
 
     restoreNormalCursor();

@@ -1,5 +1,6 @@
 #include "app/WindowScanHost.h"
 
+#include "app/EventDescriptors.h"
 #include "run/ScanRun.h"
 
 namespace {
@@ -7,6 +8,10 @@ namespace {
 constexpr int kSettleSleepMs = 10;
 
 }  // namespace
+
+WindowScanHost::WindowScanHost(ScanRun& run, Window& window) : run_(run), window_(window) {
+    eventDescriptors_.setSize(descriptorsForEvents());
+}
 
 void WindowScanHost::setClock(PacingClock& clock) {
     pacingRule_.setClock(clock);
@@ -67,6 +72,7 @@ bool WindowScanHost::eventsOverdue() {
 // The ration counts from the pump's end: a pump that took long (a handler,
 // a busy processor) leaves the walk its own stretch before the next one.
 void WindowScanHost::runEventsNow() {
+    eventDescriptors_.release();
     drawLiveTexts(false);
     publishRows(false);
     meter_.notePumpStart();

@@ -11,6 +11,8 @@
 //   kPumpInterval, so its controls answer during a scan; and wherever the
 //   walk is once kLongestWithoutEvents has passed without them (Ration.h).
 // - The meter (scan/PacingMeter.h) times all of it; the benchmark reads it.
+// - Before each of the walk's opens it holds back the descriptors the events
+//   may need (app/EventDescriptors.h), and gives them back at each pump.
 //
 // It reaches the window only through Window: drawing the two live texts,
 // handing rows to the list, running the pending events.
@@ -20,6 +22,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/OpenFileLimit.h"
 #include "scan/PacingMeter.h"
 #include "scan/PacingRule.h"
 #include "scan/Ration.h"
@@ -44,7 +47,7 @@ public:
         ~Window() = default;
     };
 
-    WindowScanHost(ScanRun& run, Window& window) : run_(run), window_(window) {}
+    WindowScanHost(ScanRun& run, Window& window);
 
     // Replaces the clock and the sleep of the pacing and both rations (tests);
     // the object given stays in use.
@@ -79,6 +82,7 @@ public:
     void letEventsRun() override;
     bool eventsOverdue() override;
     void sleepMs(int milliseconds) override;
+    void holdDescriptorsForEvents() override { eventDescriptors_.take(); }
 
 private:
     void drawLiveTexts(bool now);
@@ -91,6 +95,7 @@ private:
     Ration drawRation_{kDrawInterval};
     Ration rowsRation_{kRowsInterval};
     Ration pumpRation_{kPumpInterval};
+    platform::DescriptorReserve eventDescriptors_;
     // The count line and stars handed over since they were last drawn.
     std::optional<std::array<std::int32_t, 2>> pendingCounts_;  // folders, files
     std::optional<std::int32_t> pendingStars_;

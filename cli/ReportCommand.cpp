@@ -289,6 +289,12 @@ int noDisplayForWindow(const std::string& reason) {
     return kExitFailure;
 }
 
+int tooFewDescriptorsForWindow(long limit, int needed) {
+    say("too few open files allowed to open the window (ulimit -n " + std::to_string(limit) + ", it needs at least " +
+        std::to_string(needed) + "); raise the limit, or use --report FOLDER to write the report without a window");
+    return kExitFailure;
+}
+
 std::string importFailureMessage(const std::string& file, const NcduImport& read) {
     return read.unreadable ? "cannot read " + file + ": " + read.reason
                            : file + ": not a valid ncdu export: " + read.reason;

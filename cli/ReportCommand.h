@@ -18,6 +18,10 @@ int runWithoutWindow(const CommandLine& command);
 // ("DISPLAY and WAYLAND_DISPLAY are unset"); status 1.
 int noDisplayForWindow(const std::string& reason);
 
+// Said on standard error when the open-file limit (`limit`) is below the
+// `needed` descriptors the window cannot do without; status 1.
+int tooFewDescriptorsForWindow(long limit, int needed);
+
 // Said on standard error when FOLDER given to the window is not a folder, so
 // no window opens; status 1.
 int refuseNotAFolder(const std::string& folder);

@@ -31,7 +31,14 @@ bool setOpenFileLimit(long soft) {
     return setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
+void DescriptorReserve::setSize(int size) {
+    release();
+    held_.assign(static_cast<std::size_t>(size > 0 ? size : 0), -1);
+}
+
 void DescriptorReserve::take() {
+    if (heldCount_ == size())
+        return;
     for (int& fd : held_) {
         if (fd >= 0)
             continue;
@@ -39,19 +46,21 @@ void DescriptorReserve::take() {
         fd = open("/", O_PATH | O_CLOEXEC);
         if (fd < 0)
             return;
+        ++heldCount_;
     }
 }
 
 bool DescriptorReserve::release() {
-    bool any = false;
+    if (heldCount_ == 0)
+        return false;
     for (int& fd : held_) {
         if (fd < 0)
             continue;
         close(fd);
         fd = -1;
-        any = true;
     }
-    return any;
+    heldCount_ = 0;
+    return true;
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The process's limit of open descriptors, and a few held back below it.
 
-#include <array>
+#include <vector>
 
 namespace platform {
 
@@ -14,25 +14,30 @@ void raiseOpenFileLimit();
 long openFileLimit();
 bool setOpenFileLimit(long soft);
 
-// A few descriptors a walk holds back while it runs. The walk gives them up
-// when its own opens run short, and whenever the event loop runs, so the rest
-// of the program always finds some free; it takes them again afterwards.
+// Descriptors held back for the event loop while a walk holds all the rest:
+// the reserve is filled before each of the walk's own opens, so the walk
+// never takes those places, and emptied just before the event loop runs, so
+// whatever the loop then opens (a new thread's wake-up descriptor, a font, a
+// dialog's watcher) finds them free.
 class DescriptorReserve {
 public:
-    static constexpr int kSize = 2;
-
     DescriptorReserve() = default;
     ~DescriptorReserve() { release(); }
     DescriptorReserve(const DescriptorReserve&) = delete;
     DescriptorReserve& operator=(const DescriptorReserve&) = delete;
 
-    // Fills the free places; stops quietly when no descriptor is left.
+    // How many it holds once full; extra ones held are given back.
+    void setSize(int size);
+    int size() const { return static_cast<int>(held_.size()); }
+    // Fills the free places; stops quietly when no descriptor is left. Costs
+    // nothing when it is full already.
     void take();
     // Closes them all; false when it held none.
     bool release();
 
 private:
-    std::array<int, kSize> held_{-1, -1};
+    std::vector<int> held_;
+    int heldCount_ = 0;
 };
 
 }  // namespace platform

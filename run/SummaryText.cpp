@@ -36,6 +36,10 @@ QString abortedStatusText() {
     return QStringLiteral("処理が中断されました");
 }
 
+QString descriptorsShortStatusText() {
+    return QStringLiteral("開けるファイル数の上限に達したため、処理が中断されました");
+}
+
 QString importSourceLine(std::string_view file) {
     const std::size_t slash = file.find_last_of('/');
     const std::string_view name =

@@ -19,6 +19,9 @@ QString allocationLine(std::int32_t cluster);
 
 // The status text after an aborted run.
 QString abortedStatusText();
+// The status text after a run the walk had to end itself, no descriptor
+// being left to open a folder with: the user never asked it to stop.
+QString descriptorsShortStatusText();
 
 // Status panel 0 and the report's allocation line for a run over an export
 // read from `file` (raw bytes; its last name shown, escaped as paths are):

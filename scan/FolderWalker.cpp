@@ -22,11 +22,7 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, const W
     if (!host_.isRunning())
         return false;
     beginWalk(path, request, cluster);
-    platform::FolderHandle root = platform::openFolder(path);
-    descriptorsWereShort_ = root.outOfDescriptors;
-    if (root.outOfDescriptors && reserve_.release())
-        root = platform::openFolder(path);
-    return walkFrom(root, depth, bytes, alloc);
+    return walkFrom(platform::openFolder(path), depth, bytes, alloc);
 }
 
 bool FolderWalker::scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth,
@@ -36,7 +32,6 @@ bool FolderWalker::scanFolder(platform::FolderHandle root, std::string_view path
         return false;
     }
     beginWalk(path, request, cluster);
-    descriptorsWereShort_ = root.outOfDescriptors;
     return walkFrom(root, depth, bytes, alloc);
 }
 
@@ -48,10 +43,8 @@ void FolderWalker::beginWalk(std::string_view path, const WalkRequest& request, 
         kept.visit = kNoVisit;
     path_.assign(path);
     ranOutOfDescriptors_ = false;
-    descriptorsWereShort_ = false;
     linkedFiles_.clear();
     filesSinceClockCheck_ = 0;
-    reserve_.take();
 }
 
 bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, double& bytes, double& alloc) {
@@ -90,9 +83,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         if (!visits_.empty() && visits_.back().suspended && !visits_.back().place.ended)
             resumeTopVisit(finished);
         platform::closeFolder(finished);
-        reserve_.take();
         if (visits_.empty()) {
-            reserve_.release();
             bytes = done.bytes.toDouble();
             alloc = done.alloc.toDouble();
             return true;
@@ -146,27 +137,33 @@ FolderReading FolderWalker::readingOf(Visit& visit) {
 }
 
 // Opens a subfolder of the innermost visit. When descriptors run out, the
-// outer visits give theirs back, then the reserve; as a last resort the
-// innermost visit gives back its own and the subfolder is opened by its path.
+// outer visits give theirs back; as a last resort the innermost visit gives
+// back its own and the subfolder is opened by its path.
 platform::FolderHandle FolderWalker::openChild(std::string_view name) {
     platform::FolderHandle child = openMakingRoom([&] { return platform::openSubfolder(visits_.back().folder, name); });
     if (!child.outOfDescriptors || !visits_.back().folder.isOpen())
         return child;
     suspendVisit(visits_.size() - 1);
-    return platform::openSubfolderByPath(path_);
+    return openOutsideReserve([&] { return platform::openSubfolderByPath(path_); });
 }
 
-// Opens with `open`; while it fails for want of descriptors, gives back first
-// the outer visits' descriptors, then the reserve, trying again after each.
+// Opens with `open`; when it fails for want of descriptors, the outer visits
+// give theirs back and it tries again.
 template <class Open>
 platform::FolderHandle FolderWalker::openMakingRoom(Open open) {
-    platform::FolderHandle folder = open();
-    descriptorsWereShort_ = descriptorsWereShort_ || folder.outOfDescriptors;
+    platform::FolderHandle folder = openOutsideReserve(open);
     if (folder.outOfDescriptors && suspendOuterVisits())
-        folder = open();
-    if (folder.outOfDescriptors && reserve_.release())
-        folder = open();
+        folder = openOutsideReserve(open);
     return folder;
+}
+
+// The host holds back what its events need first: a place the rest of the
+// program gave back since (a thread of the toolkit's that ended) goes to
+// them, not to the walk.
+template <class Open>
+platform::FolderHandle FolderWalker::openOutsideReserve(Open open) {
+    host_.holdDescriptorsForEvents();
+    return open();
 }
 
 // The visit at `index` gives its descriptor back; its listing goes on from
@@ -203,7 +200,7 @@ bool FolderWalker::suspendOuterVisits() {
 void FolderWalker::resumeTopVisit(platform::FolderHandle& child) {
     const std::size_t top = visits_.size() - 1;
     const platform::FolderIdentity identity = visits_[top].identity;
-    platform::FolderHandle folder = platform::reopenFolder(child, path_, identity);
+    platform::FolderHandle folder = openOutsideReserve([&] { return platform::reopenFolder(child, path_, identity); });
     if (folder.outOfDescriptors) {
         platform::closeFolder(child);
         folder = openMakingRoom([&] { return platform::reopenFolder(child, path_, identity); });
@@ -225,19 +222,6 @@ void FolderWalker::runOutOfDescriptors() {
     figures_.Running = false;
 }
 
-// Once descriptors have been short, the reserve is handed to the rest of the
-// program while its events run. Until then it stays held: giving it back and
-// taking it again would cost four system calls at every refresh.
-void FolderWalker::letEventsRun() {
-    if (!descriptorsWereShort_) {
-        host_.letEventsRun();
-        return;
-    }
-    reserve_.release();
-    host_.letEventsRun();
-    reserve_.take();
-}
-
 // Between refresh points, events still run once the host finds them
 // overdue: going down a chain no folder finishes, and a long listing of
 // subfolders (or one read on after an abort) may hold no file. A folder
@@ -247,7 +231,7 @@ void FolderWalker::letOverdueEventsRun(bool folderStep) {
         return;
     filesSinceClockCheck_ = 0;
     if (host_.eventsOverdue())
-        letEventsRun();
+        host_.letEventsRun();
 }
 
 // A folder that is not to be read (see readingOf) is visited as one that
@@ -301,7 +285,7 @@ void FolderWalker::countFile(Visit& visit, const platform::FolderEntry& entry) {
         visit.alloc += alloc;
         figures_.FileCount += 1;
     }
-    refresh::fileCounted(visit.filesSinceRefresh, host_, figures_, [this] { letEventsRun(); });
+    refresh::fileCounted(visit.filesSinceRefresh, host_, figures_);
 }
 
 // Only files with more than one link are remembered: the first name met
@@ -321,5 +305,5 @@ void FolderWalker::endVisit(Visit& visit) {
         parent.bytes += visit.bytes;
         parent.alloc += visit.alloc;
     }
-    refresh::folderFinished(figures_, host_, [this] { letEventsRun(); });
+    refresh::folderFinished(figures_, host_);
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/FolderListing.h"
-#include "platform/OpenFileLimit.h"
 #include "scan/ByteSum.h"
 #include "scan/LinkedFileSet.h"
 #include "scan/PathStore.h"
@@ -92,11 +91,12 @@ private:
     platform::FolderHandle openChild(std::string_view name);
     template <class Open>
     platform::FolderHandle openMakingRoom(Open open);
+    template <class Open>
+    platform::FolderHandle openOutsideReserve(Open open);
     void suspendVisit(std::size_t index);
     bool suspendOuterVisits();
     void resumeTopVisit(platform::FolderHandle& child);
     void runOutOfDescriptors();
-    void letEventsRun();
     void letOverdueEventsRun(bool folderStep);
     void countFile(Visit& visit, const platform::FolderEntry& entry);
     bool isLaterLink(const platform::FolderEntry& entry);
@@ -111,10 +111,8 @@ private:
     std::vector<Visit> visits_;  // the open visits, outermost first
     std::array<KeptListing, kListingsKept> listings_;
     platform::ListingBuffer scratch_;  // for findEnd, once descriptors run short
-    platform::DescriptorReserve reserve_;
     std::uint64_t scannedDevice_ = 0;  // the start folder's volume, with oneFileSystem
     bool ranOutOfDescriptors_ = false;
-    bool descriptorsWereShort_ = false;  // an open failed for want of descriptors in this run
-    LinkedFileSet linkedFiles_;          // with links counted once: the files with several links counted so far
+    LinkedFileSet linkedFiles_;  // with links counted once: the files with several links counted so far
     std::int32_t filesSinceClockCheck_ = 0;
 };

@@ -90,7 +90,7 @@ void ImportWalker::countFile(std::string_view name, std::uint64_t bytes, std::ui
     visit.bytes += bytes;
     visit.alloc += alloc;
     figures_.FileCount += 1;
-    refresh::fileCounted(visit.filesSinceRefresh, host_, figures_, [this] { host_.letEventsRun(); });
+    refresh::fileCounted(visit.filesSinceRefresh, host_, figures_);
 }
 
 void ImportWalker::endVisit() {
@@ -99,5 +99,5 @@ void ImportWalker::endVisit() {
     const Visit& visit = visits_.back();
     if (visit.row != kNoRow)
         table_.completeRow(visit.row, roundToWhole(visit.bytes.toDouble() / 1024.0), visit.bytes, visit.alloc);
-    refresh::folderFinished(figures_, host_, [this] { host_.letEventsRun(); });
+    refresh::folderFinished(figures_, host_);
 }

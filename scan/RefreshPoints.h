@@ -3,8 +3,7 @@
 // export in memory alike: the count line changes at the 101st file of a
 // folder; at every tenth finished folder the stars advance (0 to 10, then 0
 // again) and show with the count line, the events run and the walk sleeps
-// for a moment. `letEventsRun` is how the walk lets the events run (the
-// disk's walk lends out its reserve of descriptors meanwhile).
+// for a moment.
 
 #include <cstdint>
 
@@ -19,19 +18,16 @@ constexpr std::int32_t kMostStars = 10;
 constexpr int kProgressSleepMs = 10;
 
 // A file was counted in a folder; `filesSinceRefresh` is that folder's own.
-template <class LetEventsRun>
-void fileCounted(std::int32_t& filesSinceRefresh, ScanHost& host, const RunFigures& figures,
-                 LetEventsRun letEventsRun) {
+inline void fileCounted(std::int32_t& filesSinceRefresh, ScanHost& host, const RunFigures& figures) {
     if (++filesSinceRefresh <= kFilesPerRefresh)
         return;
     host.showCountLine(figures.FolderCount, figures.FileCount);
-    letEventsRun();
+    host.letEventsRun();
     filesSinceRefresh = 0;
 }
 
 // A folder's visit ended.
-template <class LetEventsRun>
-void folderFinished(RunFigures& figures, ScanHost& host, LetEventsRun letEventsRun) {
+inline void folderFinished(RunFigures& figures, ScanHost& host) {
     if (++figures.ProgressTick < kVisitsPerProgress)
         return;
     figures.ProgressTick = 0;
@@ -39,7 +35,7 @@ void folderFinished(RunFigures& figures, ScanHost& host, LetEventsRun letEventsR
         figures.ProgressStars = 0;
     host.showProgress(figures.ProgressStars);
     host.showCountLine(figures.FolderCount, figures.FileCount);
-    letEventsRun();
+    host.letEventsRun();
     host.sleepMs(kProgressSleepMs);
 }
 

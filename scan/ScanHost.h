@@ -16,6 +16,11 @@ public:
     virtual void showProgress(std::int32_t stars) = 0;
     // Let the events already queued run, then return.
     virtual void letEventsRun() = 0;
+    // Called before each descriptor the walk opens. A host whose events need
+    // descriptors of their own (the toolkit's threads, files, dialogs) takes
+    // them here, so the walk never takes their places, and gives them back
+    // just before its events run.
+    virtual void holdDescriptorsForEvents() {}
     // Asked at every folder met and every few files: true when events have
     // waited as long as they may, refresh point or not (the walker then lets
     // them run). A host that runs no events need not answer.

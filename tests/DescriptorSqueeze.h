@@ -13,7 +13,7 @@ struct DescriptorSqueeze {
     std::vector<std::FILE*> held;
 
     explicit DescriptorSqueeze(int spare) {
-        QVERIFY(platform::setOpenFileLimit(128));  // keeps the filling short
+        QVERIFY(platform::setOpenFileLimit(128 + spare));  // keeps the filling short
         while (std::FILE* file = std::fopen("/dev/null", "r"))
             held.push_back(file);
         for (int i = 0; i < spare && !held.empty(); ++i) {

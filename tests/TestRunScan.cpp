@@ -4,13 +4,20 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
+#include <memory>
+#include <vector>
 
 #include "DescriptorSqueeze.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "SteppingClock.h"
 #include "WindowChecks.h"
+#include "app/EventDescriptors.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "platform/LocaleSeparators.h"
@@ -18,6 +25,26 @@
 #include "scan/ResultTable.h"
 
 namespace {
+
+// Starts `count` threads that each wait until all have started, then end;
+// how many started. Each makes its own event context as it starts.
+int startThreadsTogether(int count) {
+    QSemaphore running;
+    QSemaphore release;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back(QThread::create([&] {
+            running.release();
+            release.acquire();
+        }));
+        threads.back()->start();
+    }
+    const bool all = running.tryAcquire(count, 10000);
+    release.release(count);
+    for (const std::unique_ptr<QThread>& thread : threads)
+        thread->wait();
+    return all ? count : 0;
+}
 
 QStringList rowTexts(TquorlForm& form, std::size_t index) {
     const ResultTable& table = form.resultTable();
@@ -212,8 +239,9 @@ private slots:
 
     // Descriptors running out never make a folder count as empty: the walk
     // gives back what it holds, the scanned folder's own descriptor too, and
-    // gets every figure right with a single one free. With none free, the
-    // run ends as aborted, and no report is written.
+    // gets every figure right with a single one free beside those the events
+    // need. With none free, the run ends as aborted, says why, and no report
+    // is written.
     void descriptorsRunningOut_data() {
         QTest::addColumn<int>("spare");
         QTest::addColumn<QStringList>("files");
@@ -242,11 +270,12 @@ private slots:
         if (spare == 0)
             chooseOutput(form, 1);
         {
-            const DescriptorSqueeze squeeze(spare);
+            const DescriptorSqueeze squeeze(descriptorsForEvents() + spare);
             form.RunScan(tree.root());
         }
         QCOMPARE(form.lblInfo->text(), info);
-        QCOMPARE(form.statusPanelText(1), spare == 0 ? QStringLiteral("処理が中断されました") : QString());
+        QCOMPARE(form.statusPanelText(1),
+                 spare == 0 ? QStringLiteral("開けるファイル数の上限に達したため、処理が中断されました") : QString());
         QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(rows));
         if (rows > 0)
             QCOMPARE(form.resultTable().subItem(0, 0), QStringLiteral("%1 KB").arg(files.size()));
@@ -254,6 +283,47 @@ private slots:
         QCOMPARE(prompts.errors, QStringList());
         QVERIFY(!QFile::exists(QString::fromStdString(tree.path("quorl_result.txt"))));
         QVERIFY(!form.run().running());
+    }
+
+    // While the walk holds every descriptor it can get, the events still run,
+    // and each thread started then (the toolkit's painting threads, the file
+    // dialog's gatherer) needs a wake-up descriptor: without one the toolkit
+    // ends the program. A chain far deeper than the limit keeps the walk short
+    // of descriptors throughout, and at every pump inside it as many threads
+    // as the toolkit may start at once are started together.
+    void threadsStartedInAPumpFindDescriptors() {
+        FixtureTree tree;
+        std::string folder;
+        constexpr int kDepth = 200;
+        for (int level = 0; level < kDepth; ++level) {
+            folder += "d/";
+            tree.file(folder + "f", 1024);
+        }
+        const int threadsAtOnce = QThreadPool::globalInstance()->maxThreadCount() + 1;
+        FakePrompts prompts;
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        SteppingClock clock;  // events at every refresh point
+        form.scanHost().setClock(clock);
+        int pumps = 0;
+        int started = 0;
+        form.setEventPumpHook([&] {
+            if (!form.run().running())
+                return;
+            ++pumps;
+            started += startThreadsTogether(threadsAtOnce);
+        });
+        {
+            const DescriptorSqueeze squeeze(descriptorsForEvents() + 3);
+            form.RunScan(tree.root());
+        }
+        form.setEventPumpHook({});
+        QVERIFY2(pumps >= 10, QByteArray::number(pumps));
+        QCOMPARE(started, pumps * threadsAtOnce);
+        QCOMPARE(form.statusPanelText(1), QString());
+        QCOMPARE(form.run().figures().FolderCount, kDepth + 1);
+        QCOMPARE(form.run().figures().FileCount, kDepth);
+        QCOMPARE(form.resultTable().subItem(0, 0), QStringLiteral("%1 KB").arg(kDepth));
     }
 
     void missingFolderChangesNothing() {
