@@ -345,6 +345,22 @@ private slots:
             QVERIFY(outcome.err.contains("Usage: pelnaro"));
     }
 
+    // Below the open-file limit the window needs, it does not start (the
+    // toolkit would end it, or show a window that never paints), and says
+    // why; the report without a window still works there.
+    void windowRefusedBelowItsDescriptors() {
+        FixtureTree tree;
+        tree.file("f", 10);
+        const QString lowered = QStringLiteral("ulimit -n 20 && QT_QPA_PLATFORM=offscreen exec \"$0\" \"$@\"");
+        const Outcome window = runShell(lowered, {q(tree.root())});
+        QCOMPARE(window.status, 1);
+        QVERIFY2(window.err.contains("too few open files allowed to open the window (ulimit -n 20"),
+                 window.err.constData());
+        const Outcome report = runShell(lowered, {QStringLiteral("--report"), q(tree.root())});
+        QCOMPARE(report.status, 0);
+        QVERIFY(report.out.contains("100.00%"));
+    }
+
     // A report that cannot be written ends with status 1 and the reason; a
     // failed file leaves nothing behind.
     void writeFailures_data() {
