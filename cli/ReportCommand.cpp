@@ -148,10 +148,11 @@ WalkRequest walkRequest(const CommandLine& command) {
 using RunStart = std::function<void(ScanRun&)>;
 
 // Walks the run `start` begins into ncdu's export, handed to `write` as it is made; true
-// when the whole tree went out. `walkEndedItself`: the walker gave up (no
-// descriptors), not a stop request or a failed write.
+// when the whole tree went out. `newFile`: the file the export goes to, which
+// the walk may meet in the tree and leaves out. `walkEndedItself`: the walker
+// gave up (no descriptors), not a stop request or a failed write.
 bool walkIntoExport(const CommandLine& command, const RunStart& start, const platform::PieceWriter& write,
-                    bool& walkEndedItself) {
+                    const platform::NewFileIdentity& newFile, bool& walkEndedItself) {
     NcduExport exporter(write, NcduHeader{"pelnaro", PELNARO_VERSION, secondsNow()});
     ScanRun run;
     // A write that failed stops the walk too: nothing more can be written.
@@ -160,6 +161,8 @@ bool walkIntoExport(const CommandLine& command, const RunStart& start, const pla
     start(run);
     WalkRequest request = walkRequest(command);
     request.listener = &exporter;
+    if (newFile.named)
+        request.ownOutput = FileKey{newFile.device, newFile.inode};
     // Rows are not wanted: the depth limit at 0 keeps the root's alone, so
     // memory does not grow with the tree.
     request.depthLimitOn = [] { return true; };
@@ -178,12 +181,12 @@ bool walkIntoExport(const CommandLine& command, const RunStart& start, const pla
 // `source`: the folder or the export file, for the messages.
 int exportNcdu(const CommandLine& command, const RunStart& start, const std::string& source) {
     bool walkEndedItself = false;
-    const auto produce = [&](const platform::PieceWriter& write) {
-        return walkIntoExport(command, start, write, walkEndedItself);
+    const auto produce = [&](const platform::PieceWriter& write, const platform::NewFileIdentity& newFile = {}) {
+        return walkIntoExport(command, start, write, newFile, walkEndedItself);
     };
     if (command.toFile) {
-        const FileWriteResult result = platform::replaceFileWith(command.outputFile, produce,
-                                                                 platform::TargetLinks::Follow, platform::interrupted);
+        const FileWriteResult result = platform::replaceFileKnowingNewFile(
+            command.outputFile, produce, platform::TargetLinks::Follow, platform::interrupted);
         if (result.outcome == FileWriteOutcome::WriteFailed && platform::interrupted())
             return platform::interruptedStatus();
         if (result.outcome == FileWriteOutcome::WriteFailed && walkEndedItself)

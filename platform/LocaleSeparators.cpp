@@ -3,41 +3,53 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <string_view>
+#include <cstdlib>
+#include <cstring>
+#include <cuchar>
+#include <cwchar>
 
 namespace platform {
 
 namespace {
 
-// First character of a UTF-8 text; `fallback` for an empty or broken one.
-char32_t firstCharacter(std::string_view text, char32_t fallback) {
-    if (text.empty())
-        return fallback;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80)
-        return lead;
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || text.size() < static_cast<std::size_t>(extra) + 1)
-        return fallback;
-    char32_t code = lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80)
-            return fallback;
-        code = (code << 6) | (next & 0x3F);
+// The locale the environment names for numbers, as setlocale's "" takes it.
+const char* numericLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return value;
     }
-    return code;
+    return "C";
+}
+
+// The first character of `text`, which is in the character set of `locale`
+// (UTF-8, or an 8-bit one such as ISO-8859-1, where the French thousands
+// separator is the single byte 0xA0); `fallback` for an empty or broken one.
+char32_t firstCharacter(const char* text, locale_t locale, char32_t fallback) {
+    if (!text || *text == '\0')
+        return fallback;
+    const locale_t previous = uselocale(locale);
+    if (previous == static_cast<locale_t>(0))
+        return fallback;
+    std::mbstate_t state{};
+    char32_t first = 0;
+    const std::size_t length = std::strlen(text);
+    const std::size_t used = std::mbrtoc32(&first, text, length, &state);
+    uselocale(previous);
+    return used == 0 || used > length ? fallback : first;
 }
 
 }  // namespace
 
+// The numeric strings are in the character set of the locale they come from,
+// so that locale's character type decodes them, whatever LC_CTYPE says.
 NumberSeparators userNumberSeparators() {
     NumberSeparators separators;
-    locale_t user = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    locale_t user = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, numericLocaleName(), static_cast<locale_t>(0));
     if (user == static_cast<locale_t>(0))
         return separators;
-    separators.thousands = firstCharacter(nl_langinfo_l(THOUSEP, user), U',');
-    separators.decimal = firstCharacter(nl_langinfo_l(RADIXCHAR, user), U'.');
+    separators.thousands = firstCharacter(nl_langinfo_l(THOUSEP, user), user, separators.thousands);
+    separators.decimal = firstCharacter(nl_langinfo_l(RADIXCHAR, user), user, separators.decimal);
     freelocale(user);
     return separators;
 }

@@ -389,6 +389,18 @@ public:
 
     int fd() const { return file_.get(); }
 
+    // Which file it is; false with the reason when that cannot be told.
+    bool identify(NewFileIdentity& identity, Failure& why) const {
+        struct stat made {};
+        if (::fstat(file_.get(), &made) != 0) {
+            why = lastError();
+            return false;
+        }
+        identity = NewFileIdentity{!unnamed_, static_cast<std::uint64_t>(made.st_dev),
+                                   static_cast<std::uint64_t>(made.st_ino)};
+        return true;
+    }
+
     // Gives the complete file (on disk already) the target's name, unless a
     // stop is asked for first. A named file is closed before, an unnamed one
     // after it has a name.
@@ -533,25 +545,27 @@ bool takeOverMode(int fd, const Target& target) {
 }
 
 // Writes the found target: the new file is made, filled, put in place.
-SafeWriteResult writeTarget(const Target& target, const std::function<bool(const PieceWriter&)>& produce,
-                            const StopRequest& stop) {
+SafeWriteResult writeTarget(const Target& target, const ProduceKnowingNewFile& produce, const StopRequest& stop) {
     Failure why;
     if (!mayReplace(target, why))
         return resultOf(WriteOutcome::CannotCreate, why);
     NewFile file(target);
-    if (!file.create(why))
+    NewFileIdentity identity;
+    if (!file.create(why) || !file.identify(identity, why))
         return resultOf(WriteOutcome::CannotCreate, why);
     const int fd = file.fd();
     bool stopped = false;
     int writeError = 0;
-    const bool produced = produce([&](std::string_view piece) {
-        if (stop && stop()) {
-            stopped = true;
-            return false;
-        }
-        writeError = writeAll(fd, piece, stop, stopped);
-        return writeError == 0;
-    });
+    const bool produced = produce(
+        [&](std::string_view piece) {
+            if (stop && stop()) {
+                stopped = true;
+                return false;
+            }
+            writeError = writeAll(fd, piece, stop, stopped);
+            return writeError == 0;
+        },
+        identity);
     if (stopped)
         return resultOf(WriteOutcome::Stopped, {});
     if (!produced)
@@ -567,6 +581,11 @@ SafeWriteResult writeTarget(const Target& target, const std::function<bool(const
     if (synced.valid())
         (void)::fsync(synced.get());
     return SafeWriteResult{};
+}
+
+// A producer that need not know which file the new one is.
+ProduceKnowingNewFile ignoringNewFile(const std::function<bool(const PieceWriter&)>& produce) {
+    return [&produce](const PieceWriter& write, const NewFileIdentity&) { return produce(write); };
 }
 
 }  // namespace
@@ -590,6 +609,11 @@ SafeWriteResult replaceFile(const std::string& path, std::string_view text, Targ
 
 SafeWriteResult replaceFileWith(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
                                 TargetLinks links, const StopRequest& stop) {
+    return replaceFileKnowingNewFile(path, ignoringNewFile(produce), links, stop);
+}
+
+SafeWriteResult replaceFileKnowingNewFile(const std::string& path, const ProduceKnowingNewFile& produce,
+                                          TargetLinks links, const StopRequest& stop) {
     ignoreFileSizeSignal();
     Target target;
     Failure why;
@@ -606,7 +630,7 @@ SafeWriteResult replaceFileInFolder(std::string_view folderPath, const NotedFold
     Failure why;
     if (!findTargetIn(folderPath, folder, name, links, target, why))
         return resultOf(WriteOutcome::CannotCreate, why);
-    return writeTarget(target, produce, stop);
+    return writeTarget(target, ignoringNewFile(produce), stop);
 }
 
 void ignoreFileSizeSignal() {

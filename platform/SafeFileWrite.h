@@ -80,6 +80,20 @@ struct NotedFolder {
     std::uint64_t inode = 0;
 };
 
+// Which file the new one is while its text is made. A named new file is an
+// entry of the target's folder until it takes the target's place, so a text
+// made by walking that folder would meet it; an unnamed one is in no folder.
+struct NewFileIdentity {
+    bool named = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+// As replaceFileWith, with `produce` also told which file the new one is.
+using ProduceKnowingNewFile = std::function<bool(const PieceWriter&, const NewFileIdentity&)>;
+SafeWriteResult replaceFileKnowingNewFile(const std::string& path, const ProduceKnowingNewFile& produce,
+                                          TargetLinks links, const StopRequest& stop = {});
+
 // As replaceFileWith, for the file `name` (a name, no folder part) in the
 // folder at `folderPath`, only while that path still leads to the folder
 // `folder`: a folder gone, moved away or replaced (by another folder or a

@@ -272,8 +272,11 @@ PathStore::Node FolderWalker::pathOfTopVisit() {
 }
 
 // A later name of a file counted once is told to the listener as holding
-// nothing and is not counted; it still paces the refreshes.
+// nothing and is not counted; it still paces the refreshes. The walk's own
+// output is neither told nor counted.
 void FolderWalker::countFile(Visit& visit, const platform::FolderEntry& entry) {
+    if (request_.isOwnOutput(entry.device, entry.inode))
+        return;
     if (request_.counting.countsLinksOnce() && isLaterLink(entry)) {
         if (request_.listener)
             request_.listener->file(entry.name, 0, 0);

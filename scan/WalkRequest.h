@@ -4,10 +4,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "scan/CountingRules.h"
 
 class WalkListener;
+
+// A file known by its volume and inode, whatever its name.
+struct FileKey {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
 
 struct WalkRequest {
     // While the depth limit is on, only folders down to this depth get a row
@@ -23,7 +30,15 @@ struct WalkRequest {
     WalkListener* listener = nullptr;
     // Names left out, link counting and the figure for the space on disk.
     CountingRules counting{};
+    // The walk's own output while it is written inside the walked tree (a new
+    // file with a name there, before it takes its place): left out wherever
+    // the walk meets it, as if it were not there yet. None: nothing so.
+    std::optional<FileKey> ownOutput{};
 
     // Does a folder entered now at `depth` get a row?
     bool listsFolderAt(std::int32_t depth) const { return depth <= level || !depthLimitOn || !depthLimitOn(); }
+    // Is the file at `device` and `inode` the walk's own output?
+    bool isOwnOutput(std::uint64_t device, std::uint64_t inode) const {
+        return ownOutput && ownOutput->device == device && ownOutput->inode == inode;
+    }
 };

@@ -444,6 +444,53 @@ private slots:
         QVERIFY(!fs::exists(fs::path(target)));
     }
 
+    // A report written into the tree it reports on tells of the tree as it was
+    // without it: the same text as a run to standard output. The ncdu export
+    // is written while the walk goes, so a named new file (a file system
+    // without unnamed ones) is in the tree then and must not be listed; the
+    // user's own file of such a name is. The other formats walk first.
+    void outputInsideTheTreeIsLeftOut_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("named");
+        for (const char* format : {"text", "tsv", "ncdu"})
+            for (const bool named : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 new file").arg(format, named ? "named" : "unnamed")))
+                    << format << named;
+    }
+    void outputInsideTheTreeIsLeftOut() {
+        QFETCH(QString, format);
+        QFETCH(bool, named);
+        FixtureTree tree;
+        tree.file("t/a", 5000);
+        tree.file("t/sub/b", 3000);
+        tree.file("t/.pelnaro-0123456789", 700);
+        const std::string target = tree.path("t/sub/report.out");
+        const QStringList arguments{QStringLiteral("--report"), QStringLiteral("--format"), format, q(tree.path("t"))};
+        const Outcome without = runProgram(arguments);
+        QCOMPARE(without.status, 0);
+
+        QProcess process;
+        QProcessEnvironment environment = withoutDisplay();
+        if (named)
+            environment.insert(QStringLiteral("PELNARO_NAMED_NEW_FILE"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PELNARO_BINARY), QStringList{QStringLiteral("--output"), q(target)} + arguments);
+        const Outcome outcome = finish(process);
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.err, QByteArray());
+        std::ifstream written(target, std::ios::binary);
+        QByteArray text = QByteArray::fromStdString(
+            std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()));
+        QByteArray expected = without.out;
+        if (format == QStringLiteral("ncdu")) {  // the header's time may differ
+            text = text.mid(text.indexOf('\n'));
+            expected = expected.mid(expected.indexOf('\n'));
+            QVERIFY(text.contains("\"name\":\".pelnaro-0123456789\",\"asize\":700,"));
+        }
+        QCOMPARE(text, expected);
+        QCOMPARE(namesIn(tree.path("t/sub")), (std::vector<std::string>{"b", "report.out"}));
+    }
+
     // A stop signal while the report is being written (a chain deep enough
     // for a write of hundreds of megabytes): the new file is gone, the old
     // report stays whole, nothing else is left in its folder, and the status

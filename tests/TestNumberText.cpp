@@ -5,6 +5,9 @@
 #include <QTest>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/LocaleSeparators.h"
 #include "run/SummaryText.h"
@@ -16,7 +19,9 @@
 namespace {
 
 // Which of the locales these tests know the process runs under, told by its
-// separators: "C" (and any locale with "," and "."), "de_DE" or "fr_FR".
+// separators: "C" (and any locale with "," and "."), "de_DE", "fr_FR", or
+// "fr_FR.ISO-8859-1", whose 8-bit character set has the no-break space U+00A0
+// for a thousands separator where the UTF-8 one has U+202F.
 // CTest names the one it meant in PELNARO_TEST_LOCALE, so that a locale that
 // failed to load cannot pass for C.
 QString localeInEffect() {
@@ -24,6 +29,7 @@ QString localeInEffect() {
     const QString found = user.thousands == U',' && user.decimal == U'.'        ? QStringLiteral("C")
                           : user.thousands == U'.' && user.decimal == U','      ? QStringLiteral("de_DE")
                           : user.thousands == U'\u202F' && user.decimal == U',' ? QStringLiteral("fr_FR")
+                          : user.thousands == U'\u00A0' && user.decimal == U',' ? QStringLiteral("fr_FR.ISO-8859-1")
                                                                                 : QStringLiteral("other");
     return found;
 }
@@ -262,7 +268,9 @@ private slots:
             QCOMPARE(locale, qEnvironmentVariable("PELNARO_TEST_LOCALE"));
         else if (locale == QStringLiteral("other"))
             QSKIP("no texts written for the separators of this locale");
-        const QString& expected = locale == QStringLiteral("de_DE") ? de : locale == QStringLiteral("fr_FR") ? fr : c;
+        QString expected = locale == QStringLiteral("de_DE") ? de : locale.startsWith(QStringLiteral("fr_FR")) ? fr : c;
+        if (locale == QStringLiteral("fr_FR.ISO-8859-1"))
+            expected.replace(QChar(0x202F), QChar(0x00A0));
         setNumberSeparators(platform::userNumberSeparators());
         QString text;
         if (kind == QStringLiteral("fixed"))
@@ -274,6 +282,54 @@ private slots:
         else
             text = formatNumber(value, kind.back().digitValue());
         QCOMPARE(text, expected);
+    }
+
+    // The separators are decoded in the character set of the locale that
+    // numbers come from, whichever variable names it, also where the
+    // characters' locale (LC_CTYPE) has another set. Run where the test
+    // locales are made (LOCPATH, the comma-decimal entries).
+    void separatorsInTheNumbersCharacterSet_data() {
+        QTest::addColumn<QStringList>("environment");  // NAME=value; NAME alone: unset
+        QTest::addColumn<uint>("thousands");
+        QTest::addColumn<uint>("decimal");
+        const QStringList unset{"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LANG"};
+        const auto row = [&](const char* name, const QStringList& set, char32_t thousands, char32_t decimal) {
+            QTest::newRow(name) << unset + set << uint(thousands) << uint(decimal);
+        };
+        row("8-bit French", {"LC_ALL=fr_FR.ISO-8859-1"}, U'\u00A0', U',');
+        row("8-bit French from LANG", {"LANG=fr_FR.ISO-8859-1"}, U'\u00A0', U',');
+        row("8-bit numbers, UTF-8 characters", {"LANG=C.UTF-8", "LC_CTYPE=C.UTF-8", "LC_NUMERIC=fr_FR.ISO-8859-1"},
+            U'\u00A0', U',');
+        row("UTF-8 numbers, 8-bit characters", {"LANG=fr_FR.ISO-8859-1", "LC_NUMERIC=fr_FR.UTF-8"}, U'\u202F', U',');
+        row("French UTF-8", {"LC_ALL=fr_FR.UTF-8"}, U'\u202F', U',');
+        row("German UTF-8", {"LC_ALL=de_DE.UTF-8"}, U'.', U',');
+        row("C", {"LC_ALL=C.UTF-8"}, U',', U'.');
+        row("LC_ALL before LC_NUMERIC", {"LC_ALL=de_DE.UTF-8", "LC_NUMERIC=fr_FR.ISO-8859-1"}, U'.', U',');
+        row("an empty LC_ALL counts as unset", {"LC_ALL=", "LC_NUMERIC=de_DE.UTF-8"}, U'.', U',');
+        row("a locale not installed", {"LC_ALL=xx_XX.UTF-8"}, U',', U'.');
+    }
+    void separatorsInTheNumbersCharacterSet() {
+        QFETCH(QStringList, environment);
+        QFETCH(uint, thousands);
+        QFETCH(uint, decimal);
+        if (!qEnvironmentVariableIsSet("LOCPATH"))
+            QSKIP("run where the test locales are made: the comma-decimal entries");
+        std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved;
+        for (const QString& setting : environment) {
+            const QByteArray name = setting.section('=', 0, 0).toLatin1();
+            saved.emplace_back(name, qEnvironmentVariableIsSet(name.constData())
+                                         ? std::optional<QByteArray>(qgetenv(name.constData()))
+                                         : std::nullopt);
+            if (setting.contains('='))
+                qputenv(name.constData(), setting.section('=', 1).toLatin1());
+            else
+                qunsetenv(name.constData());
+        }
+        const platform::NumberSeparators found = platform::userNumberSeparators();
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            it->second ? qputenv(it->first.constData(), *it->second) : qunsetenv(it->first.constData());
+        QCOMPARE(uint(found.thousands), thousands);
+        QCOMPARE(uint(found.decimal), decimal);
     }
 
     // Whole kilobytes past 2^63 (sums of huge sparse files) stay positive

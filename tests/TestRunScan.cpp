@@ -61,6 +61,8 @@ QString localeInEffect() {
         return QStringLiteral("de_DE");
     if (user.thousands == U'\u202F' && user.decimal == U',')
         return QStringLiteral("fr_FR");
+    if (user.thousands == U'\u00A0' && user.decimal == U',')  // the 8-bit one: no U+202F in its character set
+        return QStringLiteral("fr_FR.ISO-8859-1");
     return user.thousands == U',' && user.decimal == U'.' ? QStringLiteral("C") : QStringLiteral("other");
 }
 
@@ -189,7 +191,8 @@ private slots:
         chooseOutput(form, 1);
         form.RunScan(tree.root());
 
-        const QString nb = QStringLiteral("\u202F");
+        const QString nb =
+            locale == QStringLiteral("fr_FR.ISO-8859-1") ? QStringLiteral("\u00A0") : QStringLiteral("\u202F");
         struct Texts {
             QString info, disk, rootKb, bigKb, bigShare, innerKb, innerShare;
         };
@@ -219,7 +222,9 @@ private slots:
             "99,99%",
             "437" + nb + "760 KB",
             "36,30%"};
-        const Texts& expected = locale == QStringLiteral("de_DE") ? de : locale == QStringLiteral("fr_FR") ? fr : c;
+        const Texts& expected = locale == QStringLiteral("de_DE")            ? de
+                                : locale.startsWith(QStringLiteral("fr_FR")) ? fr
+                                                                             : c;
 
         QCOMPARE(form.lblInfo->text(), expected.info);
         QCOMPARE(form.lblFol->text(), expected.disk);
