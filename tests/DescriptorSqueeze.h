@@ -3,6 +3,7 @@
 // until it is destroyed: the walk then meets the limit at once.
 
 #include <QTest>
+#include <QThreadPool>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct DescriptorSqueeze {
     std::vector<std::FILE*> held;
 
     explicit DescriptorSqueeze(int spare) {
+        // The toolkit's threads (painting) open and close descriptors as they
+        // start and end: settled first, so the count free stays as made.
+        QThreadPool::globalInstance()->waitForDone();
         QVERIFY(platform::setOpenFileLimit(128 + spare));  // keeps the filling short
         while (std::FILE* file = std::fopen("/dev/null", "r"))
             held.push_back(file);

@@ -77,7 +77,12 @@ struct UserSeparators {
 class TestRunScan : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { setNumberSeparators({U',', U'.'}); }
+    void initTestCase() {
+        setNumberSeparators({U',', U'.'});
+        // The toolkit's painting threads stay once started: one that ended
+        // would free its descriptor in the middle of a squeeze.
+        QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    }
 
     void emptyFolderGivesOneFullRow() {
         FixtureTree tree;
