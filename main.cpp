@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QTimer>
 #include <optional>
 
@@ -54,7 +53,7 @@ int runWindow(int argc, char* argv[], const std::string& folder, const CountingR
     TquorlForm quorlForm;
     quorlForm.setCountingRules(counting);
     // Where it was closed last; the first time at the centre of the screen.
-    const bool placed = quorlForm.keepGeometryIn(userSettings());
+    const bool placed = quorlForm.keepGeometryIn(userSettingsFile());
     if (const QScreen* screen = QApplication::primaryScreen(); screen && !placed)
         quorlForm.move(screen->availableGeometry().center() - quorlForm.rect().center());
     quorlForm.show();

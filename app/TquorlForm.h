@@ -38,7 +38,6 @@ class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
-class QSettings;
 class QStatusBar;
 class QToolButton;
 class LevelSpinBox;
@@ -129,9 +128,10 @@ public:
     void dropFile(const std::string& path);
     // The folders scanned in this window and the place of the shown one.
     const FolderHistory& history() const { return history_; }
-    // Takes the window's size and place from `settings` and writes them
-    // back there when it closes; false when none were saved.
-    bool keepGeometryIn(std::unique_ptr<QSettings> settings);
+    // Takes the window's size and place from the settings file
+    // `settingsFile` (raw bytes) and writes them back there when it closes;
+    // false when none were saved.
+    bool keepGeometryIn(const std::string& settingsFile);
     // Shows the ncdu export in `file` (raw bytes) as a finished run of the
     // tree it holds, with no disk read; one that cannot be read gets an
     // error box and changes nothing (the command line, a dropped file).
@@ -196,5 +196,5 @@ private:
     // A step through the history on its way to RunScan, with its folder: a
     // run of that folder moves the place instead of adding a folder.
     std::optional<std::pair<std::string, FolderHistory::Step>> historyStep_;
-    std::unique_ptr<QSettings> geometrySettings_;  // null: the geometry is not kept
+    std::string geometryFile_;  // empty: the geometry is not kept
 };

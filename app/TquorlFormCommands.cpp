@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QSettings>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -98,8 +97,8 @@ void TquorlForm::closeEvent(QCloseEvent* event) {
     // Closing does not stop a run: it goes on to its end (a save dialog still
     // waits for the user), and the program ends when the run returns.
     closing_ = true;
-    if (geometrySettings_)
-        saveWindowGeometry(*this, *geometrySettings_);
+    // Now, not when the program ends: a run may go on long after the close.
+    saveWindowGeometry(*this, geometryFile_);
     QWidget::closeEvent(event);
     if (!busy())
         QCoreApplication::quit();

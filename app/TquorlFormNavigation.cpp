@@ -7,7 +7,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QSettings>
 #include <QUrl>
 #include <algorithm>
 
@@ -145,7 +144,7 @@ void TquorlForm::dropEvent(QDropEvent* event) {
     }
 }
 
-bool TquorlForm::keepGeometryIn(std::unique_ptr<QSettings> settings) {
-    geometrySettings_ = std::move(settings);
-    return geometrySettings_ && restoreWindowGeometry(*this, *geometrySettings_);
+bool TquorlForm::keepGeometryIn(const std::string& settingsFile) {
+    geometryFile_ = settingsFile;
+    return restoreWindowGeometry(*this, geometryFile_);
 }

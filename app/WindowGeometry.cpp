@@ -1,14 +1,27 @@
 #include "app/WindowGeometry.h"
 
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
-#include <QSettings>
+#include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
+
+#include "app/SettingsText.h"
+#include "platform/RegularFileRead.h"
+#include "platform/SafeFileWrite.h"
 
 namespace {
 
-const QString kGeometryKey = QStringLiteral("window/geometry");
+constexpr char kGroup[] = "window";
+constexpr char kGeometryKey[] = "geometry";
+// A settings file is a few hundred bytes; anything far larger is none.
+constexpr std::size_t kSettingsLimit = 64 * 1024;
 const QMargins kUnknownFrame(8, 32, 8, 8);
 
 // Qt brings a restored window's title bar within reach of a screen; the
@@ -46,22 +59,60 @@ void fitOnScreen(QWidget& window) {
         window.setGeometry(QRect(inSight, fitting));
 }
 
-}  // namespace
-
-std::unique_ptr<QSettings> userSettings() {
-    return std::make_unique<QSettings>(QStringLiteral("pelnaro"), QStringLiteral("pelnaro"));
+// Whether `saved` holds every field of a geometry QWidget::saveGeometry
+// writes (a mark, a version, the frame's and the normal rectangle, the
+// screen, the states, and from version 2 on the screen's width and the
+// window's own rectangle), and a normal size that is one. Qt restores a cut
+// one with zeros for what is missing, which opens a window of a few pixels.
+bool wholeGeometry(const QByteArray& saved) {
+    QDataStream stream(saved);
+    stream.setVersion(QDataStream::Qt_4_0);  // as QWidget writes it
+    constexpr quint32 kMark = 0x1D9D0CB;
+    quint32 mark = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    QRect normal;
+    qint32 screen = 0;
+    quint8 maximized = 0;
+    quint8 fullScreen = 0;
+    stream >> mark >> major >> minor >> frame >> normal >> screen >> maximized >> fullScreen;
+    if (major >= 2) {
+        qint32 screenWidth = 0;
+        QRect own;
+        stream >> screenWidth;
+        if (major >= 3)
+            stream >> own;
+    }
+    return stream.status() == QDataStream::Ok && mark == kMark && normal.isValid();
 }
 
-bool restoreWindowGeometry(QWidget& window, QSettings& settings) {
-    const QByteArray saved = settings.value(kGeometryKey).toByteArray();
-    if (saved.isEmpty() || !window.restoreGeometry(saved))
+}  // namespace
+
+std::string userSettingsFile() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        return {};
+    return QFile::encodeName(folder + QStringLiteral("/pelnaro/pelnaro.conf")).toStdString();
+}
+
+bool restoreWindowGeometry(QWidget& window, const std::string& settingsFile) {
+    std::string text;
+    if (settingsFile.empty() || !platform::readRegularFile(settingsFile, kSettingsLimit, text))
+        return false;
+    const std::optional<QByteArray> saved = settingsByteArray(text, kGroup, kGeometryKey);
+    if (!saved || !wholeGeometry(*saved) || !window.restoreGeometry(*saved))
         return false;
     fitOnScreen(window);
     return true;
 }
 
-void saveWindowGeometry(const QWidget& window, QSettings& settings) {
-    settings.setValue(kGeometryKey, window.saveGeometry());
-    // Now, not when the program ends: a run may go on long after the close.
-    settings.sync();
+void saveWindowGeometry(const QWidget& window, const std::string& settingsFile) {
+    if (settingsFile.empty())
+        return;
+    const QString folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(settingsFile))).path();
+    if (!QDir().mkpath(folder))
+        return;
+    (void)platform::replaceFile(settingsFile, settingsTextWith(kGroup, kGeometryKey, window.saveGeometry()),
+                                platform::TargetLinks::Follow);
 }

@@ -17,6 +17,8 @@
 #include <random>
 #include <system_error>
 
+#include "platform/SharedFolderRule.h"
+
 namespace platform {
 
 namespace {
@@ -131,6 +133,20 @@ bool followLink(Target& target, Failure& why) {
     return true;
 }
 
+// Whether the entry `found` at the target's name may be followed or replaced
+// by us: in a shared folder (as /tmp) only our own or the folder owner's.
+bool trustedAtName(const Target& target, const struct stat& found, Failure& why) {
+    struct stat folder {};
+    if (::fstat(target.folder.get(), &folder) != 0) {
+        why = lastError();
+        return false;
+    }
+    if (sharedFolderTrusts(folder.st_mode, folder.st_uid, found.st_uid, ::geteuid()))
+        return true;
+    why = Failure{EACCES, kOtherUsersName};
+    return false;
+}
+
 // What is at the target's name now, a link there followed or refused: only a
 // regular file or nothing is accepted. The name is looked at without following
 // a link and without opening it for reading or writing.
@@ -154,7 +170,7 @@ bool lookAtName(Target& target, TargetLinks links, Failure& why) {
         }
         if (S_ISREG(found.st_mode)) {
             target.existing = found;
-            return true;
+            return trustedAtName(target, found, why);
         }
         if (S_ISDIR(found.st_mode)) {
             why = Failure{EISDIR};
@@ -168,7 +184,7 @@ bool lookAtName(Target& target, TargetLinks links, Failure& why) {
             why = Failure{0, kLinkNotFollowed};
             return false;
         }
-        if (!followLink(target, why))
+        if (!trustedAtName(target, found, why) || !followLink(target, why))
             return false;
     }
     why = Failure{ELOOP};

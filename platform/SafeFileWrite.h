@@ -38,6 +38,9 @@ struct SafeWriteResult {
 // The fixed reasons, for messages and tests.
 inline constexpr char kNotRegularFile[] = "not a regular file";
 inline constexpr char kLinkNotFollowed[] = "a symbolic link, not followed here";
+// With EACCES: a link or file that another user put in a shared folder (see
+// SharedFolderRule), neither followed nor replaced.
+inline constexpr char kOtherUsersName[] = "another user's name in a shared folder";
 inline constexpr char kChangedMeanwhile[] = "changed while it was being written";
 inline constexpr char kGivenUp[] = "the text was not made in full";
 inline constexpr char kNotTheSameFolder[] = "no longer the folder it was";
@@ -48,6 +51,7 @@ inline constexpr char kNoNewFiles[] = "the folder takes no new files";
 // What a symbolic link at the target's name means.
 enum class TargetLinks {
     Follow,  // a name the user chose: the link's final target is replaced, the link stays
+             // (in a shared folder only a link of ours or of the folder's owner)
     Refuse,  // a name in a folder others may control: a link there is refused
 };
 
@@ -57,7 +61,9 @@ using StopRequest = std::function<bool()>;
 // Replaces (or creates) the regular file `path` (raw bytes) with `text`. The
 // target is only looked at without blocking (a FIFO or device is refused, not
 // opened for writing); an existing one must be writable for us and keeps its
-// permission bits (and owner, where we may set it). On failure the old file
+// permission bits (and owner, where we may set it). In a shared folder (sticky
+// and writable by all, as /tmp) a link or an existing file of another user
+// than us or the folder's owner is refused, as the kernel refuses it there. On failure the old file
 // stays whole and no new file remains.
 SafeWriteResult replaceFile(const std::string& path, std::string_view text, TargetLinks links);
 

@@ -21,6 +21,7 @@
 #include "WindowChecks.h"
 #include "app/FolderHistory.h"
 #include "app/LevelSpinBox.h"
+#include "app/SettingsText.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 
@@ -359,7 +360,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("pelnaro.conf"));
         {
             TquorlForm form;
-            QVERIFY(!form.keepGeometryIn(std::make_unique<QSettings>(file, QSettings::IniFormat)));
+            QVERIFY(!form.keepGeometryIn(file.toStdString()));
             QCOMPARE(form.size(), QSize(668, 317));  // nothing saved: the first start's size
             form.show();
             form.setGeometry(closedAt);
@@ -367,7 +368,7 @@ private slots:
             form.btnExitClick();
         }
         TquorlForm form;
-        QVERIFY(form.keepGeometryIn(std::make_unique<QSettings>(file, QSettings::IniFormat)));
+        QVERIFY(form.keepGeometryIn(file.toStdString()));
         form.show();
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
         if (asClosed)
@@ -377,13 +378,117 @@ private slots:
                      qPrintable(describe(form.frameGeometry()) + " on " + describe(screen)));
     }
 
+    // A saved geometry that is none, or one cut short (which Qt itself would
+    // restore as a window of a few pixels), gives the first start's size.
+    void unreadableGeometryChangesNothing_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("not a geometry") << QByteArray("[window]\ngeometry=@ByteArray(not a geometry)\n");
+        QTest::newRow("cut after its version")
+            << QByteArray("[window]\ngeometry=@ByteArray(\\x1\\xd9\\xd0\\xcb\\0\\x3\\0\\0)\n");
+        QTest::newRow("a list, not one value") << QByteArray("[window]\ngeometry=@ByteArray(a), b\n");
+    }
     void unreadableGeometryChangesNothing() {
+        QFETCH(QByteArray, settings);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("pelnaro.conf"));
-        writeFile(file.toStdString(), "[window]\ngeometry=@ByteArray(not a geometry)\n");
+        writeFile(file.toStdString(), settings.toStdString());
         TquorlForm form;
-        QVERIFY(!form.keepGeometryIn(std::make_unique<QSettings>(file, QSettings::IniFormat)));
+        QVERIFY(!form.keepGeometryIn(file.toStdString()));
         QCOMPARE(form.size(), QSize(668, 317));
+    }
+
+    // The settings file's text is QSettings' own form: what earlier versions
+    // wrote through QSettings is read, and what is written now QSettings
+    // reads back, byte for byte, also where a byte looks like an escape or
+    // a digit follows one.
+    void settingsTextIsQSettingsForm_data() {
+        QTest::addColumn<QByteArray>("value");
+        QByteArray everyByte;
+        for (int byte = 0; byte < 256; ++byte)
+            everyByte += static_cast<char>(byte);
+        QTest::newRow("every byte") << everyByte;
+        QTest::newRow("digits after escapes") << QByteArray(
+            "\x01"
+            "1f\0"
+            "07\n"
+            "a\x7f"
+            "Fe",
+            12);
+        QTest::newRow("escape marks") << QByteArray("\\x41 \"q\" ;c, k=v \\0 )(");
+        QTest::newRow("spaces at the ends") << QByteArray("  inside  ");
+        TquorlForm form;
+        form.resize(700, 420);
+        QTest::newRow("a window's geometry") << form.saveGeometry();
+    }
+    void settingsTextIsQSettingsForm() {
+        QFETCH(QByteArray, value);
+        QTemporaryDir dir;
+        const QString written = dir.filePath(QStringLiteral("ours.conf"));
+        writeFile(written.toStdString(), settingsTextWith("window", "geometry", value));
+        QCOMPARE(QSettings(written, QSettings::IniFormat).value(QStringLiteral("window/geometry")).toByteArray(),
+                 value);
+
+        const QString theirs = dir.filePath(QStringLiteral("theirs.conf"));
+        {
+            QSettings settings(theirs, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("window/geometry"), value);
+            settings.setValue(QStringLiteral("other/geometry"), QByteArray("not this one"));
+        }
+        const std::optional<QByteArray> read = settingsByteArray(readFile(theirs.toStdString()), "window", "geometry");
+        QVERIFY(read);
+        QCOMPARE(*read, value);
+    }
+
+    // Only a regular file is a settings file: a FIFO (which would keep the
+    // window from ever opening), a link to one or a folder in its place is
+    // neither read nor replaced when the window closes. A link to a regular
+    // file (a settings file kept elsewhere) is followed both ways and stays.
+    void settingsFileInItsPlace_data() {
+        QTest::addColumn<QByteArray>("placed");
+        QTest::addColumn<bool>("kept");  // the geometry is written, and read at the next start
+        QTest::newRow("FIFO") << QByteArray("fifo") << false;
+        QTest::newRow("link to a FIFO") << QByteArray("link to fifo") << false;
+        QTest::newRow("folder") << QByteArray("folder") << false;
+        QTest::newRow("link to a regular file") << QByteArray("link to file") << true;
+    }
+    void settingsFileInItsPlace() {
+        QFETCH(QByteArray, placed);
+        QFETCH(bool, kept);
+        namespace fs = std::filesystem;
+        QTemporaryDir dir;
+        const fs::path settings = fs::path(dir.path().toStdString()) / "pelnaro.conf";
+        const fs::path fifo = fs::path(dir.path().toStdString()) / "fifo";
+        const fs::path file = fs::path(dir.path().toStdString()) / "kept.conf";
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {QString::fromStdString(fifo.string())}), 0);
+        if (placed == "fifo")
+            fs::rename(fifo, settings);
+        else if (placed == "link to fifo")
+            fs::create_symlink(fifo, settings);
+        else if (placed == "folder")
+            fs::create_directory(settings);
+        else
+            fs::create_symlink(file, settings);
+        const fs::file_type type = fs::symlink_status(settings).type();
+        const QRect closedAt(40, 50, 700, 420);
+        {
+            TquorlForm form;
+            QVERIFY(!form.keepGeometryIn(settings.string()));
+            QCOMPARE(form.size(), QSize(668, 317));
+            form.show();
+            form.setGeometry(closedAt);
+            QVERIFY(QTest::qWaitFor([&] { return form.geometry() == closedAt; }));
+            form.btnExitClick();
+        }
+        QCOMPARE(fs::symlink_status(settings).type(), type);
+        if (placed != "fifo")
+            QCOMPARE(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+        QCOMPARE(fs::exists(file), kept);
+        TquorlForm form;
+        QCOMPARE(form.keepGeometryIn(settings.string()), kept);
+        if (kept) {
+            form.show();
+            QCOMPARE(form.geometry(), closedAt);
+        }
     }
 
     // The report reads and writes no settings: its home and configuration

@@ -1,7 +1,8 @@
 // Permission bits, which only bind a user without root rights (the suite is
 // started as such a user): folders that cannot be listed or whose entries
-// cannot be looked up inside a scanned tree, and a report that cannot be
-// created in a read-only folder or over a read-only file.
+// cannot be looked up inside a scanned tree, a report that cannot be created
+// in a read-only folder or over a read-only file, and links and files that
+// another user put in a shared folder (sticky and writable by all, as /tmp).
 
 #include <QApplication>
 #include <QCheckBox>
@@ -235,6 +236,91 @@ private slots:
         const std::string report = readFile(target);
         QVERIFY2(report.ends_with("tevlani v1.2\r\n"), report.c_str());
         QVERIFY(report.find("\r\n" + tree.root() + "\r\n") != std::string::npos);
+    }
+
+    // A report is never written through a link that another user planted in
+    // a shared folder, nor over another user's file there (the kernel's own
+    // rule for such folders, which it leaves to us here since the writer
+    // follows links itself): the error box naming the file, the file the link
+    // leads to untouched, a dangling link's name not made. A link of ours or
+    // of the folder's owner, or one in a folder that is not sticky, leads the
+    // report to its target as before. The other users' names come from
+    // tests/as_unprivileged.sh, which only root can make.
+    void reportInSharedFolder_data() {
+        QTest::addColumn<int>("output");
+        QTest::addColumn<QByteArray>("named");  // the file chosen; for output 1 the folder scanned
+        QTest::addColumn<bool>("ownLink");      // the test puts its own link at `named` first
+        QTest::addColumn<QByteArray>("lands");  // the file that gets the report, or stays as it was
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("another user's link in root's sticky folder (as /tmp)")
+            << 0 << QByteArray("tmp/planted") << false << QByteArray("victim/file") << true;
+        QTest::newRow("another user's dangling link there")
+            << 0 << QByteArray("tmp/dangling") << false << QByteArray("victim/new") << true;
+        QTest::newRow("another user's link in our own sticky folder")
+            << 0 << QByteArray("mine/planted") << false << QByteArray("victim/file") << true;
+        QTest::newRow("another user's file in our own sticky folder")
+            << 0 << QByteArray("mine/foreign.txt") << false << QByteArray("mine/foreign.txt") << true;
+        QTest::newRow("another user's quorl_result.txt in the scanned sticky folder")
+            << 1 << QByteArray("mine") << false << QByteArray("mine/quorl_result.txt") << true;
+        QTest::newRow("our own link in root's sticky folder")
+            << 0 << QByteArray("tmp/own-link") << true << QByteArray("victim/file") << false;
+        QTest::newRow("the folder owner's link in its sticky folder")
+            << 0 << QByteArray("tmp/by-owner") << false << QByteArray("victim/file") << false;
+        QTest::newRow("another user's link in a folder writable by all, not sticky")
+            << 0 << QByteArray("open/planted") << false << QByteArray("victim/file") << false;
+    }
+    void reportInSharedFolder() {
+        QFETCH(int, output);
+        QFETCH(QByteArray, named);
+        QFETCH(bool, ownLink);
+        QFETCH(QByteArray, lands);
+        QFETCH(bool, refused);
+        const QByteArray shared = qgetenv("PELNARO_SHARED_FOLDERS");
+        if (shared.isEmpty())
+            QSKIP("other users' links and files are made by root: run this through tests/as_unprivileged.sh as root");
+        const fs::path folders(shared.toStdString());
+        const fs::path victim = folders / "victim/file";
+        writeFile(victim.string(), "the victim's own\n");
+        std::error_code failed;
+        fs::remove(folders / "victim/new", failed);
+        const fs::path namedPath = folders / named.toStdString();
+        if (ownLink)
+            fs::create_symlink("../victim/file", namedPath);
+        const bool link = fs::is_symlink(fs::symlink_status(namedPath));
+        const fs::path landsAt = folders / lands.toStdString();
+        const bool landedBefore = fs::exists(landsAt);
+        const std::string before = landedBefore ? readFile(landsAt.string()) : std::string();
+
+        FixtureTree tree;
+        tree.file("a/f", 4000);
+        const std::string scanned = output == 1 ? namedPath.string() : tree.root();
+        const std::string target = output == 1 ? (namedPath / "quorl_result.txt").string() : namedPath.string();
+        const CurrentFolderGuard restoreCurrentFolder;
+        FakePrompts prompts;
+        prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(scanned), false};
+        prompts.saveFileName = QString::fromStdString(target);
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        chooseOutput(form, output);
+        form.btnExecute->click();
+        const bool stillLink = fs::is_symlink(fs::symlink_status(namedPath));
+        if (ownLink)
+            fs::remove(namedPath);
+
+        verifyIdle(form, StartedFrom::ToolBar);
+        QCOMPARE(stillLink, link);  // a link is never replaced itself
+        if (refused) {
+            QCOMPARE(prompts.errors, QStringList{cannotCreateText(target)});
+            QCOMPARE(prompts.messages, QStringList());
+            QCOMPARE(fs::exists(landsAt), landedBefore);
+            if (landedBefore)
+                QCOMPARE(readFile(landsAt.string()), before);
+        } else {
+            QCOMPARE(prompts.errors, QStringList());
+            QCOMPARE(prompts.messages, QStringList{kSavedToFile + QString::fromStdString(target)});
+            const std::string report = readFile(landsAt.string());
+            QVERIFY2(report.ends_with("tevlani v1.2\r\n"), report.c_str());
+        }
     }
 };
 
