@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QTimer>
+#include <new>
 #include <optional>
 
 #include "app/EventDescriptors.h"
@@ -68,9 +69,7 @@ int runWindow(int argc, char* argv[], const std::string& folder, const CountingR
     return QApplication::exec();
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int runProgram(int argc, char* argv[]) {
     // Before anything opens a descriptor that could take a closed stream's number.
     platform::occupyClosedStandardStreams();
     const CommandLine command = parseCommandLine(argc, argv);
@@ -98,4 +97,17 @@ int main(int argc, char* argv[]) {
     if (!displayNamed())
         return noDisplayForWindow("DISPLAY and WAYLAND_DISPLAY are unset");
     return runWindow(argc, argv, folder, command.counting, imported, command.importFile);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Memory that runs out (an export of millions of folders under a memory
+    // limit) ends the program with a message instead of a core dump; a new
+    // report file on the way is removed as the stack unwinds.
+    try {
+        return runProgram(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
 }

@@ -37,6 +37,20 @@ QString savedToClipboardText() {
     return QStringLiteral("結果をクリップボードに保存しました！");
 }
 
+QString clipboardTooLargeText(std::size_t limitMegabytes) {
+    return QStringLiteral(
+               "結果が大きすぎるため、クリップボードに保存できません（上限 %1 MB）\nファイルに出力してください")
+        .arg(limitMegabytes);
+}
+
+QString outOfMemoryText() {
+    return QStringLiteral("ﾒﾓﾘが足りません");
+}
+
+QString exportOutOfMemoryText(std::string_view fileName) {
+    return QStringLiteral("ﾌｧｲﾙ %1 を読み込めません\n").arg(escapedText(fileName)) + outOfMemoryText();
+}
+
 QString cannotReadExportText(std::string_view fileName, std::string_view reason) {
     return QStringLiteral("ﾌｧｲﾙ %1 を読み込めません\n%2").arg(escapedText(fileName), escapedText(reason));
 }

@@ -147,7 +147,9 @@ public:
     bool ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster, double& bytes,
                     double& alloc);
     int ListView1Compare(std::size_t item1, std::size_t item2) const;
-    // Writes the report to the file `target` (raw bytes), or to the clipboard.
+    // Writes the report to the file `target` (raw bytes), or to the clipboard;
+    // false, after the error box, when it was not written (a report too large
+    // for the clipboard among others).
     bool WriteReport(const std::string& target, bool toFile);
 
 protected:

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <new>
 
 #include "app/MessageText.h"
 #include "app/ResultTableModel.h"
@@ -17,11 +18,21 @@ void TquorlForm::openImport(const std::string& file) {
     if (busy())
         return;
     // A file that is no export changes nothing in the window: only its box.
+    // An export too large for the memory there is (millions of folders) is
+    // one that cannot be shown, with its box; what it took is free again.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const NcduImport read = readNcduExport(file);
+    NcduImport read;
+    bool memoryRanOut = false;
+    try {
+        read = readNcduExport(file);
+    } catch (const std::bad_alloc&) {
+        memoryRanOut = true;
+    }
     restoreNormalCursor();
     if (read.tree)
         showImport(read.tree, file);
+    else if (memoryRanOut)
+        showError(exportOutOfMemoryText(file));
     else
         showError(cannotReadExportText(file, read.reason));
 }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <cstddef>
 #include <optional>
 
 #include "app/MessageText.h"
@@ -18,6 +19,7 @@
 #include "platform/PathJoin.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
+#include "scan/Utf8Text.h"
 
 namespace {
 
@@ -25,19 +27,36 @@ enum OutputMethod { AskForFileName = 0, FileInScannedFolder = 1, Clipboard = 2 }
 
 const char kResultFileName[] = "quorl_result.txt";
 
-// The report for the clipboard: its UTF-8 bytes themselves, as the text
-// types other programs ask for ("text/plain;charset=utf-8", and "text/plain",
-// which X11 also hands out as UTF8_STRING), both sharing one buffer. No
-// UTF-16 copy is made (it took twice the report's size beside the table), and
-// a name that is not UTF-8 reaches the clipboard with the bytes the report
-// file has.
-QMimeData* clipboardData(const ResultTable& rows, const ReportTrailer& trailer) {
+// Beyond this size the report does not go on the clipboard: the clipboard
+// holds it whole, and so does every program that pastes it. The file report
+// is made a megabyte at a time and has no such bound.
+constexpr std::size_t kClipboardLimitMegabytes = 128;
+constexpr std::size_t kClipboardLimit = kClipboardLimitMegabytes << 20;
+
+// The report for the clipboard as UTF-8, valid for every reader: a byte of a
+// name that is not UTF-8 becomes U+FFFD, as the list shows it. No UTF-16
+// copy is made (it took twice the report's size beside the table), nor a
+// QString on the way. Nothing when it would be larger than kClipboardLimit;
+// a report far beyond it is not even begun.
+std::optional<QByteArray> clipboardText(const ResultTable& rows, const ReportTrailer& trailer) {
+    const std::size_t estimate = reportSizeEstimate(rows);
+    if (estimate > kClipboardLimit)
+        return std::nullopt;
     QByteArray text;
-    text.reserve(static_cast<qsizetype>(reportSizeEstimate(rows)));
-    writeReportText(rows, trailer, [&](std::string_view piece) {
-        text.append(piece.data(), static_cast<qsizetype>(piece.size()));
-        return true;
+    text.reserve(static_cast<qsizetype>(estimate));
+    const bool whole = writeReportText(rows, trailer, [&](std::string_view piece) {
+        forEachValidUtf8Piece(
+            piece, [&](std::string_view valid) { text.append(valid.data(), static_cast<qsizetype>(valid.size())); });
+        return static_cast<std::size_t>(text.size()) <= kClipboardLimit;
     });
+    if (!whole)
+        return std::nullopt;
+    return text;
+}
+
+// The text types other programs ask for ("text/plain;charset=utf-8", and
+// "text/plain", which X11 also hands out as UTF8_STRING), both sharing one buffer.
+QMimeData* clipboardData(const QByteArray& text) {
     auto* data = new QMimeData;
     data->setData(QStringLiteral("text/plain;charset=utf-8"), text);
     data->setData(QStringLiteral("text/plain"), text);
@@ -64,8 +83,13 @@ bool TquorlForm::WriteReport(const std::string& target, bool toFile) {
     // The same texts the labels show, made the way the command line makes them.
     const ReportTrailer trailer = run_.trailer();
     if (!toFile) {
+        const std::optional<QByteArray> text = clipboardText(run_.rows(), trailer);
+        if (!text) {
+            showError(clipboardTooLargeText(kClipboardLimitMegabytes));
+            return false;
+        }
         if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setMimeData(clipboardData(run_.rows(), trailer));  // the clipboard owns it
+            clipboard->setMimeData(clipboardData(*text));  // the clipboard owns it
         return true;
     }
     // A name the user chose: a link there leads to the file replaced.
@@ -109,8 +133,8 @@ void TquorlForm::writeChosenOutput(std::string_view path) {
             return;
         }
         case Clipboard:
-            WriteReport({}, false);
-            showMessage(savedToClipboardText());
+            if (WriteReport({}, false))
+                showMessage(savedToClipboardText());
             return;
         default:  // no entry selected: nothing is written
             return;

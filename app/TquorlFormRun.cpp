@@ -9,9 +9,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QToolButton>
+#include <new>
 #include <utility>
 
 #include "app/LevelSpinBox.h"
+#include "app/MessageText.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "platform/FolderListing.h"
@@ -55,26 +57,52 @@ void TquorlForm::RunScan(std::string_view path) {
     walkAndFinish(folder, cluster);
 }
 
+namespace {
+
+// Runs `work`; false when memory ran out in it (std::bad_alloc), which then
+// ends there, unwound. No exception may pass into the event loop.
+template <class Work>
+bool withinMemory(Work work) {
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 // RunScan from the walk on; a run over an export (RunImport) takes it too.
+// Memory that runs out on the way ends the run as an abort would, or leaves
+// the report unwritten, with the error box; the window stays usable.
 void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) {
     double bytes = 0.0;
     double alloc = 0.0;
-    if (ScanFolder(folder, 0, spnLevel->levelValue(), cluster, bytes, alloc))
-        run_.setTotals(bytes, alloc);
-    scanHost_.endWalk();
+    bool memoryRanOut = !withinMemory([&] {
+        if (ScanFolder(folder, 0, spnLevel->levelValue(), cluster, bytes, alloc))
+            run_.setTotals(bytes, alloc);
+    });
+    if (memoryRanOut)
+        run_.requestStop();  // what was walked shows as an aborted run's
+    bool complete = false;
+    memoryRanOut = !withinMemory([&] { scanHost_.endWalk(); }) || memoryRanOut;
+    memoryRanOut = !withinMemory([&] { complete = run_.finish(); }) || memoryRanOut;
 
     const RunFigures& figures = run_.figures();
-    if (run_.finish()) {
+    if (complete) {
         lblInfo->setText(informationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
         lblFol->setText(diskSizeLine(figures.TotalAlloc));
         scanHost_.publishRowsNow();
         setStatusPanelText(1, QString());
-        if (chkLog->isChecked())
-            writeChosenOutput(folder);
+        if (chkLog->isChecked() && !withinMemory([&] { writeChosenOutput(folder); }))
+            memoryRanOut = true;  // a new report file is gone with the unwinding
     } else {
         lblInfo->setText(abortedLine(figures.FolderCount, figures.FileCount));
         setStatusPanelText(1, run_.ranOutOfDescriptors() ? descriptorsShortStatusText() : abortedStatusText());
     }
+    if (memoryRanOut)
+        showError(outOfMemoryText());
 
     restoreNormalCursor();
     letEventsRun();

@@ -346,6 +346,8 @@ bool addShape(ResultTable& table, const std::string& shape) {
 // step's alone: prints its seconds and its peak resident memory above the start.
 int pathCaseCommand(const std::string& shape, const std::string& step) {
     TquorlForm form;
+    StderrPrompts prompts;  // a report too large for the clipboard is refused with a box
+    form.setPrompts(&prompts);
     ResultTable& table = form.resultTable();
     table.clear();
     if (!addShape(table, shape))
@@ -373,7 +375,7 @@ int pathCaseCommand(const std::string& shape, const std::string& step) {
         form.ListView1ColumnClick(NameColumn);
     const double seconds = secondsSince(start);
     const double peak = std::max(0.0, peakResidentBytes() - before);
-    if (step == "clipboard")
+    if (step == "clipboard" && prompts.lastError.isEmpty())
         bytes = static_cast<std::size_t>(QGuiApplication::clipboard()->text().toUtf8().size());
     std::printf("%.6f %.0f %zu\n", seconds, peak, bytes);
     return 0;
@@ -403,7 +405,9 @@ void printShapeRow(const char* label, const std::string& shape, std::size_t rows
         const StepCost shallow = pathCase(shape + "-shallow", step);
         const bool report = std::strcmp(step, "sort") != 0;
         char size[64] = "";
-        if (report)
+        if (report && cost.reportBytes == 0)  // the clipboard refused it
+            std::snprintf(size, sizeof size, "refused / %.1f MB", mb(shallow.reportBytes));
+        else if (report)
             std::snprintf(size, sizeof size, "%.1f MB / %.1f MB", mb(cost.reportBytes), mb(shallow.reportBytes));
         std::printf("| %s | %s | %zu | %.1f ms / %.1f MB | %.1f ms / %.1f MB | %.2f / %.2f | %s |\n", label,
                     std::strcmp(step, "report") == 0      ? "report file"

@@ -19,6 +19,8 @@ std::string_view withoutTrailingBlanks(std::string_view line) {
 QString whyRefused(std::string_view pattern) {
     if (pattern.empty())
         return QStringLiteral("--exclude needs a PATTERN");
+    if (pattern.size() > kMaxPatternBytes)  // before it is quoted below
+        return QStringLiteral("--exclude PATTERN is longer than %1 bytes").arg(kMaxPatternBytes);
     if (pattern.find('/') != std::string_view::npos)
         return QStringLiteral("--exclude matches one name, which holds no \"/\": \"%1\"").arg(readable(pattern));
     // fnmatch stops at a NUL; a pattern cut there would match other names.
@@ -39,8 +41,16 @@ QString addExcludePattern(std::vector<std::string>& patterns, const std::string&
 QString addExcludeFile(std::vector<std::string>& patterns, const std::string& path) {
     std::string contents;
     std::string reason;
-    if (!platform::readWholeFile(path, contents, reason))
-        return QStringLiteral("--exclude-from cannot read %1: %2").arg(readable(path), readable(reason));
+    switch (platform::readWholeFile(path, kMaxExcludeFileBytes, contents, reason)) {
+        case platform::WholeFileRead::Read:
+            break;
+        case platform::WholeFileRead::Unreadable:
+            return QStringLiteral("--exclude-from cannot read %1: %2").arg(readable(path), readable(reason));
+        case platform::WholeFileRead::TooLarge:
+            return QStringLiteral("--exclude-from %1 is larger than %2 bytes")
+                .arg(readable(path))
+                .arg(kMaxExcludeFileBytes);
+    }
     std::string_view rest = contents;
     for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
         const std::size_t end = rest.find('\n');

@@ -287,6 +287,11 @@ int runWithoutWindow(const CommandLine& command) {
     return kExitFailure;
 }
 
+int outOfMemory() {
+    platform::writeAll(StandardStream::Error, "pelnaro: out of memory\n");
+    return kExitFailure;
+}
+
 int noDisplayForWindow(const std::string& reason) {
     say("no display to open the window on (" + reason + "); use --report FOLDER to write the report without a window");
     return kExitFailure;

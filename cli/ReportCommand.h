@@ -14,6 +14,10 @@ constexpr int kExitUsage = 2;
 
 int runWithoutWindow(const CommandLine& command);
 
+// Said on standard error when memory ran out (std::bad_alloc), whatever the
+// program was doing; status 1. It needs no memory of its own.
+int outOfMemory();
+
 // Said on standard error when there is no display for the window, with why
 // ("DISPLAY and WAYLAND_DISPLAY are unset"); status 1.
 int noDisplayForWindow(const std::string& reason);

@@ -15,6 +15,11 @@ public:
     // `showProgress`: write the progress line to standard error (a terminal).
     // `stopRequested` is asked at every folder (the command line: Ctrl+C).
     ReportHost(ScanRun& run, bool showProgress, std::function<bool()> stopRequested);
+    // The progress line goes also when the run ends by an exception (memory
+    // ran out), so the message after it starts on a line of its own.
+    ~ReportHost() override { clearProgress(); }
+    ReportHost(const ReportHost&) = delete;
+    ReportHost& operator=(const ReportHost&) = delete;
 
     // Takes the progress line away before anything else is written.
     void clearProgress();

@@ -17,7 +17,8 @@ int interruptSignal();
 // number (130 for Ctrl+C, 129 hang-up, 131 quit, 143 termination); 0 if none came.
 int interruptedStatus();
 
-// A write to a closed pipe fails with EPIPE instead of ending the process.
+// A write to a closed pipe fails with EPIPE instead of ending the process
+// (standard output's writeAll then ends it all the same, quietly).
 void ignoreBrokenPipe();
 
 }  // namespace platform

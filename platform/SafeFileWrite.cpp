@@ -264,8 +264,9 @@ bool mayReplace(const Target& target, Failure& why) {
 
 // ---- A named new file and the signals that would leave it behind ----------
 
-// Hang-up, Ctrl+C, quit and termination: a named new file must not outlive them.
-constexpr int kGuardedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// Hang-up, Ctrl+C, quit and termination: a named new file must not outlive
+// them; nor an abort (a failed check in a library, std::terminate).
+constexpr int kGuardedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT};
 constexpr int kGuardedCount = static_cast<int>(std::size(kGuardedSignals));
 
 // What the handler needs, in plain static storage it may read: the folder's

@@ -4,7 +4,8 @@
 // once it is complete and on disk. Where the file system allows it the new
 // file has no name until then (O_TMPFILE), so not even a kill or a power cut
 // leaves it behind; elsewhere it is a hidden `.pelnaro-XXXXXXXXXX` file that a
-// hang-up, termination, Ctrl+C or quit signal removes on its way.
+// hang-up, termination, Ctrl+C, quit or abort signal removes on its way, and
+// an exception (memory ran out while the text was made) on its way out.
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,8 @@
 #include "platform/StandardStreams.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +29,23 @@ void occupy(int descriptor) {
         opened = ::open("/", O_PATH | O_DIRECTORY);
     if (opened >= 0 && opened != descriptor)
         ::close(opened);  // a lower one was free after all: nothing to guard there
+}
+
+// Ends the process as a closed pipe ends it by default: SIGPIPE's own
+// action, quietly, status 128 + 13 to the shell. A handler or an ignored
+// disposition set before makes way for it; should the signal not end us
+// after all, the status says the same.
+[[noreturn]] void endAsBrokenPipe() {
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(SIGPIPE, &byDefault, nullptr);
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    ::pthread_sigmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+    ::raise(SIGPIPE);
+    ::_exit(128 + SIGPIPE);
 }
 
 }  // namespace
@@ -56,6 +75,8 @@ std::string writeAll(StandardStream stream, std::string_view bytes, bool (*stop)
         if (written < 0) {
             if (errno == EINTR)
                 continue;  // `stop` decides whether to go on
+            if (errno == EPIPE && stream == StandardStream::Output)
+                endAsBrokenPipe();  // the reader wants no more: not a failure to tell
             return std::strerror(errno);
         }
         if (written == 0)

@@ -11,7 +11,10 @@ namespace platform {
 enum class StandardStream { Output = 1, Error = 2 };
 
 // Writes all of `bytes`; on failure returns the system's reason (for example
-// "Broken pipe" or "No space left on device"), on success an empty text.
+// "No space left on device"), on success an empty text. Standard output
+// that is a pipe closed by its reader (`| head`) ends the process quietly,
+// killed by SIGPIPE as other tools are (status 141): the reader chose to
+// read no more. On standard error a closed pipe is a failure like another.
 // `stop` is asked between pieces; when it says so, the write ends with the
 // reason "Interrupted".
 std::string writeAll(StandardStream stream, std::string_view bytes, bool (*stop)() = nullptr);

@@ -17,6 +17,11 @@ constexpr std::int32_t kFilesPerClockCheck = 16;  // files between two looks at 
 FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table)
     : host_(host), figures_(figures), table_(table) {}
 
+FolderWalker::~FolderWalker() {
+    for (Visit& visit : visits_)
+        platform::closeFolder(visit.folder);
+}
+
 bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, const WalkRequest& request,
                               std::int32_t cluster, double& bytes, double& alloc) {
     if (!host_.isRunning())

@@ -28,6 +28,11 @@ struct RunFigures;
 class FolderWalker {
 public:
     FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table);
+    // Closes what a walk left open: one that memory ran out for ends here
+    // with its visits still open.
+    ~FolderWalker();
+    FolderWalker(const FolderWalker&) = delete;
+    FolderWalker& operator=(const FolderWalker&) = delete;
 
     // Visits `path` and everything below it as `request` asks. False when the
     // run was already aborted (nothing done); otherwise `bytes` and `alloc`

@@ -1,5 +1,7 @@
 #include "scan/PathEscape.h"
 
+#include "scan/Utf8Text.h"
+
 namespace {
 
 // The piece of a path at some position: its length in bytes, and whether it
@@ -9,33 +11,10 @@ struct Piece {
     bool escaped;
 };
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 character that begins at `at` with the lead
-// byte `lead` (0xC2 and up), or 0 when none does there: overlong forms,
-// surrogates and code points past U+10FFFF are not characters.
-std::size_t characterLength(std::string_view path, std::size_t at, unsigned char lead) {
-    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-    if (length == 0 || path.size() - at < length)
-        return 0;
-    const auto second = static_cast<unsigned char>(path[at + 1]);
-    // The second byte's range narrows after E0, ED, F0 and F4.
-    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    if (second < low || second > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (!isContinuation(static_cast<unsigned char>(path[at + i])))
-            return 0;
-    return length;
-}
-
 // The piece at `at`, whose first byte is 0x80 or above.
 Piece wideCharacterAt(std::string_view path, std::size_t at) {
     const auto lead = static_cast<unsigned char>(path[at]);
-    const std::size_t length = lead >= 0xC2 ? characterLength(path, at, lead) : 0;
+    const std::size_t length = utf8CharacterLength(path, at);
     if (length == 0)  // a byte that is no part of a character
         return {1, lead <= 0x9F};
     const auto second = static_cast<unsigned char>(path[at + 1]);

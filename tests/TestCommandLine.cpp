@@ -364,45 +364,54 @@ private slots:
     // A report that cannot be written ends with status 1 and the reason; a
     // failed file leaves nothing behind.
     void writeFailures_data() {
-        QTest::addColumn<QString>("output");   // relative to the tree; empty: standard output to a closed pipe
-        QTest::addColumn<bool>("brokenPipe");  // the reason told is the system's text for EPIPE
+        QTest::addColumn<QString>("output");  // relative to the tree unless absolute
         QTest::addColumn<QString>("format");
         for (const char* format : {"text", "ncdu"}) {
-            QTest::newRow(qPrintable(QStringLiteral("disk full, %1").arg(format))) << "/dev/full" << false << format;
-            QTest::newRow(qPrintable(QStringLiteral("missing folder, %1").arg(format)))
-                << "missing/out.txt" << false << format;
-            QTest::newRow(qPrintable(QStringLiteral("output is a folder, %1").arg(format))) << "t" << false << format;
-            QTest::newRow(qPrintable(QStringLiteral("closed pipe, %1").arg(format))) << "" << true << format;
+            QTest::newRow(qPrintable(QStringLiteral("disk full, %1").arg(format))) << "/dev/full" << format;
+            QTest::newRow(qPrintable(QStringLiteral("missing folder, %1").arg(format))) << "missing/out.txt" << format;
+            QTest::newRow(qPrintable(QStringLiteral("output is a folder, %1").arg(format))) << "t" << format;
         }
     }
     void writeFailures() {
         QFETCH(QString, output);
-        QFETCH(bool, brokenPipe);
         QFETCH(QString, format);
-        // In the user's language, as the program gives it ("Broken pipe" in English).
-        const QByteArray reason =
-            brokenPipe ? QByteArray::fromStdString(std::make_error_code(std::errc::broken_pipe).message())
-                       : QByteArray();
         FixtureTree tree;
-        // More than a pipe holds, so that a reader that never reads makes the
-        // program's write fail, whatever the timing.
         for (int i = 0; i < 300; ++i)
             tree.folder("t/" + std::to_string(i) + std::string(200, 'n'));
-        Outcome outcome;
-        if (output.isEmpty()) {
-            outcome =
-                runShell(QStringLiteral("\"$0\" --report --format \"$2\" \"$1\" | true; exit \"${PIPESTATUS[0]}\""),
-                         {q(tree.path("t")), format});
-        } else {
-            const QString target = output.startsWith('/') ? output : q(tree.path(output.toStdString()));
-            outcome = runProgram({QStringLiteral("--report"), QStringLiteral("--format"), format,
-                                  QStringLiteral("--output"), target, q(tree.path("t"))});
-            if (output == "missing/out.txt")
-                QVERIFY(!fs::exists(fs::path(tree.path("missing"))));
-        }
+        const QString target = output.startsWith('/') ? output : q(tree.path(output.toStdString()));
+        const Outcome outcome = runProgram({QStringLiteral("--report"), QStringLiteral("--format"), format,
+                                            QStringLiteral("--output"), target, q(tree.path("t"))});
+        if (output == "missing/out.txt")
+            QVERIFY(!fs::exists(fs::path(tree.path("missing"))));
         QCOMPARE(outcome.status, 1);
         QCOMPARE(outcome.out, QByteArray());
-        QVERIFY2(outcome.err.count('\n') == 1 && outcome.err.contains(reason), outcome.err.constData());
+        QVERIFY2(outcome.err.count('\n') == 1, outcome.err.constData());
+    }
+
+    // Standard output to a pipe its reader closes early (`| head`): the
+    // reader's choice, not a failure. The program dies of SIGPIPE as du
+    // does, status 141 to the shell, and says nothing.
+    void closedPipeEndsQuietly_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("reader");
+        for (const char* format : {"text", "tsv", "ncdu"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 | head -2").arg(format))) << format << "head -2 >/dev/null";
+            QTest::newRow(qPrintable(QStringLiteral("%1 | true").arg(format))) << format << "true";
+        }
+    }
+    void closedPipeEndsQuietly() {
+        QFETCH(QString, format);
+        QFETCH(QString, reader);
+        FixtureTree tree;
+        // Far more than a pipe and a reader's first read hold, so that the
+        // reader is gone before the program's last write, whatever the timing.
+        for (int i = 0; i < 1000; ++i)
+            tree.folder("t/" + std::to_string(i) + std::string(200, 'n'));
+        const Outcome outcome = runShell(
+            QStringLiteral("\"$0\" --report --format \"$2\" \"$1\" | %1; exit \"${PIPESTATUS[0]}\"").arg(reader),
+            {q(tree.path("t")), format});
+        QCOMPARE(outcome.status, 128 + 13);
+        QCOMPARE(outcome.err, QByteArray());
     }
 
     // Ctrl+C during the walk: nothing written, status 130. The program is

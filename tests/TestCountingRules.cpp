@@ -18,6 +18,7 @@
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "cli/CommandLine.h"
+#include "cli/ExcludePatterns.h"
 #include "scan/FolderWalker.h"
 #include "scan/LinkedFileSet.h"
 #include "scan/ResultTable.h"
@@ -418,6 +419,12 @@ private slots:
                                        << true;
         QTest::newRow("a NUL") << QByteArray("a\0b\n", 4) << QByteArray("line 1: --exclude PATTERN holds a NUL")
                                << true;
+        const QByteArray longest(static_cast<qsizetype>(kMaxPatternBytes), 'x');
+        QTest::newRow("a pattern at the length bound") << "a\n" + longest + "\n"
+                                                       << "a\n" + longest << false;
+        QTest::newRow("a pattern past the length bound")
+            << "a\n" + longest + "x/\n"
+            << QByteArray("line 2: --exclude PATTERN is longer than 4096 bytes") << true;
     }
     void excludeFromReadsAPatternALine() {
         QFETCH(QByteArray, contents);
@@ -438,6 +445,31 @@ private slots:
         for (const std::string& line : lines(patterns))
             expected.push_back(line);
         QCOMPARE(command.counting.excludedNames, expected);
+    }
+
+    // A FILE past the size bound is a usage error, read no further than the
+    // bound: /dev/zero would fill all memory.
+    void excludeFromTooLargeIsRefused_data() {
+        QTest::addColumn<QString>("file");  // empty: a file of patterns one byte past the bound
+        QTest::newRow("/dev/zero") << "/dev/zero";
+        QTest::newRow("one byte past the bound") << "";
+    }
+    void excludeFromTooLargeIsRefused() {
+        QFETCH(QString, file);
+        FixtureTree tree;
+        if (file.isEmpty()) {
+            file = q(tree.path("patterns"));
+            std::string patterns;
+            while (patterns.size() < kMaxExcludeFileBytes)
+                patterns += "*.o" + std::to_string(patterns.size()) + "\n";
+            patterns.resize(kMaxExcludeFileBytes);
+            writeFile(file.toStdString(), patterns);
+            QCOMPARE(parse({"--report", "--exclude-from", file, "/"}).mode, CommandMode::Report);
+            writeFile(file.toStdString(), patterns + "x");
+        }
+        const CommandLine command = parse({"--report", "--exclude-from", file, "/"});
+        QCOMPARE(command.mode, CommandMode::UsageError);
+        QCOMPARE(command.error, QStringLiteral("--exclude-from %1 is larger than 1048576 bytes").arg(file));
     }
 
     // A FILE that cannot be read is a usage error with the system's reason.
@@ -481,6 +513,10 @@ private slots:
         const Outcome slash = runProgram({"--exclude", "top/cache", q(tree.path("top"))});
         QCOMPARE(slash.status, 2);
         QVERIFY(slash.err.contains("holds no \"/\""));
+        const Outcome endless = runProgram({"--report", "--exclude-from", "/dev/zero", q(tree.path("top"))});
+        QCOMPARE(endless.status, 2);
+        QVERIFY(endless.err.startsWith("pelnaro: --exclude-from /dev/zero is larger than 1048576 bytes\n"));
+        QVERIFY(endless.out.isEmpty());
     }
 
     // ---- the window -----------------------------------------------------------

@@ -3,6 +3,7 @@
 // the same rows and figures a scan of the same tree gives, the tree replayed
 // to a listener, and both front ends: --report --import and the window.
 
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,6 +18,7 @@
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "cli/ReportHost.h"
+#include "platform/testkit/MemoryLimit.h"
 #include "run/NcduImport.h"
 #include "run/ScanRun.h"
 #include "run/SummaryText.h"
@@ -121,6 +123,15 @@ std::string writeExport(const QTemporaryDir& dir, const std::string& name, const
     const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
     writeFile(path, text);
     return path;
+}
+
+// An export of `folders` empty folders side by side: a million of them take
+// about 180 MB to show, as rows in a table.
+std::string wideExport(int folders) {
+    std::string text = json("[1,2,{},[{'name':'/wide'}");
+    for (int i = 0; i < folders; ++i)
+        text += json(",[{'name':'folder") + std::to_string(i) + json("'}]");
+    return text + "]]";
 }
 
 const std::string kSmall =
@@ -450,6 +461,96 @@ private slots:
         QVERIFY(form.run().showsImport());
         QVERIFY(form.history().folders().empty());
         QVERIFY(prompts.errors.isEmpty());
+    }
+
+    // Memory that runs out (`ulimit -v`) ends the command line with a
+    // message and status 1, not std::bad_alloc's core dump, and leaves no
+    // new file behind, also a named one. The sanitizers' shadow memory does
+    // not fit under such a limit.
+    void memoryRunningOutOnTheCommandLine() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer does not run under a memory limit");
+#endif
+        QTemporaryDir dir;
+        const QString small = QString::fromStdString(writeExport(dir, "small.json", kSmall));
+        const QString wide = QString::fromStdString(writeExport(dir, "wide.json", wideExport(1'000'000)));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const auto runLimited = [](const QStringList& arguments) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("PELNARO_NAMED_NEW_FILE"), QStringLiteral("1"));
+            process.setProcessEnvironment(environment);
+            process.start(
+                QStringLiteral("bash"),
+                QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -c 0; ulimit -v 200000; exec \"$0\" \"$@\""),
+                            QStringLiteral(PELNARO_BINARY)} +
+                    arguments);
+            process.waitForFinished(120000);
+            return std::make_pair(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                                  process.readAllStandardError());
+        };
+        // The limit leaves room enough for a small export.
+        auto [status, err] = runLimited({"--report", "--import", small});
+        QCOMPARE(status, 0);
+        QCOMPARE(err, QByteArray());
+        for (const QStringList& arguments :
+             {QStringList{"--report", "--import", wide}, QStringList{"--report", "--import", wide, "-o", out}}) {
+            std::tie(status, err) = runLimited(arguments);
+            QCOMPARE(status, 1);
+            QCOMPARE(err, QByteArray("pelnaro: out of memory\n"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     (QStringList{"small.json", "wide.json"}));
+        }
+    }
+
+    // In the window memory that runs out is an error box, and the window
+    // goes on: an export too large to read changes nothing; a run that has
+    // no room for its rows ends as an aborted one. The limit is this test
+    // process's own, a little above what it has mapped.
+    void memoryRunningOutInTheWindow() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer does not run under a memory limit");
+#endif
+        QTemporaryDir dir;
+        const std::string small = writeExport(dir, "small.json", kSmall);
+        const std::string wide = writeExport(dir, "wide.json", wideExport(1'000'000));
+        constexpr std::uint64_t kRoom = 24 << 20;
+        TquorlForm form;
+        FakePrompts prompts;
+        form.setPrompts(&prompts);
+        form.openImport(small);
+        QCOMPARE(form.resultTable().size(), std::size_t{4});
+        {
+            const platform::AddressSpaceLimit limit(kRoom);
+            QVERIFY(limit.active());
+            form.openImport(wide);
+        }
+        QCOMPARE(prompts.errors,
+                 QStringList{
+                     QStringLiteral("ﾌｧｲﾙ %1 を読み込めません\nﾒﾓﾘが足りません.").arg(QString::fromStdString(wide))});
+        QCOMPARE(form.resultTable().size(), std::size_t{4});
+        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r"));
+        verifyIdle(form, StartedFrom::ToolBar);
+
+        prompts.errors.clear();
+        const NcduImport read = readNcduExport(wide);
+        QVERIFY(read.tree);
+        {
+            const platform::AddressSpaceLimit limit(kRoom);
+            QVERIFY(limit.active());
+            form.showImport(read.tree, wide);
+        }
+        QCOMPARE(prompts.errors, QStringList{QStringLiteral("ﾒﾓﾘが足りません.")});
+        QVERIFY2(form.lblInfo->text().endsWith(QStringLiteral("処理中断！！")), qPrintable(form.lblInfo->text()));
+        QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
+        QVERIFY(form.resultTable().size() < 1'000'001);
+        verifyIdle(form, StartedFrom::ToolBar);
+
+        // The next run has all it needs.
+        prompts.errors.clear();
+        form.openImport(small);
+        QCOMPARE(prompts.errors, QStringList());
+        QCOMPARE(form.lblInfo->text(), informationLine(4, 3, 2103));
     }
 
     // --report --import writes the export's report; a bad export or a file

@@ -2,7 +2,8 @@
 // name or path too long, a folder, FIFO, device or planted link in the way) or
 // not written in full (file size limit), the scanned folder swapped during the
 // scan, clipboard output on a platform plugin without a clipboard of its own,
-// and a hang-up, Ctrl+C, quit or termination during the write. Each fault
+// a hang-up, Ctrl+C, quit, termination or abort during the write, and memory
+// that runs out while the report is made. Each fault
 // shows its error box and loses nothing else: the finished run stays on
 // display, the window is idle, an earlier report file stays whole, and the
 // next run and its report work.
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -615,8 +617,47 @@ private slots:
         verifyIdle(form, StartedFrom::ToolBar);
     }
 
+    // Memory that runs out while the report is made (std::bad_alloc from the
+    // text's maker): the exception reaches the caller, which tells it, and
+    // on its way the new file is gone, a named one too; the old report
+    // stays whole.
+    void exceptionDuringTheWriteLeavesNothing_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("unnamed new file") << false;
+        QTest::newRow("named new file") << true;
+    }
+    void exceptionDuringTheWriteLeavesNothing() {
+        QFETCH(bool, named);
+        FixtureTree elsewhere;
+        const std::string target = elsewhere.path("old.txt");
+        const std::string old = "an earlier report\r\n";
+        writeFile(target, old);
+        const std::vector<fs::path> before = entriesOf(fs::path(elsewhere.root()));
+        platform::useNamedNewFiles(named);
+        bool thrown = false;
+        std::size_t namesDuringTheWrite = 0;
+        try {
+            platform::replaceFileWith(
+                target,
+                [&](const platform::PieceWriter& write) {
+                    write(std::string(4096, 'n'));
+                    namesDuringTheWrite = entriesOf(fs::path(elsewhere.root())).size();
+                    throw std::bad_alloc();
+                    return true;
+                },
+                platform::TargetLinks::Follow);
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+        platform::useNamedNewFiles(false);
+        QVERIFY(thrown);
+        QCOMPARE(namesDuringTheWrite, before.size() + (named ? 1 : 0));  // the named file was there
+        QCOMPARE(bytes(readFile(target)), bytes(old));
+        QCOMPARE(entriesOf(fs::path(elsewhere.root())), before);
+    }
+
     // A signal that ends the program while its report is being written (the
-    // window leaves the four at their default action): the old report stays
+    // window leaves the five at their default action): the old report stays
     // whole and no new file is left beside it, the named new file of a file
     // system without unnamed ones included. With an unnamed one not even
     // SIGKILL leaves a file. The child writes until the signal comes; core
@@ -625,7 +666,7 @@ private slots:
         QTest::addColumn<QString>("signal");  // as `kill -s` takes it
         QTest::addColumn<bool>("named");
         for (const bool named : {false, true})
-            for (const char* signal : {"HUP", "INT", "QUIT", "TERM"})
+            for (const char* signal : {"HUP", "INT", "QUIT", "TERM", "ABRT"})
                 QTest::newRow(qPrintable(QStringLiteral("SIG%1, %2 new file").arg(signal, named ? "named" : "unnamed")))
                     << signal << named;
         QTest::newRow("SIGKILL, unnamed new file") << "KILL" << false;

@@ -1,6 +1,7 @@
 // Paths with their control characters made visible: every byte value alone,
 // the C1 controls and the line and paragraph separators as UTF-8, and the
-// valid characters whose bytes look like them, which must stay.
+// valid characters whose bytes look like them, which must stay; and text
+// made valid UTF-8, each byte that is not UTF-8 replaced.
 
 #include <QByteArrayView>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "scan/PathEscape.h"
+#include "scan/Utf8Text.h"
 
 namespace {
 
@@ -106,6 +108,38 @@ private slots:
         QVERIFY(appended == "kept" + escaped);
         if (QByteArrayView(raw).isValidUtf8())
             QVERIFY(QByteArrayView(written).isValidUtf8());
+    }
+
+    // Text made valid UTF-8 for the clipboard: U+FFFD for each byte that is
+    // no part of a valid character, every valid character as it is.
+    void validUtf8_data() {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QByteArray>("valid");
+        const QByteArray r = "\xEF\xBF\xBD";
+        QTest::newRow("ASCII") << QByteArray("plain text\r\n") << QByteArray("plain text\r\n");
+        QTest::newRow("Japanese and an emoji")
+            << QByteArray("日本語 \xF0\x9F\x98\x80") << QByteArray("日本語 \xF0\x9F\x98\x80");
+        QTest::newRow("not UTF-8, each byte") << QByteArray("bad\xff\xfe name") << "bad" + r + r + " name";
+        QTest::newRow("cut short, each byte") << QByteArray("cut\xE3\x81 日") << "cut" + r + r + " 日";
+        QTest::newRow("cut at the end") << QByteArray("end\xF0\x9F\x98") << "end" + r + r + r;
+        QTest::newRow("a lone continuation") << QByteArray("\x80x") << r + "x";
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF\xE0\x80\xAF") << r + r + r + r + r;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << r + r + r;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80\xF5") << r + r + r + r + r;
+        QTest::newRow("U+FFFD itself") << r << r;
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void validUtf8() {
+        QFETCH(QByteArray, raw);
+        QFETCH(QByteArray, valid);
+        QByteArray made;
+        forEachValidUtf8Piece(std::string_view(raw.constData(), static_cast<std::size_t>(raw.size())),
+                              [&](std::string_view piece) {
+                                  QVERIFY(!piece.empty());
+                                  made.append(piece.data(), static_cast<qsizetype>(piece.size()));
+                              });
+        QCOMPARE(made, valid);
+        QVERIFY(QByteArrayView(made).isValidUtf8());
     }
 };
 

@@ -2,6 +2,7 @@
 // and its order, writing the file, and the output step of a run through the
 // real window (save dialog, file in the scanned folder, clipboard, failures).
 
+#include <QByteArrayView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTest>
 #include <QToolButton>
 #include <array>
@@ -45,6 +47,8 @@ const std::string kLineEnd = "\r\n";
 const QString kSavedToFile = QStringLiteral("結果を保存しました！\n\r");
 const QString kSavedToClipboard = QStringLiteral("結果をクリップボードに保存しました！");
 const QString kStreamWriteError = QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.");
+const QString kClipboardTooLarge =
+    QStringLiteral("結果が大きすぎるため、クリップボードに保存できません（上限 128 MB）\nファイルに出力してください.");
 
 // Removes a tree entry when the test ends: the temporary folder cannot remove
 // names that are not UTF-8.
@@ -152,14 +156,26 @@ std::vector<std::string> reportLines(const std::string& report) {
 struct ClipboardTree {
     FixtureTree& tree;
     const std::string notUtf8 = "bad\xff\xfe";
+    const std::string cutShort = "cut\xe4\xb8 short";  // the first two bytes of "中"
     const std::string stray = "csi\x9b[1m";
     RemoveOnExit removeNotUtf8{tree, notUtf8};
+    RemoveOnExit removeCutShort{tree, cutShort};
     RemoveOnExit removeStray{tree, stray};
 
     explicit ClipboardTree(FixtureTree& fixture) : tree(fixture) {
         tree.file("日本語/f", 64 * KiB);
         tree.file(notUtf8 + "/f", 64 * KiB);
+        tree.file(cutShort + "/f", 64 * KiB);
         tree.file(stray + "/f", 64 * KiB);
+    }
+
+    // The report as the clipboard holds it: U+FFFD for each byte that is
+    // not UTF-8, every other byte as the file has it.
+    static QByteArray pasted(const std::string& report) {
+        QByteArray text = bytes(report);
+        text.replace("bad\xff\xfe", "bad\uFFFD\uFFFD");
+        text.replace("cut\xe4\xb8 short", "cut\uFFFD\uFFFD short");
+        return text;
     }
 
     // The same report written to the scanned folder by a run of `form`.
@@ -167,8 +183,8 @@ struct ClipboardTree {
         chooseOutput(form, 1);
         form.btnReRunClick();
         const std::string report = readFile(tree.path("quorl_result.txt"));
-        if (report.find("\xff\xfe") == std::string::npos || report.find("csi\\x9B[1m") == std::string::npos ||
-            report.find("日本語") == std::string::npos)
+        if (report.find("\xff\xfe") == std::string::npos || report.find("cut\xe4\xb8 short") == std::string::npos ||
+            report.find("csi\\x9B[1m") == std::string::npos || report.find("日本語") == std::string::npos)
             qFatal("the report lacks a name of the clipboard tree");
         return report;
     }
@@ -854,9 +870,9 @@ private slots:
             QVERIFY2(line.find_first_of("\r\n\x1b") == std::string::npos, line.c_str());
     }
 
-    // The clipboard holds the report file's very bytes, under both text
-    // types: Japanese names, a name that is not UTF-8 (kept as its bytes), a
-    // stray 0x9B byte (escaped), and nothing of the report's text decoded.
+    // The clipboard holds the report file's bytes made valid UTF-8, under
+    // both text types: Japanese names as they are, U+FFFD for each byte of
+    // a name that is not UTF-8 (or is cut short), a stray 0x9B byte escaped.
     void clipboardHoldsTheReportBytes() {
         FixtureTree tree;
         const ClipboardTree names(tree);
@@ -871,13 +887,16 @@ private slots:
         const QByteArray plain = data->data(QStringLiteral("text/plain"));
         const std::string report = names.reportFile(form);
         QCOMPARE(fake.errors, QStringList());
-        QCOMPARE(utf8, bytes(report));
-        QCOMPARE(plain, bytes(report));
+        QCOMPARE(utf8, ClipboardTree::pasted(report));
+        QVERIFY(QByteArrayView(utf8).isValidUtf8());
+        QCOMPARE(plain, utf8);
         QVERIFY(utf8.isSharedWith(plain));  // one buffer for both
     }
 
     // Other programs get those bytes from the clipboard for each text
-    // target. Needs an X server and xclip: the ClipboardX11 entry runs it.
+    // target, and they decode as UTF-8 with no error (a GTK field given one
+    // invalid byte pastes every Japanese character as "?"). Needs an X
+    // server and xclip: the ClipboardX11 entry runs it.
     void clipboardServedToOtherPrograms_data() {
         QTest::addColumn<QString>("target");
         QTest::newRow("UTF8_STRING") << QStringLiteral("UTF8_STRING");
@@ -905,7 +924,61 @@ private slots:
         // This process serves the selection: its events run while xclip reads.
         QTRY_VERIFY_WITH_TIMEOUT(paste.state() == QProcess::NotRunning, 20000);
         QCOMPARE(paste.exitCode(), 0);
-        QCOMPARE(paste.readAllStandardOutput(), bytes(report));
+        const QByteArray pasted = paste.readAllStandardOutput();
+        QCOMPARE(pasted, ClipboardTree::pasted(report));
+        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = strict.decode(pasted);
+        QVERIFY(!strict.hasError());
+        QVERIFY(text.contains(QStringLiteral("日本語")));
+        QVERIFY(text.contains(QStringLiteral("/bad\uFFFD\uFFFD\r\n")));
+    }
+
+    // A report larger than the clipboard's bound is refused with the box
+    // that says why, instead of taking all memory: the full paths of a deep
+    // chain grow with the square of its depth. A chain of long names is
+    // refused before the report is begun; one of control characters, whose
+    // escapes make the report four times the paths, as it is made. The
+    // finished run stays, the clipboard keeps what it held.
+    void clipboardRefusesAHugeReport_data() {
+        QTest::addColumn<std::string>("name");  // of each folder of the chain, as the export writes it
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("long names, 1100 deep: 150 MB") << std::string(250, 'd') << 1100 << true;
+        QTest::newRow("control characters, 1100 deep: 290 MB") << [] {
+            std::string name;
+            for (int i = 0; i < 120; ++i)
+                name += "\\u0001";
+            return name;
+        }() << 1100 << true;
+        QTest::newRow("long names, 300 deep: 11 MB") << std::string(250, 'd') << 300 << false;
+    }
+    void clipboardRefusesAHugeReport() {
+        QFETCH(std::string, name);
+        QFETCH(int, depth);
+        QFETCH(bool, refused);
+        FixtureTree tree;
+        std::string chain = "[1,2,{},[{\"name\":\"/deep\"}";
+        for (int i = 0; i < depth; ++i)
+            chain += ",[{\"name\":\"" + name + "\"}";
+        chain += std::string(static_cast<std::size_t>(depth) + 2, ']');
+        writeFile(tree.path("chain.json"), chain);
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        chooseOutput(form, 2);
+        form.openImport(tree.path("chain.json"));
+        QCOMPARE(form.resultTable().size(), std::size_t(depth + 1));
+        QVERIFY(form.lblFol->text().size() > 0);  // a complete run
+        verifyIdle(form);
+        if (refused) {
+            QCOMPARE(fake.errors, QStringList{kClipboardTooLarge});
+            QCOMPARE(fake.messages, QStringList());
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        } else {
+            QCOMPARE(fake.errors, QStringList());
+            QCOMPARE(fake.messages, QStringList{kSavedToClipboard});
+            QVERIFY(QGuiApplication::clipboard()->text().size() > 10'000'000);
+        }
     }
 
     // The report does not follow the list's order: sorted by size on screen,
