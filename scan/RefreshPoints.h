@@ -3,8 +3,9 @@
 // export in memory alike: the count line changes at the 101st file of a
 // folder; at every tenth finished folder the stars advance (0 to 10, then 0
 // again) and show with the count line, the events run and the walk sleeps
-// for a moment. `letEventsRun` is how the walk lets the events run (the
-// disk's walk lends out its reserve of descriptors meanwhile).
+// for a moment. Between them, the events still run wherever the host finds
+// them overdue (entryMet). `letEventsRun` is how the walk lets the events run
+// (the disk's walk lends out its reserve of descriptors meanwhile).
 
 #include <cstdint>
 
@@ -17,6 +18,7 @@ constexpr std::int32_t kFilesPerRefresh = 100;
 constexpr std::int32_t kVisitsPerProgress = 10;
 constexpr std::int32_t kMostStars = 10;
 constexpr int kProgressSleepMs = 10;
+constexpr std::int32_t kFilesPerClockCheck = 16;  // files between two looks at the host's clock
 
 // A file was counted in a folder; `filesSinceRefresh` is that folder's own.
 template <class LetEventsRun>
@@ -41,6 +43,19 @@ void folderFinished(RunFigures& figures, ScanHost& host, LetEventsRun letEventsR
     host.showCountLine(figures.FolderCount, figures.FileCount);
     letEventsRun();
     host.sleepMs(kProgressSleepMs);
+}
+
+// An entry of a folder was met, before it is counted or entered: going down
+// a chain no folder finishes, and a long listing of subfolders may hold no
+// file, so the host is asked whether events are overdue at every folder met
+// and every kFilesPerClockCheck files (`filesSinceCheck` is the walk's own).
+template <class LetEventsRun>
+void entryMet(std::int32_t& filesSinceCheck, bool isFolder, ScanHost& host, LetEventsRun letEventsRun) {
+    if (!isFolder && ++filesSinceCheck < kFilesPerClockCheck)
+        return;
+    filesSinceCheck = 0;
+    if (host.eventsOverdue())
+        letEventsRun();
 }
 
 }  // namespace refresh

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "SteppingClock.h"
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "cli/ReportHost.h"
@@ -450,6 +452,57 @@ private slots:
         QVERIFY(form.run().showsImport());
         QVERIFY(form.history().folders().empty());
         QVERIFY(prompts.errors.isEmpty());
+    }
+
+    // Stop while an export is walked in the window, on the way down a chain
+    // where no folder finishes and no refresh point comes: its events run as
+    // they fall overdue, as on the disk, and the abort button, Esc and the
+    // exit button each stop it there. No folder begins afterwards, the open
+    // ones finish their listing, and the run ends as aborted.
+    void stopDuringTheWalk_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("abort button") << "abort button";
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("exit button") << "exit button";
+    }
+    void stopDuringTheWalk() {
+        QFETCH(QString, action);
+        constexpr int kDepth = 2000;
+        QTemporaryDir dir;
+        const std::string file = writeExport(dir, "chain.json", chainExport(kDepth));
+        TquorlForm form;
+        FakePrompts prompts;
+        form.setPrompts(&prompts);
+        SteppingClock clock;  // each look at the clock costs a pump interval: events fall overdue
+        form.scanHost().setClock(clock);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        std::int32_t foldersAtTheStop = -1;
+        form.setEventPumpHook([&] {
+            if (!form.run().running() || foldersAtTheStop >= 0 || form.run().figures().FolderCount < 100)
+                return;
+            foldersAtTheStop = form.run().figures().FolderCount;
+            if (action == QLatin1String("abort button"))
+                form.btnAbort->click();
+            else if (action == QLatin1String("Esc"))
+                QTest::keyClick(form.ListView1, Qt::Key_Escape);
+            else
+                form.btnExit->click();
+        });
+        form.openImport(file);
+        form.setEventPumpHook({});
+
+        QVERIFY2(foldersAtTheStop > 0 && foldersAtTheStop < kDepth, QByteArray::number(foldersAtTheStop));
+        QCOMPARE(form.run().figures().FolderCount, foldersAtTheStop);
+        // Every folder below the root holds its file before its subfolder.
+        QCOMPARE(form.lblInfo->text(), abortedLine(foldersAtTheStop, foldersAtTheStop - 1));
+        QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
+        QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(foldersAtTheStop));
+        for (std::size_t i = 0; i < form.resultTable().size(); ++i)
+            QCOMPARE(form.resultTable().subItem(i, 1), QStringLiteral("quorl... OK"));
+        QCOMPARE(form.isVisible(), action != QLatin1String("exit button"));
+        verifyIdle(form, StartedFrom::ToolBar);
     }
 
     // --report --import writes the export's report; a bad export or a file
