@@ -78,11 +78,13 @@ std::unique_ptr<ScanRun> walkImport(std::shared_ptr<const ImportTree> tree, Impo
     return run;
 }
 
-std::unique_ptr<ScanRun> walkDisk(const std::string& folder) {
+std::unique_ptr<ScanRun> walkDisk(const std::string& folder, const CountingRules& counting = {}) {
     auto run = std::make_unique<ScanRun>();
     ReportHost host(*run, false, [] { return false; });
     run->start(folder);
-    run->walk(host, WalkRequest{});
+    WalkRequest request;
+    request.counting = counting;
+    run->walk(host, request);
     run->finish();
     run->end();
     return run;
@@ -212,8 +214,9 @@ void addGoodExports() {
     QTest::addColumn<int>("files");
     QTest::newRow("root alone") << QByteArray::fromStdString(json("[1,0,{},[{'name':'/r'}]]"))
                                 << QStringList{"0 /r 0 0"} << 0;
+    // A "dsize" left out is 0: the tools leave it out when it is 0 (a sparse file).
     QTest::newRow("export's order, dsize missing") << QByteArray::fromStdString(kSmall)
-                                                   << QStringList{"0 /nowhere/r 2103 6608", "1 /nowhere/r/z 2000 2000",
+                                                   << QStringList{"0 /nowhere/r 2103 4608", "1 /nowhere/r/z 2000 0",
                                                                   "1 /nowhere/r/a 3 512", "2 /nowhere/r/a/m 3 512"}
                                                    << 3;
     // ncdu 2 adds keys; any key of any type is passed over, in the
@@ -227,12 +230,26 @@ void addGoodExports() {
                "'o':{}},\n"
                " [{'name':'boot','dev':40,'excluded':'othfs'}],\n"
                " {'name':'sl','asize':2,'notreg':true}]]"))
-        << QStringList{"0 / 22 8194", "1 /boot 0 0"} << 3;
+        << QStringList{"0 / 22 8192", "1 /boot 0 0"} << 3;
+    // What the tool left out by a pattern (or a firm link, or a reason not
+    // known) is not counted, nor anything below it, as a scan with the same
+    // pattern leaves it out; a folder on another or a kernel file system is
+    // a folder with nothing in it, also as an entry alone (ncdu 2 writes it so).
+    QTest::newRow("excluded entries")
+        << QByteArray::fromStdString(
+               json("[1,2,{},[{'name':'/r'},{'name':'a','asize':3,'dsize':4096},\n"
+                    " {'name':'p.log','excluded':'pattern'},{'name':'fl','excluded':'frmlnk'},\n"
+                    " {'name':'odd','asize':7,'excluded':'whatever'},\n"
+                    " [{'name':'left.log','excluded':'pattern'},{'name':'in','asize':5},[{'name':'deeper'}]],\n"
+                    " {'name':'mnt','dev':9,'excluded':'otherfs'},{'name':'proc','excluded':'kernfs'},\n"
+                    " [{'name':'old','excluded':'othfs'}],{'name':'n','excluded':5,'asize':1}]]"))
+        << QStringList{"0 /r 4 4096", "1 /r/mnt 0 0", "1 /r/proc 0 0", "1 /r/old 0 0"} << 2;
     // Sums past 2^64 stay exact, as a scan's do.
-    QTest::newRow("past 64 bits") << QByteArray::fromStdString(
-                                         json("[1,2,{},[{'name':'/r'},{'name':'a','asize':18446744073709551615},\n"
-                                              "                {'name':'b','asize':18446744073709551615,'dsize':0}]]"))
-                                  << QStringList{"0 /r 36893488147419103230 18446744073709551615"} << 2;
+    QTest::newRow("past 64 bits") << QByteArray::fromStdString(json(
+                                         "[1,2,{},[{'name':'/r'},"
+                                         "{'name':'a','asize':18446744073709551615,'dsize':18446744073709551615},\n"
+                                         "                {'name':'b','asize':18446744073709551615,'dsize':1}]]"))
+                                  << QStringList{"0 /r 36893488147419103230 18446744073709551616"} << 2;
     // Names keep their bytes: escapes decoded, raw bytes (not UTF-8) kept.
     QTest::newRow("names' bytes")
         << QByteArray::fromStdString(
@@ -286,7 +303,7 @@ private slots:
         QVERIFY(parsed.tree);
         const auto limited = walkImport(parsed.tree, ImportTree::kRoot, 1, true);
         QCOMPARE(rowsOf(*limited),
-                 (QStringList{"0 /nowhere/r 2103 6608", "1 /nowhere/r/z 2000 2000", "1 /nowhere/r/a 3 512"}));
+                 (QStringList{"0 /nowhere/r 2103 4608", "1 /nowhere/r/z 2000 0", "1 /nowhere/r/a 3 512"}));
         QCOMPARE(limited->figures().FolderCount, 4);
         const ImportTree::Folder a = parsed.tree->child(ImportTree::kRoot, "a");
         QVERIFY(a != ImportTree::kNoFolder);
@@ -303,10 +320,11 @@ private slots:
         QVERIFY(parsed.tree);
         RecordingListener listener;
         parsed.tree->replay(ImportTree::kRoot, listener);
-        QCOMPARE(listener.events, (QStringList{"[/nowhere/r", "f 100 4096", "[z", "g 2000 2000", "]", "[a", "[m",
+        QCOMPARE(listener.events, (QStringList{"[/nowhere/r", "f 100 4096", "[z", "g 2000 0", "]", "[a", "[m",
                                                "h 3 512", "]", "]", "]"}));
-        // Folders the tool did not read are told so; the reason of a file,
-        // or of another kind, is passed over.
+        // Folders the tool did not read are told so; an entry it left out
+        // by a pattern is not told at all; a reason of another kind is
+        // passed over.
         const Parsed marked = parse(
             exportOf(json("[{'name':'/'},[{'name':'proc','excluded':'kernfs'}],[{'name':'mnt','excluded':'othfs'}],"
                           "[{'name':'root','read_error':true}],[{'name':'tmp','read_error':false,'excluded':5}],"
@@ -315,7 +333,7 @@ private slots:
         RecordingListener readings;
         marked.tree->replay(ImportTree::kRoot, readings);
         QCOMPARE(readings.events, (QStringList{"[/", "[proc (kernel)", "]", "[mnt (other file system)", "]",
-                                               "[root (unreadable)", "]", "[tmp", "]", "f 0 0", "]"}));
+                                               "[root (unreadable)", "]", "[tmp", "]", "]"}));
         RecordingListener below;
         parsed.tree->replay(parsed.tree->child(ImportTree::kRoot, "a"), below);
         QCOMPARE(below.events, (QStringList{"[/nowhere/r/a", "[m", "h 3 512", "]", "]"}));
@@ -336,18 +354,28 @@ private slots:
     void matchesScan_data() {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<bool>("withLink");
-        QTest::newRow("ncdu") << "ncdu" << false;
-        QTest::newRow("ncdu, a symbolic link") << "ncdu" << true;
-        QTest::newRow("gdu") << "gdu" << false;
-        QTest::newRow("gdu, a symbolic link") << "gdu" << true;
+        QTest::addColumn<bool>("withSparse");
+        QTest::addColumn<QString>("exclude");  // a pattern given to the tool and to the scan alike
+        for (const char* tool : {"ncdu", "gdu"}) {
+            QTest::addRow("%s", tool) << tool << false << false << "";
+            QTest::addRow("%s, a symbolic link", tool) << tool << true << false << "";
+            QTest::addRow("%s, a sparse file", tool) << tool << false << true << "";
+        }
+        QTest::newRow("ncdu, --exclude *.log") << "ncdu" << false << false << "*.log";
+        QTest::newRow("ncdu, all of it") << "ncdu" << true << true << "*.log";
     }
 
     // An export of a tree made by ncdu or gdu gives the rows, counts and sums
-    // of a scan of that tree. Space on disk is compared only without the
-    // link: the tools give a link no "dsize", so its bytes count there.
+    // of a scan of that tree that counts the blocks in use (as the tools'
+    // "dsize" does): a sparse file counts what it takes, with the "dsize" the
+    // tools leave out when it is 0; a symbolic link, to which they give none,
+    // counts its blocks, none; what the tool excluded by a pattern counts as
+    // nothing, as in a scan with that pattern.
     void matchesScan() {
         QFETCH(QString, tool);
         QFETCH(bool, withLink);
+        QFETCH(bool, withSparse);
+        QFETCH(QString, exclude);
         const QString program = QStandardPaths::findExecutable(tool);
         if (program.isEmpty())
             QSKIP(qPrintable(tool + QStringLiteral(" is not installed")));
@@ -358,20 +386,31 @@ private slots:
         tree.file("a/big", 100000);
         tree.folder("c");
         tree.file("sp ace/日本語", 4097);
+        tree.file("a/x.log", 700);
+        tree.file("old.log/inner/y", 900);
         std::filesystem::create_hard_link(tree.path("one"), tree.path("a/hard"));
         if (withLink)
             tree.symlink("a/link", "../one");
+        if (withSparse)
+            tree.file("a/sparse", std::uint64_t{1} << 30);
+        QStringList arguments{QStringLiteral("-o"), QStringLiteral("-")};
+        CountingRules counting;
+        counting.allocationFigure = AllocationFigure::Blocks;
+        if (!exclude.isEmpty()) {
+            arguments << QStringLiteral("--exclude") << exclude;
+            counting.excludedNames.push_back(exclude.toStdString());
+        }
         QProcess process;
-        process.start(program, {QStringLiteral("-o"), QStringLiteral("-"), QString::fromStdString(tree.root())});
+        process.start(program, arguments << QString::fromStdString(tree.root()));
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
         const Parsed parsed = parse(process.readAllStandardOutput().toStdString(), 1 << 20);
         QVERIFY2(parsed.tree, parsed.error.c_str());
 
         const auto imported = walkImport(parsed.tree);
-        const auto scanned = walkDisk(tree.root());
-        QStringList importedRows = rowsOf(*imported, !withLink);
-        QStringList scannedRows = rowsOf(*scanned, !withLink);
+        const auto scanned = walkDisk(tree.root(), counting);
+        QStringList importedRows = rowsOf(*imported);
+        QStringList scannedRows = rowsOf(*scanned);
         QCOMPARE(importedRows.size(), scannedRows.size());
         QCOMPARE(importedRows.first(), scannedRows.first());  // the root first, under its path
         importedRows.sort();
@@ -380,8 +419,9 @@ private slots:
         QCOMPARE(imported->figures().FolderCount, scanned->figures().FolderCount);
         QCOMPARE(imported->figures().FileCount, scanned->figures().FileCount);
         QCOMPARE(imported->figures().TotalBytes, scanned->figures().TotalBytes);
-        if (!withLink)
-            QCOMPARE(imported->figures().TotalAlloc, scanned->figures().TotalAlloc);
+        QCOMPARE(imported->figures().TotalAlloc, scanned->figures().TotalAlloc);
+        if (withSparse)
+            QVERIFY(imported->figures().TotalAlloc < double(std::uint64_t{1} << 30));
     }
 
     // The window shows an export as a finished run: its root on the folder
@@ -398,7 +438,7 @@ private slots:
         QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r"));
         QCOMPARE(form.statusPanelText(0), QStringLiteral("取込元　usage.json"));
         QCOMPARE(form.lblInfo->text(), informationLine(4, 3, 2103));
-        QCOMPARE(form.lblFol->text(), diskSizeLine(6608));
+        QCOMPARE(form.lblFol->text(), diskSizeLine(4608));
         QCOMPARE(form.resultTable().caption(1), std::string("/nowhere/r/z"));
         QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
         verifyIdle(form, StartedFrom::ToolBar);
@@ -523,8 +563,8 @@ private slots:
         auto [status, text] = run({"--report", "--import", good, "--format", "tsv", "--level", "1"});
         QCOMPARE(status, 0);
         // The report's own path order, as for a scan.
-        QCOMPARE(text, QStringLiteral("2103\t6608\t100.00\t0\t/nowhere/r\n3\t512\t0.00\t1\t/nowhere/r/a\n"
-                                      "2000\t2000\t97.38\t1\t/nowhere/r/z\n"));
+        QCOMPARE(text, QStringLiteral("2103\t4608\t100.00\t0\t/nowhere/r\n3\t512\t0.00\t1\t/nowhere/r/a\n"
+                                      "2000\t0\t97.38\t1\t/nowhere/r/z\n"));
         std::tie(status, text) = run({"--report", "--import", good});
         QCOMPARE(status, 0);
         QVERIFY(text.contains(QStringLiteral("取込元　good.json\r\n")));
@@ -558,8 +598,8 @@ private slots:
         QCOMPARE(status, 0);
         std::tie(status, text) = run({"--report", "--import", again, "--format", "tsv", "--level", "1"});
         QCOMPARE(status, 0);
-        QCOMPARE(text, QStringLiteral("2103\t6608\t100.00\t0\t/nowhere/r\n3\t512\t0.00\t1\t/nowhere/r/a\n"
-                                      "2000\t2000\t97.38\t1\t/nowhere/r/z\n"));
+        QCOMPARE(text, QStringLiteral("2103\t4608\t100.00\t0\t/nowhere/r\n3\t512\t0.00\t1\t/nowhere/r/a\n"
+                                      "2000\t0\t97.38\t1\t/nowhere/r/z\n"));
     }
 };
 
