@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "scan/WalkRequest.h"
+
 struct CommandLine;
 struct NcduImport;
 
@@ -13,6 +15,10 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int runWithoutWindow(const CommandLine& command);
+
+// The options of every walk the report makes, from the command line (level,
+// depth limit, one file system, what is counted and how).
+WalkRequest walkRequest(const CommandLine& command);
 
 // Said on standard error when there is no display for the window, with why
 // ("DISPLAY and WAYLAND_DISPLAY are unset"); status 1.
