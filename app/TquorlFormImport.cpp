@@ -50,6 +50,7 @@ void TquorlForm::RunImport(std::shared_ptr<const ImportTree> tree, ImportTree::F
         return;
     const std::string path = tree->path(folder);
     showFolderPath(path);
+    history_.leave();  // an export's view is no folder of the history
     tableModel_->resetAround([&] { run_.startImport(tree, folder, file); });
     SortSign.fill(1);
     lblFol->clear();

@@ -136,14 +136,6 @@ std::int64_t secondsNow() {
         .count();
 }
 
-// The walk's options from the command line.
-WalkRequest walkRequest(const CommandLine& command) {
-    return WalkRequest{.level = command.level,
-                       .depthLimitOn = [on = command.depthLimit] { return on; },
-                       .oneFileSystem = command.oneFileSystem,
-                       .counting = command.counting};
-}
-
 // How a run begins: on a folder, or on an export read before.
 using RunStart = std::function<void(ScanRun&)>;
 
@@ -270,6 +262,13 @@ int reportCommand(const CommandLine& command) {
 }
 
 }  // namespace
+
+WalkRequest walkRequest(const CommandLine& command) {
+    return WalkRequest{.level = command.level,
+                       .depthLimitOn = [on = command.depthLimit] { return on; },
+                       .oneFileSystem = command.oneFileSystem,
+                       .counting = command.counting};
+}
 
 int runWithoutWindow(const CommandLine& command) {
     switch (command.mode) {

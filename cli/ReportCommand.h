@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "scan/WalkRequest.h"
+
 struct CommandLine;
 struct NcduImport;
 
@@ -17,6 +19,10 @@ int runWithoutWindow(const CommandLine& command);
 // Said on standard error when memory ran out (std::bad_alloc), whatever the
 // program was doing; status 1. It needs no memory of its own.
 int outOfMemory();
+
+// The options of every walk the report makes, from the command line (level,
+// depth limit, one file system, what is counted and how).
+WalkRequest walkRequest(const CommandLine& command);
 
 // Said on standard error when there is no display for the window, with why
 // ("DISPLAY and WAYLAND_DISPLAY are unset"); status 1.

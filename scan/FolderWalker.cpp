@@ -8,12 +8,6 @@
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 
-namespace {
-
-constexpr std::int32_t kFilesPerClockCheck = 16;  // files between two looks at the host's clock
-
-}  // namespace
-
 FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table)
     : host_(host), figures_(figures), table_(table) {}
 
@@ -67,7 +61,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         const std::size_t top = visits_.size() - 1;
         Visit& visit = visits_[top];
         if (platform::nextEntry(visit.folder, visit.place, bufferOf(top), entry)) {
-            letOverdueEventsRun(entry.isFolder);
+            refresh::entryMet(filesSinceClockCheck_, entry.isFolder, host_);
             if (!request_.counting.excludedNames.empty() && request_.counting.excludes(entry.name.data()))
                 continue;
             if (!entry.isFolder)
@@ -194,7 +188,7 @@ bool FolderWalker::suspendOuterVisits() {
             continue;
         suspendVisit(i);
         any = true;
-        letOverdueEventsRun(true);
+        refresh::entryMet(filesSinceClockCheck_, true, host_);  // a folder given back counts as one met
     }
     return any;
 }
@@ -225,18 +219,6 @@ void FolderWalker::resumeTopVisit(platform::FolderHandle& child) {
 void FolderWalker::runOutOfDescriptors() {
     ranOutOfDescriptors_ = true;
     figures_.Running = false;
-}
-
-// Between refresh points, events still run once the host finds them
-// overdue: going down a chain no folder finishes, and a long listing of
-// subfolders (or one read on after an abort) may hold no file. A folder
-// (met, or given back) asks every time, files every kFilesPerClockCheck.
-void FolderWalker::letOverdueEventsRun(bool folderStep) {
-    if (!folderStep && ++filesSinceClockCheck_ < kFilesPerClockCheck)
-        return;
-    filesSinceClockCheck_ = 0;
-    if (host_.eventsOverdue())
-        host_.letEventsRun();
 }
 
 // A folder that is not to be read (see readingOf) is visited as one that

@@ -102,7 +102,6 @@ private:
     bool suspendOuterVisits();
     void resumeTopVisit(platform::FolderHandle& child);
     void runOutOfDescriptors();
-    void letOverdueEventsRun(bool folderStep);
     void countFile(Visit& visit, const platform::FolderEntry& entry);
     bool isLaterLink(const platform::FolderEntry& entry);
     void endVisit(Visit& visit);

@@ -19,6 +19,7 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, std::
     request_ = &request;
     rootPath_ = tree.path(folder);
     visits_.clear();
+    filesSinceClockCheck_ = 0;
 
     ImportTree::Cursor cursor(tree, folder);
     ImportTree::Entry entry;
@@ -27,6 +28,7 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, std::
     while (cursor.next(entry)) {
         switch (entry.kind) {
             case ImportTree::Entry::FolderBegins:
+                refresh::entryMet(filesSinceClockCheck_, true, host_);
                 // A visit begun after a stop request does nothing at all.
                 if (host_.isRunning())
                     beginVisit(entry, entry.name, visits_.back().depth + 1);
@@ -34,6 +36,7 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, std::
                     cursor.skipFolder(entry.folder);
                 break;
             case ImportTree::Entry::File:
+                refresh::entryMet(filesSinceClockCheck_, false, host_);
                 countFile(entry.name, entry.bytes, entry.alloc);
                 break;
             case ImportTree::Entry::FolderEnds: {

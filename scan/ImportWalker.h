@@ -1,7 +1,8 @@
 #pragma once
 // The walk of a folder read from an export (ImportTree), in the export's
 // order: the same counts, sums, rows and refresh points as FolderWalker's
-// walk of the disk, and the same answer to a stop request, with no disk read.
+// walk of the disk, events run where they fall overdue as there, and the same
+// answer to a stop request, with no disk read.
 
 #include <cstdint>
 #include <vector>
@@ -54,4 +55,5 @@ private:
     const WalkRequest* request_ = nullptr;
     std::string rootPath_;
     std::vector<Visit> visits_;
+    std::int32_t filesSinceClockCheck_ = 0;
 };

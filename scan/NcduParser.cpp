@@ -187,7 +187,10 @@ bool NcduParser::parseTree() {
         markHere();
         if (peek() == ']') {
             take();
-            tree_.endFolder();
+            if (leftOutFolders_ > 0)
+                --leftOutFolders_;
+            else
+                tree_.endFolder();
             continue;
         }
         if (!expect(',', "\",\" or \"]\""))
@@ -223,9 +226,9 @@ bool NcduParser::parseEntry(bool isFolder, bool isRoot) {
     take();  // the "{"
     bool named = false;
     std::uint64_t bytes = 0;
-    std::uint64_t alloc = 0;
-    bool allocGiven = false;
+    std::uint64_t alloc = 0;  // none given: 0, as the tools leave it out when it is 0
     FolderReading reading = FolderReading::Read;
+    bool leftOut = false;
     skipBlanks();
     if (peek() == '}') {
         take();
@@ -247,9 +250,8 @@ bool NcduParser::parseEntry(bool isFolder, bool isRoot) {
             } else if (key_ == "dsize") {
                 if (!parseWholeNumber(alloc, "\"dsize\""))
                     return false;
-                allocGiven = true;
             } else if (key_ == "excluded") {
-                if (!parseExcluded(reading))
+                if (!parseExcluded(reading, leftOut))
                     return false;
             } else if (key_ == "read_error") {
                 if (!parseReadError(reading))
@@ -273,19 +275,32 @@ bool NcduParser::parseEntry(bool isFolder, bool isRoot) {
         markColumn_ = entryColumn;
         return fail("an entry without a \"name\"");
     }
-    if (!isFolder) {
-        tree_.addFile(name_, bytes, allocGiven ? alloc : bytes);
+    // What the tool left out by a pattern is not counted at all, as a scan
+    // with that pattern counts it, and nothing below it either.
+    if (leftOutFolders_ > 0 || (leftOut && !isRoot)) {
+        leftOutFolders_ += isFolder ? 1 : 0;
+        return true;
+    }
+    // A folder the tool did not read may come as an entry alone (ncdu 2):
+    // it is a folder with nothing in it all the same.
+    const bool unreadFolder = reading == FolderReading::OtherFileSystem || reading == FolderReading::KernelFileSystem;
+    if (!isFolder && !unreadFolder) {
+        tree_.addFile(name_, bytes, alloc);
         return true;
     }
     if (tree_.folderCount() >= ImportTree::kNoFolder - 1)
         return fail("more folders than can be shown");
     tree_.beginFolder(name_, reading);
+    if (!isFolder)
+        tree_.endFolder();
     return true;
 }
 
-// "excluded": why the tool did not read a folder. Only the other and the
-// kernel's file systems are told on; a value of another kind is passed over.
-bool NcduParser::parseExcluded(FolderReading& reading) {
+// "excluded": why the tool did not read an entry. A folder on another or a
+// kernel file system was met and not read; any other reason ("pattern", a
+// firm link, one not known) means the entry was left out, as ncdu reads it.
+// A value that is not a string is passed over.
+bool NcduParser::parseExcluded(FolderReading& reading, bool& leftOut) {
     if (peek() != '"')
         return skipValue();
     std::string why;
@@ -295,6 +310,8 @@ bool NcduParser::parseExcluded(FolderReading& reading) {
         reading = FolderReading::OtherFileSystem;
     else if (why == "kernfs")
         reading = FolderReading::KernelFileSystem;
+    else
+        leftOut = true;
     return true;
 }
 

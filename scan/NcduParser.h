@@ -4,11 +4,15 @@
 //
 // The export: [1, minor, {metadata}, [{root}, [{folder}, ...], {file}, ...]].
 // A folder is an array whose first element is its entry, a file is an entry
-// alone. Of an entry only "name", "asize" (the bytes it holds) and "dsize"
-// (the space it takes; "asize" when missing) are read, and of a folder
-// whether the tool read it ("excluded": "othfs" or "kernfs", "read_error":
-// true); every other key, of any type, is passed over. The parser keeps its own stack: no nesting can
-// exhaust the call stack.
+// alone. Of an entry only "name", "asize" (the bytes it holds), "dsize" (the
+// space it takes; 0 when missing, as ncdu reads it: the tools leave a 0 out)
+// and "excluded" are read, and of a folder whether the tool could read it
+// ("read_error": true); every other key, of any type, is passed over. An
+// entry excluded as on another or a kernel file system ("othfs", "otherfs",
+// "kernfs") is a folder with nothing in it, also when it comes as an entry
+// alone; one excluded for any other reason ("pattern", "frmlnk") is left out
+// with all below it, as a scan with that pattern leaves it out. The parser
+// keeps its own stack: no nesting can exhaust the call stack.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +58,7 @@ private:
     bool skipLiteral();
     bool skipValue();
     bool checkName(std::string_view name, bool isRoot);
-    bool parseExcluded(FolderReading& reading);
+    bool parseExcluded(FolderReading& reading, bool& leftOut);
     bool parseReadError(FolderReading& reading);
 
     Read read_;
@@ -71,7 +75,8 @@ private:
     std::uint64_t markOffset_ = 0;
     std::uint64_t markLine_ = 1;
     std::uint64_t markColumn_ = 1;
-    std::string name_;  // reused for every entry
+    std::uint64_t leftOutFolders_ = 0;  // open folders that were left out (see parseExcluded)
+    std::string name_;                  // reused for every entry
     std::string key_;
     std::string error_;
 };

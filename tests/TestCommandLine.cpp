@@ -27,6 +27,8 @@
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "app/UnreachableDisplayGuard.h"
+#include "cli/CommandLine.h"
+#include "cli/ReportCommand.h"
 #include "platform/FolderBrowse.h"
 #include "platform/LocaleSeparators.h"
 #include "platform/PathClean.h"
@@ -194,6 +196,17 @@ bool holdWhen(QProcess& process, const std::function<bool()>& ready) {
         QThread::usleep(200);
     }
     return false;
+}
+
+// The command line the program makes of `arguments` (after its name).
+CommandLine parsed(const QStringList& arguments) {
+    std::vector<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(argument.toUtf8());
+    std::vector<const char*> argv{"pelnaro"};
+    for (const QByteArray& argument : bytes)
+        argv.push_back(argument.constData());
+    return parseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
 }  // namespace
@@ -1048,6 +1061,48 @@ private slots:
         const QString expected = oneFileSystem ? QStringLiteral("%1 0 3").arg(outside)
                                                : QStringLiteral("%1 %2 4").arg(outside + inside).arg(inside);
         QCOMPARE(seen, expected);
+    }
+
+    // What the command line asks of the walk reaches the request every walk
+    // of the report is given, without a mount or root rights: -x as one file
+    // system (the mount tests above skip for an ordinary user), the level
+    // with the depth limit, and what is counted and how.
+    void optionsReachTheWalk_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("none") << QStringList{} << "level 0 limit off, all file systems, every link, rounded";
+        QTest::newRow("-x") << QStringList{"-x"} << "level 0 limit off, one file system, every link, rounded";
+        QTest::newRow("--one-file-system")
+            << QStringList{"--one-file-system"} << "level 0 limit off, one file system, every link, rounded";
+        QTest::newRow("-x among others") << QStringList{"--level", "3", "-x", "--format", "tsv"}
+                                         << "level 3 limit on, one file system, every link, rounded";
+        QTest::newRow("--level") << QStringList{"--level", "2"}
+                                 << "level 2 limit on, all file systems, every link, rounded";
+        QTest::newRow("counting") << QStringList{"--count-links", "once", "--disk-usage", "blocks"}
+                                  << "level 0 limit off, all file systems, links once, blocks";
+        QTest::newRow("--exclude") << QStringList{"--exclude", "*.o", "--exclude", "tmp"}
+                                   << "level 0 limit off, all file systems, every link, rounded, without *.o tmp";
+    }
+    void optionsReachTheWalk() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, request);
+        const CommandLine command = parsed(QStringList{"--report"} + options + QStringList{"/"});
+        QCOMPARE(command.error, QString());
+        QCOMPARE(command.mode, CommandMode::Report);
+        const WalkRequest walk = walkRequest(command);
+        QString seen = QStringLiteral("level %1 limit %2, %3, %4, %5")
+                           .arg(walk.level)
+                           .arg(walk.depthLimitOn && walk.depthLimitOn() ? "on" : "off")
+                           .arg(walk.oneFileSystem ? "one file system" : "all file systems")
+                           .arg(walk.counting.countsLinksOnce() ? "links once" : "every link")
+                           .arg(walk.counting.allocationFigure == AllocationFigure::Blocks ? "blocks" : "rounded");
+        if (!walk.counting.excludedNames.empty()) {
+            seen += QStringLiteral(", without");
+            for (const std::string& pattern : walk.counting.excludedNames)
+                seen += QStringLiteral(" ") + QString::fromStdString(pattern);
+        }
+        QCOMPARE(seen, request);
+        QVERIFY(walk.listener == nullptr);
     }
 
     // A proc and a sysfs mounted inside the tree are listed as empty folders,

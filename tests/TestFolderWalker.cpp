@@ -2,6 +2,10 @@
 // show and can act at an event pump: sums with allocation rounding, rows and
 // their phases, the depth limit, the refresh points, abort, folders that vanish
 // during the walk, trees deeper than the path limit, and links.
+//
+// The tables of order, refresh points, abort and depth limit run over both
+// walkers: the disk's, and the walk of the same tree's export in memory (the
+// program's own export of the fixture, read back), so the two keep one rule.
 
 #include <QProcess>
 #include <QTest>
@@ -18,7 +22,11 @@
 #include "DescriptorSqueeze.h"
 #include "FixtureTree.h"
 #include "MountedFileSystem.h"
+#include "report/NcduExport.h"
 #include "scan/FolderWalker.h"
+#include "scan/ImportTree.h"
+#include "scan/ImportWalker.h"
+#include "scan/NcduParser.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
@@ -35,10 +43,16 @@ public:
     explicit RecordingHost(RunFigures& state) : state_(state) {}
 
     bool limitOn = false;  // the depth limit's switch, asked as each folder is entered
+    bool overdue = false;  // events are always overdue: every look is recorded ("overdue") and pumps
     QStringList calls;
     std::function<void()> atPump;
 
     bool isRunning() override { return state_.Running; }
+    bool eventsOverdue() override {
+        if (overdue)
+            calls << QStringLiteral("overdue");
+        return overdue;
+    }
     void showCountLine(std::int32_t folders, std::int32_t files) override {
         calls << QStringLiteral("count %1 %2").arg(folders).arg(files);
     }
@@ -54,22 +68,98 @@ private:
     RunFigures& state_;
 };
 
+// Which walker a table's row runs: the disk's, or an export's in memory.
+enum class Walker { Disk, Export };
+
+// The tables over both walkers have the walker as their first column.
+void addWalkerColumn() {
+    QTest::addColumn<int>("walker");
+}
+QTestData& newRow(Walker walker, const char* tag) {
+    return QTest::addRow("%s: %s", walker == Walker::Disk ? "disk" : "export", tag) << static_cast<int>(walker);
+}
+// A test with no table of its own, run once over each walker.
+void addBothWalkers() {
+    addWalkerColumn();
+    for (const Walker walker : {Walker::Disk, Walker::Export})
+        newRow(walker, "the walk");
+}
+Walker fetchWalker() {
+    QFETCH(int, walker);
+    return static_cast<Walker>(walker);
+}
+
+// A host that runs no events: for writing an export.
+class QuietHost : public ScanHost {
+public:
+    bool isRunning() override { return true; }
+    void showCountLine(std::int32_t, std::int32_t) override {}
+    void showProgress(std::int32_t) override {}
+    void letEventsRun() override {}
+    void sleepMs(int) override {}
+};
+
+// The folder at `path` written as the program's ncdu export, in the order its
+// walk met every entry, and read back into a tree; none when that failed.
+std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t cluster) {
+    std::string text;
+    NcduExport sink(
+        [&](std::string_view piece) {
+            text.append(piece);
+            return true;
+        },
+        NcduHeader{"test", "1", 0});
+    RunFigures figures;
+    figures.Running = true;
+    QuietHost host;
+    ResultTable table;
+    FolderWalker walker(host, figures, table);
+    double bytes = 0.0;
+    double alloc = 0.0;
+    WalkRequest request;
+    request.listener = &sink;
+    if (!walker.scanFolder(path, 0, request, cluster, bytes, alloc) || !sink.complete())
+        return nullptr;
+    auto tree = std::make_shared<ImportTree>();
+    std::size_t at = 0;
+    NcduParser parser(
+        [&](char* into, std::size_t room) {
+            const std::size_t count = std::min(room, text.size() - at);
+            std::copy_n(text.data() + at, count, into);
+            at += count;
+            return count;
+        },
+        *tree);
+    return parser.parse() ? tree : nullptr;
+}
+
 // One walker with its own run state (a run in progress) and result table.
 struct Walk {
+    Walker source = Walker::Disk;
     RunFigures state;
     RecordingHost host{state};
     ResultTable table;
     FolderWalker walker{host, state, table};
+    std::vector<ImportTree::Folder> exportedFolders;
+    ImportWalker exportWalker{host, state, table, exportedFolders};
     bool oneFileSystem = false;
     double bytes = -1.0;
     double alloc = -1.0;
 
-    Walk() { state.Running = true; }
+    explicit Walk(Walker from = Walker::Disk) : source(from) { state.Running = true; }
 
+    // The export walker walks the export of `path` as it stands now.
     bool run(const std::string& path, std::int32_t level = 0, std::int32_t cluster = 4096) {
         const WalkRequest request{
             .level = level, .depthLimitOn = [this] { return host.limitOn; }, .oneFileSystem = oneFileSystem};
-        return walker.scanFolder(path, 0, request, cluster, bytes, alloc);
+        if (source == Walker::Disk)
+            return walker.scanFolder(path, 0, request, cluster, bytes, alloc);
+        const std::shared_ptr<ImportTree> exported = exportOf(path, cluster);
+        if (!exported) {
+            QTest::qFail("the fixture's export could not be written and read back", __FILE__, __LINE__);
+            return false;
+        }
+        return exportWalker.walk(*exported, ImportTree::kRoot, 0, request, bytes, alloc);
     }
 
     std::string caption(std::size_t row) const { return table.caption(row); }
@@ -146,10 +236,13 @@ std::vector<ListedEntry> listingOf(const std::string& folder) {
 // change, and progress shows at every tenth finished visit. Gives the host
 // calls, rows and sums the walker must make. An abort asked for at pump
 // `abortAtPump` (1 the first, 0 never) stops every visit that begins later;
-// the visits open go on counting their own files.
+// the visits open go on counting their own files. With `overdue`, the host
+// is asked at every folder met and every 16th file met since the last ask,
+// before the entry counts or is entered, and always finds events overdue.
 class ModelWalk {
 public:
     int abortAtPump = 0;
+    bool overdue = false;
     QStringList calls;
     std::vector<std::string> rows;
     std::vector<std::string> refreshedBy;  // per pump: the folder whose files refreshed, or "" for progress
@@ -163,6 +256,7 @@ private:
     bool running_ = true;
     int tick_ = 0;
     int stars_ = 0;
+    int filesSinceAsked_ = 0;
 
     double visit(const std::string& path) {
         if (!running_)
@@ -172,6 +266,11 @@ private:
         double sum = 0.0;
         int sinceRefresh = 0;
         for (const ListedEntry& entry : listingOf(path)) {
+            if (overdue && (entry.isFolder || ++filesSinceAsked_ >= 16)) {
+                filesSinceAsked_ = 0;
+                calls << QStringLiteral("overdue");
+                pump("(overdue)");
+            }
             if (entry.isFolder) {
                 const double below = visit(path + "/" + entry.name);
                 sum += below >= 0.0 ? below : 0.0;
@@ -288,6 +387,7 @@ private slots:
 
     // While a folder is being listed, it and the folders above it show the
     // placeholder texts and their depth; finished rows show whole kilobytes.
+    void rowsInPreOrderWithTheirPhases_data() { addBothWalkers(); }
     void rowsInPreOrderWithTheirPhases() {
         FixtureTree tree;
         const std::string bad = "bad\xff\xfe";
@@ -299,7 +399,7 @@ private slots:
         tree.file("b/half", 512);
         tree.file(bad + "/empty", 0);
         const RemovedOnExit badRemoved{tree.path(bad)};
-        Walk walk;
+        Walk walk(fetchWalker());
 
         std::map<std::string, QStringList> seen;
         walk.host.atPump = [&] {
@@ -340,10 +440,11 @@ private slots:
     }
 
     // The root's caption is the path as given; its children get one "/".
+    void pathKeptAsGivenAndJoinedWithOneSeparator_data() { addBothWalkers(); }
     void pathKeptAsGivenAndJoinedWithOneSeparator() {
         FixtureTree tree;
         tree.file("a/f", 1);
-        Walk walk;
+        Walk walk(fetchWalker());
         QVERIFY(walk.run(tree.root() + "/"));
         QCOMPARE(walk.captions(), (std::vector<std::string>{tree.root() + "/", tree.path("a")}));
     }
@@ -351,14 +452,17 @@ private slots:
     // The limit decides which folders get a row; every folder still counts
     // and every row's size still covers all below it.
     void depthLimit_data() {
+        addWalkerColumn();
         QTest::addColumn<bool>("limitOn");
         QTest::addColumn<int>("level");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("level 1") << true << 1 << QStringList{"", "a", "x"};
-        QTest::newRow("level 0") << true << 0 << QStringList{""};
-        QTest::newRow("negative level") << true << -1 << QStringList{};
-        QTest::newRow("level below the tree") << true << 9 << QStringList{"", "a", "a/b", "a/b/c", "x"};
-        QTest::newRow("limit off") << false << 0 << QStringList{"", "a", "a/b", "a/b/c", "x"};
+        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+            newRow(walker, "level 1") << true << 1 << QStringList{"", "a", "x"};
+            newRow(walker, "level 0") << true << 0 << QStringList{""};
+            newRow(walker, "negative level") << true << -1 << QStringList{};
+            newRow(walker, "level below the tree") << true << 9 << QStringList{"", "a", "a/b", "a/b/c", "x"};
+            newRow(walker, "limit off") << false << 0 << QStringList{"", "a", "a/b", "a/b/c", "x"};
+        }
     }
     void depthLimit() {
         QFETCH(bool, limitOn);
@@ -367,7 +471,7 @@ private slots:
         FixtureTree tree;
         tree.file("a/b/c/f", 10240);
         tree.file("x/g", 2048);
-        Walk walk;
+        Walk walk(fetchWalker());
         walk.host.limitOn = limitOn;
         QVERIFY(walk.run(tree.root(), level));
 
@@ -393,10 +497,13 @@ private slots:
     // changes the visits that begin afterwards, and each visit completes the
     // row it made, whatever the limit is by then.
     void depthLimitSwitchedDuringTheWalk_data() {
+        addWalkerColumn();
         QTest::addColumn<bool>("limitBefore");
         QTest::addColumn<int>("level");
-        QTest::newRow("switched on") << false << -1;
-        QTest::newRow("switched off") << true << 0;
+        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+            newRow(walker, "switched on") << false << -1;
+            newRow(walker, "switched off") << true << 0;
+        }
     }
     void depthLimitSwitchedDuringTheWalk() {
         QFETCH(bool, limitBefore);
@@ -405,7 +512,7 @@ private slots:
         tree.files("", 150, 1);  // events run at the root's 101st file
         for (int i = 0; i < 5; ++i)
             tree.file("s" + std::to_string(i) + "/f", 1);
-        Walk walk;
+        Walk walk(fetchWalker());
         walk.host.limitOn = limitBefore;
         int begunBefore = -1;
         std::size_t rowsBefore = 0;
@@ -434,6 +541,7 @@ private slots:
 
     // Folders that begin after the limit is switched off get rows even where
     // the folders above them got none; their captions are still whole paths.
+    void rowsBelowUnlistedFoldersAfterTheLimitIsSwitchedOff_data() { addBothWalkers(); }
     void rowsBelowUnlistedFoldersAfterTheLimitIsSwitchedOff() {
         FixtureTree tree;
         tree.files("a/mid", 1000, 1);  // events run at its 101st file
@@ -444,7 +552,7 @@ private slots:
             real.insert(tree.path(b));
             real.insert(tree.path(b + "/c"));
         }
-        Walk walk;
+        Walk walk(fetchWalker());
         walk.host.limitOn = true;
         int begunBefore = -1;
         walk.host.atPump = [&] {
@@ -473,41 +581,47 @@ private slots:
 
     // Within one visit the count line changes at every 101st file.
     void countLineEvery101Files_data() {
+        addWalkerColumn();
         QTest::addColumn<int>("files");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("100") << 100 << QStringList{};
-        QTest::newRow("101") << 101 << QStringList{"count 1 101", "pump"};
-        QTest::newRow("250") << 250 << QStringList{"count 1 101", "pump", "count 1 202", "pump"};
-        QTest::newRow("303") << 303 << QStringList{"count 1 101", "pump", "count 1 202", "pump", "count 1 303", "pump"};
+        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+            newRow(walker, "100") << 100 << QStringList{};
+            newRow(walker, "101") << 101 << QStringList{"count 1 101", "pump"};
+            newRow(walker, "250") << 250 << QStringList{"count 1 101", "pump", "count 1 202", "pump"};
+            newRow(walker, "303") << 303
+                                  << QStringList{"count 1 101", "pump", "count 1 202", "pump", "count 1 303", "pump"};
+        }
     }
     void countLineEvery101Files() {
         QFETCH(int, files);
         QFETCH(QStringList, calls);
         FixtureTree tree;
         tree.files("", files, 1);
-        Walk walk;
+        Walk walk(fetchWalker());
         QVERIFY(walk.run(tree.root()));
         QCOMPARE(walk.host.calls, calls);
         QCOMPARE(walk.state.FileCount, files);
     }
 
     // Each visit counts its own files: 60 here and 60 below make no refresh.
+    void countLineCounterBelongsToItsVisit_data() { addBothWalkers(); }
     void countLineCounterBelongsToItsVisit() {
         FixtureTree tree;
         tree.files("", 60, 1);
         tree.files("sub", 60, 1);
-        Walk walk;
+        Walk walk(fetchWalker());
         QVERIFY(walk.run(tree.root()));
         QCOMPARE(walk.state.FileCount, 120);
         QCOMPARE(walk.host.calls, QStringList{});
     }
 
     // At every tenth finished visit: stars, count line, events, a 10 ms sleep.
+    void progressEveryTenthFinishedVisit_data() { addBothWalkers(); }
     void progressEveryTenthFinishedVisit() {
         FixtureTree tree;
         for (int i = 0; i < 19; ++i)
             tree.file("s" + std::to_string(i) + "/f", 1);
-        Walk walk;
+        Walk walk(fetchWalker());
         QVERIFY(walk.run(tree.root()));
         // The tenth visit to end is the tenth subfolder, with the root and ten
         // subfolders begun; the twentieth is the root itself.
@@ -517,16 +631,19 @@ private slots:
     }
 
     void progressStarsWrap_data() {
+        addWalkerColumn();
         QTest::addColumn<int>("tickBefore");
         QTest::addColumn<int>("starsBefore");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("tickAfter");
         QTest::addColumn<int>("starsAfter");
-        QTest::newRow("first visit") << 0 << 0 << QStringList{} << 1 << 0;
-        QTest::newRow("ninth visit") << 8 << 4 << QStringList{} << 9 << 4;
-        QTest::newRow("tenth visit") << 9 << 4 << progressCalls(5, 1, 0) << 0 << 5;
-        QTest::newRow("tenth star") << 9 << 9 << progressCalls(10, 1, 0) << 0 << 10;
-        QTest::newRow("wraps to none") << 9 << 10 << progressCalls(0, 1, 0) << 0 << 0;
+        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+            newRow(walker, "first visit") << 0 << 0 << QStringList{} << 1 << 0;
+            newRow(walker, "ninth visit") << 8 << 4 << QStringList{} << 9 << 4;
+            newRow(walker, "tenth visit") << 9 << 4 << progressCalls(5, 1, 0) << 0 << 5;
+            newRow(walker, "tenth star") << 9 << 9 << progressCalls(10, 1, 0) << 0 << 10;
+            newRow(walker, "wraps to none") << 9 << 10 << progressCalls(0, 1, 0) << 0 << 0;
+        }
     }
     void progressStarsWrap() {
         QFETCH(int, tickBefore);
@@ -535,7 +652,7 @@ private slots:
         QFETCH(int, tickAfter);
         QFETCH(int, starsAfter);
         FixtureTree tree;
-        Walk walk;
+        Walk walk(fetchWalker());
         walk.state.ProgressTick = tickBefore;
         walk.state.ProgressStars = starsBefore;
         QVERIFY(walk.run(tree.root()));
@@ -545,13 +662,14 @@ private slots:
     }
 
     // The tick carries over from one walk to the next, with the same walker.
+    void progressCarriesOverBetweenWalks_data() { addBothWalkers(); }
     void progressCarriesOverBetweenWalks() {
         FixtureTree first, second;
         for (int i = 0; i < 5; ++i)
             first.folder("s" + std::to_string(i));
         for (int i = 0; i < 3; ++i)
             second.file("t" + std::to_string(i) + "/f", 1);
-        Walk walk;
+        Walk walk(fetchWalker());
         QVERIFY(walk.run(first.root()));
         QCOMPARE(walk.host.calls, QStringList{});
         QCOMPARE(walk.state.ProgressTick, 6);
@@ -570,6 +688,7 @@ private slots:
     // An abort asked for while a large folder is listed: that folder's
     // remaining files are still counted, no folder met afterwards is entered
     // or gets a row, and the open rows are completed with partial figures.
+    void abortWhileAFolderIsListed_data() { addBothWalkers(); }
     void abortWhileAFolderIsListed() {
         FixtureTree tree;
         tree.files("big", 1000, 1);
@@ -577,7 +696,7 @@ private slots:
             tree.file("big/s" + std::to_string(i) + "/f", 1000);
         for (int i = 0; i < 3; ++i)
             tree.file("t" + std::to_string(i) + "/f", 1000);
-        Walk walk;
+        Walk walk(fetchWalker());
         int foldersAtAbort = -1;
         walk.host.atPump = [&] {
             if (foldersAtAbort >= 0)
@@ -617,10 +736,13 @@ private slots:
     // the folder's later files still count. Checked call by call against the
     // walk written plainly over the order the file system lists.
     void foldersEnteredWhereTheListingMeetsThem_data() {
+        addWalkerColumn();
         QTest::addColumn<QString>("abortIn");
-        QTest::newRow("no abort") << "";
-        QTest::newRow("abort at the root's first refresh") << "root";
-        QTest::newRow("abort at a subfolder's first refresh") << "mid";
+        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+            newRow(walker, "no abort") << "";
+            newRow(walker, "abort at the root's first refresh") << "root";
+            newRow(walker, "abort at a subfolder's first refresh") << "mid";
+        }
     }
     void foldersEnteredWhereTheListingMeetsThem() {
         QFETCH(QString, abortIn);
@@ -666,7 +788,7 @@ private slots:
         }
         model.run(tree.root());
 
-        Walk walk;
+        Walk walk(fetchWalker());
         int pumps = 0;
         std::size_t rowsAtAbort = 0;
         walk.host.atPump = [&] {
@@ -718,11 +840,13 @@ private slots:
     // still enters its subfolder where its listing meets it and goes on with
     // the files after it when the walk comes back, none counted twice or
     // left out; also when descriptors run short and the levels give theirs
-    // back and open them again.
+    // back and open them again (the disk's walk only).
     void chainEnteredWhereItsListingsMeetIt_data() {
+        addWalkerColumn();
         QTest::addColumn<int>("spareDescriptors");
-        QTest::newRow("descriptors enough") << -1;
-        QTest::newRow("16 descriptors free") << 16;
+        newRow(Walker::Disk, "descriptors enough") << -1;
+        newRow(Walker::Disk, "16 descriptors free") << 16;
+        newRow(Walker::Export, "descriptors enough") << -1;
     }
     void chainEnteredWhereItsListingsMeetIt() {
         QFETCH(int, spareDescriptors);
@@ -747,7 +871,7 @@ private slots:
         ModelWalk model;
         model.run(tree.root());
 
-        Walk walk;
+        Walk walk(fetchWalker());
         bool walked = false;
         if (spareDescriptors < 0) {
             walked = walk.run(tree.root());
@@ -764,10 +888,62 @@ private slots:
         QCOMPARE(walk.bytes, model.bytes);
     }
 
+    // Between refresh points the walk asks at every folder it meets and every
+    // 16th file whether events are overdue, and lets them run then: going down
+    // a chain no folder finishes and no refresh point comes. An abort in such
+    // a pump stops the walk at the folder it was about to enter.
+    void eventsRunWhereTheyFallOverdue_data() {
+        addWalkerColumn();
+        QTest::addColumn<int>("abortAtPump");
+        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+            newRow(walker, "no abort") << 0;
+            newRow(walker, "abort in the first pump") << 1;
+            newRow(walker, "abort in the tenth pump") << 10;
+        }
+    }
+    void eventsRunWhereTheyFallOverdue() {
+        QFETCH(int, abortAtPump);
+        constexpr int kDepth = 30;
+        FixtureTree tree;
+        std::string level;
+        for (int depth = 0; depth < kDepth; ++depth) {
+            const std::string in = level.empty() ? level : level + "/";
+            for (int i = 0; i < 40; ++i) {
+                tree.file(in + "f" + std::to_string(i), 1);
+                if (i == 20)
+                    tree.folder(in + "d");
+            }
+            level = in + "d";
+        }
+        ModelWalk model;
+        model.overdue = true;
+        model.abortAtPump = abortAtPump;
+        model.run(tree.root());
+        // Down the chain every level asks at its subfolder and at its 16th
+        // file; an abort stops it on the way.
+        QVERIFY(model.calls.count(QStringLiteral("overdue")) > (abortAtPump == 0 ? 2 * kDepth : abortAtPump - 1));
+        QCOMPARE(model.folders<kDepth, abortAtPump> 0);
+
+        Walk walk(fetchWalker());
+        walk.host.overdue = true;
+        int pumps = 0;
+        walk.host.atPump = [&] {
+            if (++pumps == abortAtPump)
+                walk.state.Running = false;
+        };
+        QVERIFY(walk.run(tree.root()));
+        QCOMPARE(walk.host.calls, model.calls);
+        QCOMPARE(walk.captions(), model.rows);
+        QCOMPARE(walk.state.FolderCount, model.folders);
+        QCOMPARE(walk.state.FileCount, model.files);
+        QCOMPARE(walk.bytes, model.bytes);
+    }
+
+    void visitAfterAbortDoesNothing_data() { addBothWalkers(); }
     void visitAfterAbortDoesNothing() {
         FixtureTree tree;
         tree.files("a", 200, 1);
-        Walk walk;
+        Walk walk(fetchWalker());
         walk.state.Running = false;
         walk.state.FolderCount = 3;
         walk.state.FileCount = 4;

@@ -50,7 +50,8 @@ QStringList historyOf(const FixtureTree& tree, const TquorlForm& form) {
     return folders;
 }
 
-// The history after the steps: a name visits that folder, "<" steps back, ">" forward.
+// The history after the steps: a name visits that folder, "<" steps back, ">"
+// forward, "-" leaves the history (the window shows an export).
 struct HistoryAfter {
     QStringList folders;
     int place = 0;
@@ -63,6 +64,8 @@ HistoryAfter followed(const QStringList& steps) {
             history.move(FolderHistory::Step::Back);
         else if (step == QStringLiteral(">"))
             history.move(FolderHistory::Step::Forward);
+        else if (step == QStringLiteral("-"))
+            history.leave();
         else
             history.visit(step.toStdString());
     }
@@ -106,7 +109,8 @@ private slots:
 
     // The rule, without a window: a new folder drops the ones ahead of the
     // place, the folder at the place again changes nothing, the steps stop
-    // at either end.
+    // at either end. Left for something outside it, the history stands just
+    // after its place: back is the folder at the place, forward the next.
     void historyRule_data() {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("folders");
@@ -122,6 +126,13 @@ private slots:
         QTest::newRow("the shown folder again keeps those ahead")
             << L{"a", "b", "c", "<", "b"} << L{"a", "b", "c"} << 1;
         QTest::newRow("the folder before, anew") << L{"a", "b", "a"} << L{"a", "b", "a"} << 2;
+        QTest::newRow("back from outside: the folder shown before") << L{"a", "b", "-", "<"} << L{"a", "b"} << 1;
+        QTest::newRow("back twice from outside") << L{"a", "b", "-", "<", "<"} << L{"a", "b"} << 0;
+        QTest::newRow("forward from outside") << L{"a", "b", "<", "-", ">"} << L{"a", "b"} << 1;
+        QTest::newRow("forward from outside at the last") << L{"a", "b", "-", ">", "<"} << L{"a", "b"} << 1;
+        QTest::newRow("outside with nothing yet") << L{"-", "<", "a", "<"} << L{"a"} << 0;
+        QTest::newRow("outside, then a new folder") << L{"a", "b", "<", "-", "c", "<"} << L{"a", "c"} << 0;
+        QTest::newRow("outside, then the folder at the place") << L{"a", "b", "-", "b", "<"} << L{"a", "b"} << 0;
     }
     void historyRule() {
         QFETCH(QStringList, steps);
@@ -189,6 +200,52 @@ private slots:
         QCOMPARE(static_cast<int>(form.history().place()), place);
         const bool edited = keys.contains(QKeySequence(Qt::Key_Backspace)) && inLevelBox;
         QCOMPARE(levelEdit->text(), edited ? QStringLiteral("1") : QStringLiteral("12"));
+        verifyIdle(form);
+    }
+
+    // From an export's view, shown after runs of the root and "a", Alt+Left
+    // goes back to the folder shown just before it, then on through the
+    // folders scanned; Alt+Right goes to the folder after that one.
+    void keysFromAnExport_data() {
+        using Keys = QList<QKeySequence>;
+        const QKeySequence back(Qt::ALT | Qt::Key_Left);
+        const QKeySequence forward(Qt::ALT | Qt::Key_Right);
+        QTest::addColumn<bool>("backBeforeTheExport");
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("place");
+        QTest::newRow("back") << false << Keys{back} << "a" << 1;
+        QTest::newRow("back twice") << false << Keys{back, back} << "." << 0;
+        QTest::newRow("forward at the last, then back") << false << Keys{forward, back} << "a" << 1;
+        QTest::newRow("back to the root, export, back") << true << Keys{back} << "." << 0;
+        QTest::newRow("back to the root, export, forward") << true << Keys{forward} << "a" << 1;
+    }
+    void keysFromAnExport() {
+        QFETCH(bool, backBeforeTheExport);
+        QFETCH(QList<QKeySequence>, keys);
+        QFETCH(QString, shown);
+        QFETCH(int, place);
+        FixtureTree tree;
+        tree.file("a/y", 10);
+        const std::string exported = tree.path("usage.json");
+        writeFile(exported, "[1,2,{},[{\"name\":\"/nowhere/r\"},{\"name\":\"f\",\"asize\":1}]]");
+        TquorlForm form;
+        showActive(form);
+        form.RunScan(tree.root());
+        form.RunScan(tree.path("a"));
+        if (backBeforeTheExport)
+            form.goBack();
+        form.openImport(exported);
+        QVERIFY(form.run().showsImport());
+        form.ListView1->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return form.ListView1->hasFocus(); }));
+
+        for (const QKeySequence& key : keys)
+            QTest::keySequence(QApplication::focusWidget(), key);
+        QVERIFY(!form.run().showsImport());
+        QCOMPARE(relative(tree, form.run().folder()), shown);
+        QCOMPARE(historyOf(tree, form), QStringList({".", "a"}));
+        QCOMPARE(static_cast<int>(form.history().place()), place);
         verifyIdle(form);
     }
 

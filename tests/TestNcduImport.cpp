@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,10 +16,10 @@
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "SteppingClock.h"
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "cli/ReportHost.h"
-#include "platform/testkit/MemoryLimit.h"
 #include "run/NcduImport.h"
 #include "run/ScanRun.h"
 #include "run/SummaryText.h"
@@ -78,11 +79,13 @@ std::unique_ptr<ScanRun> walkImport(std::shared_ptr<const ImportTree> tree, Impo
     return run;
 }
 
-std::unique_ptr<ScanRun> walkDisk(const std::string& folder) {
+std::unique_ptr<ScanRun> walkDisk(const std::string& folder, const CountingRules& counting = {}) {
     auto run = std::make_unique<ScanRun>();
     ReportHost host(*run, false, [] { return false; });
     run->start(folder);
-    run->walk(host, WalkRequest{});
+    WalkRequest request;
+    request.counting = counting;
+    run->walk(host, request);
     run->finish();
     run->end();
     return run;
@@ -221,8 +224,9 @@ void addGoodExports() {
     QTest::addColumn<int>("files");
     QTest::newRow("root alone") << QByteArray::fromStdString(json("[1,0,{},[{'name':'/r'}]]"))
                                 << QStringList{"0 /r 0 0"} << 0;
+    // A "dsize" left out is 0: the tools leave it out when it is 0 (a sparse file).
     QTest::newRow("export's order, dsize missing") << QByteArray::fromStdString(kSmall)
-                                                   << QStringList{"0 /nowhere/r 2103 6608", "1 /nowhere/r/z 2000 2000",
+                                                   << QStringList{"0 /nowhere/r 2103 4608", "1 /nowhere/r/z 2000 0",
                                                                   "1 /nowhere/r/a 3 512", "2 /nowhere/r/a/m 3 512"}
                                                    << 3;
     // ncdu 2 adds keys; any key of any type is passed over, in the
@@ -236,12 +240,26 @@ void addGoodExports() {
                "'o':{}},\n"
                " [{'name':'boot','dev':40,'excluded':'othfs'}],\n"
                " {'name':'sl','asize':2,'notreg':true}]]"))
-        << QStringList{"0 / 22 8194", "1 /boot 0 0"} << 3;
+        << QStringList{"0 / 22 8192", "1 /boot 0 0"} << 3;
+    // What the tool left out by a pattern (or a firm link, or a reason not
+    // known) is not counted, nor anything below it, as a scan with the same
+    // pattern leaves it out; a folder on another or a kernel file system is
+    // a folder with nothing in it, also as an entry alone (ncdu 2 writes it so).
+    QTest::newRow("excluded entries")
+        << QByteArray::fromStdString(
+               json("[1,2,{},[{'name':'/r'},{'name':'a','asize':3,'dsize':4096},\n"
+                    " {'name':'p.log','excluded':'pattern'},{'name':'fl','excluded':'frmlnk'},\n"
+                    " {'name':'odd','asize':7,'excluded':'whatever'},\n"
+                    " [{'name':'left.log','excluded':'pattern'},{'name':'in','asize':5},[{'name':'deeper'}]],\n"
+                    " {'name':'mnt','dev':9,'excluded':'otherfs'},{'name':'proc','excluded':'kernfs'},\n"
+                    " [{'name':'old','excluded':'othfs'}],{'name':'n','excluded':5,'asize':1}]]"))
+        << QStringList{"0 /r 4 4096", "1 /r/mnt 0 0", "1 /r/proc 0 0", "1 /r/old 0 0"} << 2;
     // Sums past 2^64 stay exact, as a scan's do.
-    QTest::newRow("past 64 bits") << QByteArray::fromStdString(
-                                         json("[1,2,{},[{'name':'/r'},{'name':'a','asize':18446744073709551615},\n"
-                                              "                {'name':'b','asize':18446744073709551615,'dsize':0}]]"))
-                                  << QStringList{"0 /r 36893488147419103230 18446744073709551615"} << 2;
+    QTest::newRow("past 64 bits") << QByteArray::fromStdString(json(
+                                         "[1,2,{},[{'name':'/r'},"
+                                         "{'name':'a','asize':18446744073709551615,'dsize':18446744073709551615},\n"
+                                         "                {'name':'b','asize':18446744073709551615,'dsize':1}]]"))
+                                  << QStringList{"0 /r 36893488147419103230 18446744073709551616"} << 2;
     // Names keep their bytes: escapes decoded, raw bytes (not UTF-8) kept.
     QTest::newRow("names' bytes")
         << QByteArray::fromStdString(
@@ -295,7 +313,7 @@ private slots:
         QVERIFY(parsed.tree);
         const auto limited = walkImport(parsed.tree, ImportTree::kRoot, 1, true);
         QCOMPARE(rowsOf(*limited),
-                 (QStringList{"0 /nowhere/r 2103 6608", "1 /nowhere/r/z 2000 2000", "1 /nowhere/r/a 3 512"}));
+                 (QStringList{"0 /nowhere/r 2103 4608", "1 /nowhere/r/z 2000 0", "1 /nowhere/r/a 3 512"}));
         QCOMPARE(limited->figures().FolderCount, 4);
         const ImportTree::Folder a = parsed.tree->child(ImportTree::kRoot, "a");
         QVERIFY(a != ImportTree::kNoFolder);
@@ -312,10 +330,11 @@ private slots:
         QVERIFY(parsed.tree);
         RecordingListener listener;
         parsed.tree->replay(ImportTree::kRoot, listener);
-        QCOMPARE(listener.events, (QStringList{"[/nowhere/r", "f 100 4096", "[z", "g 2000 2000", "]", "[a", "[m",
+        QCOMPARE(listener.events, (QStringList{"[/nowhere/r", "f 100 4096", "[z", "g 2000 0", "]", "[a", "[m",
                                                "h 3 512", "]", "]", "]"}));
-        // Folders the tool did not read are told so; the reason of a file,
-        // or of another kind, is passed over.
+        // Folders the tool did not read are told so; an entry it left out
+        // by a pattern is not told at all; a reason of another kind is
+        // passed over.
         const Parsed marked = parse(
             exportOf(json("[{'name':'/'},[{'name':'proc','excluded':'kernfs'}],[{'name':'mnt','excluded':'othfs'}],"
                           "[{'name':'root','read_error':true}],[{'name':'tmp','read_error':false,'excluded':5}],"
@@ -324,7 +343,7 @@ private slots:
         RecordingListener readings;
         marked.tree->replay(ImportTree::kRoot, readings);
         QCOMPARE(readings.events, (QStringList{"[/", "[proc (kernel)", "]", "[mnt (other file system)", "]",
-                                               "[root (unreadable)", "]", "[tmp", "]", "f 0 0", "]"}));
+                                               "[root (unreadable)", "]", "[tmp", "]", "]"}));
         RecordingListener below;
         parsed.tree->replay(parsed.tree->child(ImportTree::kRoot, "a"), below);
         QCOMPARE(below.events, (QStringList{"[/nowhere/r/a", "[m", "h 3 512", "]", "]"}));
@@ -345,18 +364,28 @@ private slots:
     void matchesScan_data() {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<bool>("withLink");
-        QTest::newRow("ncdu") << "ncdu" << false;
-        QTest::newRow("ncdu, a symbolic link") << "ncdu" << true;
-        QTest::newRow("gdu") << "gdu" << false;
-        QTest::newRow("gdu, a symbolic link") << "gdu" << true;
+        QTest::addColumn<bool>("withSparse");
+        QTest::addColumn<QString>("exclude");  // a pattern given to the tool and to the scan alike
+        for (const char* tool : {"ncdu", "gdu"}) {
+            QTest::addRow("%s", tool) << tool << false << false << "";
+            QTest::addRow("%s, a symbolic link", tool) << tool << true << false << "";
+            QTest::addRow("%s, a sparse file", tool) << tool << false << true << "";
+        }
+        QTest::newRow("ncdu, --exclude *.log") << "ncdu" << false << false << "*.log";
+        QTest::newRow("ncdu, all of it") << "ncdu" << true << true << "*.log";
     }
 
     // An export of a tree made by ncdu or gdu gives the rows, counts and sums
-    // of a scan of that tree. Space on disk is compared only without the
-    // link: the tools give a link no "dsize", so its bytes count there.
+    // of a scan of that tree that counts the blocks in use (as the tools'
+    // "dsize" does): a sparse file counts what it takes, with the "dsize" the
+    // tools leave out when it is 0; a symbolic link, to which they give none,
+    // counts its blocks, none; what the tool excluded by a pattern counts as
+    // nothing, as in a scan with that pattern.
     void matchesScan() {
         QFETCH(QString, tool);
         QFETCH(bool, withLink);
+        QFETCH(bool, withSparse);
+        QFETCH(QString, exclude);
         const QString program = QStandardPaths::findExecutable(tool);
         if (program.isEmpty())
             QSKIP(qPrintable(tool + QStringLiteral(" is not installed")));
@@ -367,20 +396,31 @@ private slots:
         tree.file("a/big", 100000);
         tree.folder("c");
         tree.file("sp ace/日本語", 4097);
+        tree.file("a/x.log", 700);
+        tree.file("old.log/inner/y", 900);
         std::filesystem::create_hard_link(tree.path("one"), tree.path("a/hard"));
         if (withLink)
             tree.symlink("a/link", "../one");
+        if (withSparse)
+            tree.file("a/sparse", std::uint64_t{1} << 30);
+        QStringList arguments{QStringLiteral("-o"), QStringLiteral("-")};
+        CountingRules counting;
+        counting.allocationFigure = AllocationFigure::Blocks;
+        if (!exclude.isEmpty()) {
+            arguments << QStringLiteral("--exclude") << exclude;
+            counting.excludedNames.push_back(exclude.toStdString());
+        }
         QProcess process;
-        process.start(program, {QStringLiteral("-o"), QStringLiteral("-"), QString::fromStdString(tree.root())});
+        process.start(program, arguments << QString::fromStdString(tree.root()));
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
         const Parsed parsed = parse(process.readAllStandardOutput().toStdString(), 1 << 20);
         QVERIFY2(parsed.tree, parsed.error.c_str());
 
         const auto imported = walkImport(parsed.tree);
-        const auto scanned = walkDisk(tree.root());
-        QStringList importedRows = rowsOf(*imported, !withLink);
-        QStringList scannedRows = rowsOf(*scanned, !withLink);
+        const auto scanned = walkDisk(tree.root(), counting);
+        QStringList importedRows = rowsOf(*imported);
+        QStringList scannedRows = rowsOf(*scanned);
         QCOMPARE(importedRows.size(), scannedRows.size());
         QCOMPARE(importedRows.first(), scannedRows.first());  // the root first, under its path
         importedRows.sort();
@@ -389,8 +429,9 @@ private slots:
         QCOMPARE(imported->figures().FolderCount, scanned->figures().FolderCount);
         QCOMPARE(imported->figures().FileCount, scanned->figures().FileCount);
         QCOMPARE(imported->figures().TotalBytes, scanned->figures().TotalBytes);
-        if (!withLink)
-            QCOMPARE(imported->figures().TotalAlloc, scanned->figures().TotalAlloc);
+        QCOMPARE(imported->figures().TotalAlloc, scanned->figures().TotalAlloc);
+        if (withSparse)
+            QVERIFY(imported->figures().TotalAlloc < double(std::uint64_t{1} << 30));
     }
 
     // The window shows an export as a finished run: its root on the folder
@@ -407,7 +448,7 @@ private slots:
         QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r"));
         QCOMPARE(form.statusPanelText(0), QStringLiteral("取込元　usage.json"));
         QCOMPARE(form.lblInfo->text(), informationLine(4, 3, 2103));
-        QCOMPARE(form.lblFol->text(), diskSizeLine(6608));
+        QCOMPARE(form.lblFol->text(), diskSizeLine(4608));
         QCOMPARE(form.resultTable().caption(1), std::string("/nowhere/r/z"));
         QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
         verifyIdle(form, StartedFrom::ToolBar);
@@ -504,53 +545,95 @@ private slots:
     }
 
     // In the window memory that runs out is an error box, and the window
-    // goes on: an export too large to read changes nothing; a run that has
-    // no room for its rows ends as an aborted one. The limit is this test
-    // process's own, a little above what it has mapped.
+    // goes on: the run it happens in ends as an aborted one, and the next
+    // run has all it needs. The allocation fails where the walk lets the
+    // events run, on the disk and in an export alike.
+    void memoryRunningOutInTheWindow_data() {
+        QTest::addColumn<bool>("fromExport");
+        QTest::newRow("a folder on disk") << false;
+        QTest::newRow("an export") << true;
+    }
     void memoryRunningOutInTheWindow() {
-#if defined(__SANITIZE_ADDRESS__)
-        QSKIP("the address sanitizer does not run under a memory limit");
-#endif
+        QFETCH(bool, fromExport);
         QTemporaryDir dir;
-        const std::string small = writeExport(dir, "small.json", kSmall);
-        const std::string wide = writeExport(dir, "wide.json", wideExport(1'000'000));
-        constexpr std::uint64_t kRoom = 24 << 20;
+        const std::string exported = writeExport(dir, "wide.json", wideExport(300));
+        FixtureTree tree;
+        for (int i = 0; i < 300; ++i)
+            tree.file("d" + std::to_string(i) + "/f", 1000);
         TquorlForm form;
         FakePrompts prompts;
         form.setPrompts(&prompts);
-        form.openImport(small);
-        QCOMPARE(form.resultTable().size(), std::size_t{4});
-        {
-            const platform::AddressSpaceLimit limit(kRoom);
-            QVERIFY(limit.active());
-            form.openImport(wide);
-        }
-        QCOMPARE(prompts.errors,
-                 QStringList{
-                     QStringLiteral("ﾌｧｲﾙ %1 を読み込めません\nﾒﾓﾘが足りません.").arg(QString::fromStdString(wide))});
-        QCOMPARE(form.resultTable().size(), std::size_t{4});
-        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r"));
-        verifyIdle(form, StartedFrom::ToolBar);
-
-        prompts.errors.clear();
-        const NcduImport read = readNcduExport(wide);
-        QVERIFY(read.tree);
-        {
-            const platform::AddressSpaceLimit limit(kRoom);
-            QVERIFY(limit.active());
-            form.showImport(read.tree, wide);
-        }
+        SteppingClock clock;  // events at every refresh point
+        form.scanHost().setClock(clock);
+        const auto runOnce = [&] { fromExport ? form.openImport(exported) : form.RunScan(tree.root()); };
+        int pumps = 0;
+        form.setEventPumpHook([&] {
+            if (form.run().running() && ++pumps == 3)
+                throw std::bad_alloc();
+        });
+        runOnce();
+        form.setEventPumpHook({});
         QCOMPARE(prompts.errors, QStringList{QStringLiteral("ﾒﾓﾘが足りません.")});
         QVERIFY2(form.lblInfo->text().endsWith(QStringLiteral("処理中断！！")), qPrintable(form.lblInfo->text()));
         QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
-        QVERIFY(form.resultTable().size() < 1'000'001);
-        verifyIdle(form, StartedFrom::ToolBar);
+        verifyIdle(form);
 
-        // The next run has all it needs.
         prompts.errors.clear();
-        form.openImport(small);
+        runOnce();
         QCOMPARE(prompts.errors, QStringList());
-        QCOMPARE(form.lblInfo->text(), informationLine(4, 3, 2103));
+        QCOMPARE(form.run().figures().FolderCount, 301);
+        QCOMPARE(form.statusPanelText(1), QString());
+    }
+
+    // Stop while an export is walked in the window, on the way down a chain
+    // where no folder finishes and no refresh point comes: its events run as
+    // they fall overdue, as on the disk, and the abort button, Esc and the
+    // exit button each stop it there. No folder begins afterwards, the open
+    // ones finish their listing, and the run ends as aborted.
+    void stopDuringTheWalk_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("abort button") << "abort button";
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("exit button") << "exit button";
+    }
+    void stopDuringTheWalk() {
+        QFETCH(QString, action);
+        constexpr int kDepth = 2000;
+        QTemporaryDir dir;
+        const std::string file = writeExport(dir, "chain.json", chainExport(kDepth));
+        TquorlForm form;
+        FakePrompts prompts;
+        form.setPrompts(&prompts);
+        SteppingClock clock;  // each look at the clock costs a pump interval: events fall overdue
+        form.scanHost().setClock(clock);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        std::int32_t foldersAtTheStop = -1;
+        form.setEventPumpHook([&] {
+            if (!form.run().running() || foldersAtTheStop >= 0 || form.run().figures().FolderCount < 100)
+                return;
+            foldersAtTheStop = form.run().figures().FolderCount;
+            if (action == QLatin1String("abort button"))
+                form.btnAbort->click();
+            else if (action == QLatin1String("Esc"))
+                QTest::keyClick(form.ListView1, Qt::Key_Escape);
+            else
+                form.btnExit->click();
+        });
+        form.openImport(file);
+        form.setEventPumpHook({});
+
+        QVERIFY2(foldersAtTheStop > 0 && foldersAtTheStop < kDepth, QByteArray::number(foldersAtTheStop));
+        QCOMPARE(form.run().figures().FolderCount, foldersAtTheStop);
+        // Every folder below the root holds its file before its subfolder.
+        QCOMPARE(form.lblInfo->text(), abortedLine(foldersAtTheStop, foldersAtTheStop - 1));
+        QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
+        QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(foldersAtTheStop));
+        for (std::size_t i = 0; i < form.resultTable().size(); ++i)
+            QCOMPARE(form.resultTable().subItem(i, 1), QStringLiteral("quorl... OK"));
+        QCOMPARE(form.isVisible(), action != QLatin1String("exit button"));
+        verifyIdle(form, StartedFrom::ToolBar);
     }
 
     // --report --import writes the export's report; a bad export or a file
@@ -571,8 +654,8 @@ private slots:
         auto [status, text] = run({"--report", "--import", good, "--format", "tsv", "--level", "1"});
         QCOMPARE(status, 0);
         // The report's own path order, as for a scan.
-        QCOMPARE(text, QStringLiteral("2103\t6608\t100.00\t0\t/nowhere/r\n3\t512\t0.00\t1\t/nowhere/r/a\n"
-                                      "2000\t2000\t97.38\t1\t/nowhere/r/z\n"));
+        QCOMPARE(text, QStringLiteral("2103\t4608\t100.00\t0\t/nowhere/r\n3\t512\t0.00\t1\t/nowhere/r/a\n"
+                                      "2000\t0\t97.38\t1\t/nowhere/r/z\n"));
         std::tie(status, text) = run({"--report", "--import", good});
         QCOMPARE(status, 0);
         QVERIFY(text.contains(QStringLiteral("取込元　good.json\r\n")));
@@ -606,8 +689,8 @@ private slots:
         QCOMPARE(status, 0);
         std::tie(status, text) = run({"--report", "--import", again, "--format", "tsv", "--level", "1"});
         QCOMPARE(status, 0);
-        QCOMPARE(text, QStringLiteral("2103\t6608\t100.00\t0\t/nowhere/r\n3\t512\t0.00\t1\t/nowhere/r/a\n"
-                                      "2000\t2000\t97.38\t1\t/nowhere/r/z\n"));
+        QCOMPARE(text, QStringLiteral("2103\t4608\t100.00\t0\t/nowhere/r\n3\t512\t0.00\t1\t/nowhere/r/a\n"
+                                      "2000\t0\t97.38\t1\t/nowhere/r/z\n"));
     }
 };
 

@@ -33,6 +33,7 @@
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
+#include "run/SummaryText.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 
@@ -567,6 +568,58 @@ private slots:
             // A closed window waits for no confirmation.
             QCOMPARE(prompts.messages.size(), closes ? 0 : 1);
         }
+    }
+
+    // The depth limit's box is read as each folder begins, the level once as
+    // the run begins: down a chain, the box switched on in one pump and off
+    // in a later one leaves exactly the folders begun in between without a
+    // row (they lie below the level), while the level retyped meanwhile
+    // changes nothing.
+    void depthLimitBoxReadAsEachFolderBegins() {
+        constexpr int kDepth = 10;
+        FixtureTree tree;
+        std::vector<std::string> chain{tree.root()};
+        std::string level;
+        for (int depth = 1; depth <= kDepth; ++depth) {
+            level += level.empty() ? "c" : "/c";
+            tree.files(level, 150, 1);  // events run at each level's 101st file
+            chain.push_back(tree.path(level));
+        }
+        TquorlForm form;
+        SteppingClock clock;  // events at every refresh point
+        form.scanHost().setClock(clock);
+        form.chkLimit->click();
+        levelEdit(form)->setText(QStringLiteral("1"));
+        form.chkLimit->click();  // off as the run begins, the level 1
+        QVERIFY(!form.chkLimit->isChecked());
+
+        std::int32_t begunAtOn = -1;
+        std::int32_t begunAtOff = -1;
+        form.setEventPumpHook([&] {
+            if (!form.run().running())
+                return;
+            const std::int32_t begun = form.run().figures().FolderCount;
+            if (begunAtOn < 0 && begun >= 3) {
+                begunAtOn = begun;
+                form.chkLimit->click();
+                levelEdit(form)->setText(QStringLiteral("9"));
+            } else if (begunAtOn >= 0 && begunAtOff < 0 && begun >= begunAtOn + 3) {
+                begunAtOff = begun;
+                form.chkLimit->click();
+            }
+        });
+        form.executeFolder(tree.root());
+        form.setEventPumpHook({});
+
+        QVERIFY(begunAtOn >= 3 && begunAtOff > begunAtOn && begunAtOff <= kDepth);
+        QCOMPARE(form.run().figures().FolderCount, kDepth + 1);
+        QStringList expected;
+        for (int depth = 0; depth <= kDepth; ++depth)
+            if (depth < begunAtOn || depth >= begunAtOff)
+                expected << QString::fromStdString(chain[static_cast<std::size_t>(depth)]);
+        QCOMPARE(captions(form.resultTable()), expected);
+        QCOMPARE(form.lblInfo->text(), informationLine(kDepth + 1, 150 * kDepth, 150 * kDepth));
+        verifyIdle(form);
     }
 
     // After an abort the walk still unwinds: the folder being listed counts
