@@ -17,8 +17,10 @@ void TquorlForm::openImport(const std::string& file) {
     if (busy())
         return;
     // A file that is no export changes nothing in the window: only its box.
+    // The user did not name it to this program (a drop): a regular file only,
+    // so that a FIFO or a device can never keep the window waiting.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const NcduImport read = readNcduExport(file);
+    const NcduImport read = readNcduExport(file, platform::InputOrigin::Outside);
     restoreNormalCursor();
     if (read.tree)
         showImport(read.tree, file);
