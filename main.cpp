@@ -90,7 +90,7 @@ int runProgram(int argc, char* argv[]) {
     // be shown is told here, as a FOLDER that is none.
     NcduImport imported;
     if (command.hasImport) {
-        imported = readNcduExport(command.importFile);
+        imported = readNcduExport(command.importFile, platform::InputOrigin::Named);
         if (!imported.tree)
             return refuseImport(command.importFile, imported);
     }

@@ -133,8 +133,9 @@ public:
     // false when none were saved.
     bool keepGeometryIn(const std::string& settingsFile);
     // Shows the ncdu export in `file` (raw bytes) as a finished run of the
-    // tree it holds, with no disk read; one that cannot be read gets an
-    // error box and changes nothing (the command line, a dropped file).
+    // tree it holds, with no disk read; one that cannot be read, or that is
+    // not a regular file (never waited for), gets an error box and changes
+    // nothing (a dropped file).
     void openImport(const std::string& file);
     // The same for an export read already from `file`.
     void showImport(std::shared_ptr<const ImportTree> tree, const std::string& file);

@@ -20,11 +20,13 @@ void TquorlForm::openImport(const std::string& file) {
     // A file that is no export changes nothing in the window: only its box.
     // An export too large for the memory there is (millions of folders) is
     // one that cannot be shown, with its box; what it took is free again.
+    // The user did not name it to this program (a drop): a regular file only,
+    // so that a FIFO or a device can never keep the window waiting.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     NcduImport read;
     bool memoryRanOut = false;
     try {
-        read = readNcduExport(file);
+        read = readNcduExport(file, platform::InputOrigin::Outside);
     } catch (const std::bad_alloc&) {
         memoryRanOut = true;
     }

@@ -28,12 +28,16 @@ struct DroppedPaths {
 // The bytes of a file URL's path on this machine; empty for any other URL.
 // Taken from the percent-encoded form: a name that is not UTF-8 arrives
 // encoded byte by byte and keeps its bytes, which a QString would replace.
+// A NUL ("%00") is in no path: the system would take the name cut there.
 std::string localPathBytes(const QUrl& url) {
     if (!url.isLocalFile())
         return {};
     if (const QString host = url.host(); !host.isEmpty() && host != QStringLiteral("localhost"))
         return {};
-    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    std::string path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    if (path.find('\0') != std::string::npos)
+        return {};
+    return path;
 }
 
 DroppedPaths droppedPaths(const QMimeData& data) {

@@ -199,7 +199,10 @@ int exportNcdu(const CommandLine& command, const RunStart& start, const std::str
 
 // The report of an export read before, walked in memory as a folder is on disk.
 int importReport(const CommandLine& command) {
-    const NcduImport read = readNcduExport(command.importFile);
+    // Named on the command line: a pipe is read as it comes, until a stop signal.
+    const NcduImport read = readNcduExport(command.importFile, platform::InputOrigin::Named);
+    if (read.stopped)
+        return platform::interruptedStatus();
     if (!read.tree) {
         say(importFailureMessage(command.importFile, read));
         return kExitFailure;

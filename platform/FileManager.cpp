@@ -6,10 +6,16 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/FolderListing.h"
+
 namespace platform {
 
 bool openInFileManager(std::string_view folder) {
     if (folder.empty() || folder.find('\0') != std::string_view::npos)
+        return false;
+    // The opener opens a file with whatever program the desktop gives it,
+    // and a path from an export may name anything here: folders only.
+    if (!folderExists(folder))
         return false;
     // A relative path is anchored with "./" so that it can never be taken for
     // an option or a URL by the opener.

@@ -1,9 +1,12 @@
 #include "platform/Interrupt.h"
 
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 
+#include <cerrno>
+
 #include <csignal>
-#include <initializer_list>
 
 namespace platform {
 
@@ -11,6 +14,8 @@ namespace {
 
 // The first stop signal; later ones do not overwrite it.
 volatile std::sig_atomic_t interruptSeen = 0;
+
+constexpr int kStopSignals[] = {SIGINT, SIGHUP, SIGTERM, SIGQUIT};
 
 extern "C" void noteInterrupt(int signal) {
     if (interruptSeen == 0)
@@ -34,7 +39,7 @@ bool ignored(int signal) {
 }  // namespace
 
 void catchInterrupt() {
-    for (const int signal : {SIGINT, SIGHUP, SIGTERM, SIGQUIT})
+    for (const int signal : kStopSignals)
         if (!ignored(signal))
             install(signal, noteInterrupt);
 }
@@ -50,6 +55,25 @@ int interruptSignal() {
 int interruptedStatus() {
     const int signal = interruptSeen;
     return signal != 0 ? 128 + signal : 0;
+}
+
+bool waitForInput(int descriptor) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals)
+        sigaddset(&stops, signal);
+    sigset_t before;
+    if (pthread_sigmask(SIG_BLOCK, &stops, &before) != 0)
+        return !interrupted();  // the read itself waits then, and a signal ends it with EINTR
+    bool ready = false;
+    while (!ready && !interrupted()) {
+        pollfd wanted = {.fd = descriptor, .events = POLLIN, .revents = 0};
+        // The mask before, with the stop signals let in for the wait alone.
+        const int answer = ppoll(&wanted, 1, nullptr, &before);
+        ready = answer > 0 || (answer < 0 && errno != EINTR);  // a failure: the read tells it
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return ready;
 }
 
 void ignoreBrokenPipe() {

@@ -17,6 +17,12 @@ int interruptSignal();
 // number (130 for Ctrl+C, 129 hang-up, 131 quit, 143 termination); 0 if none came.
 int interruptedStatus();
 
+// Waits until `descriptor` has something to read, its end or an error; false
+// once one of those signals came, before the wait or during it. The signals
+// are let in only while waiting, so one that comes just before the wait
+// cannot be missed and leave it waiting for good.
+bool waitForInput(int descriptor);
+
 // A write to a closed pipe fails with EPIPE instead of ending the process
 // (standard output's writeAll then ends it all the same, quietly).
 void ignoreBrokenPipe();

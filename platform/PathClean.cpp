@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -77,6 +78,23 @@ std::string cleanPath(std::string_view path, const PathEntryLookup& lookUp) {
         kept.push_back(std::move(name));
     }
     return joined(kept);
+}
+
+bool isCleanAbsolute(std::string_view path) {
+    if (path.empty() || path.front() != kSeparator)
+        return false;
+    if (path.size() == 1)
+        return true;
+    path.remove_prefix(1);
+    while (true) {
+        const std::size_t end = std::min(path.find(kSeparator), path.size());
+        const std::string_view name = path.substr(0, end);
+        if (name.empty() || name == "." || name == "..")
+            return false;
+        if (end == path.size())
+            return true;
+        path.remove_prefix(end + 1);
+    }
 }
 
 PathEntry lookUpPathEntry(const std::string& path) {

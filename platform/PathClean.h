@@ -29,6 +29,11 @@ using PathEntryLookup = std::function<PathEntry(const std::string& path)>;
 // in front of a "..". A relative or empty `path` comes back unchanged.
 std::string cleanPath(std::string_view path, const PathEntryLookup& lookUp);
 
+// Whether `path` is already in that form by its text alone: absolute, and no
+// empty, "." or ".." part, no trailing separator ("/" alone is). A path from
+// outside (an export's root) must be, as nothing on this machine can clean it.
+bool isCleanAbsolute(std::string_view path);
+
 // The file system's answer for `path` (lstat, readlink).
 PathEntry lookUpPathEntry(const std::string& path);
 

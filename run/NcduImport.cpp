@@ -3,10 +3,11 @@
 #include "platform/InputFile.h"
 #include "scan/NcduParser.h"
 
-NcduImport readNcduExport(std::string_view file) {
+NcduImport readNcduExport(std::string_view file, platform::InputOrigin origin) {
     NcduImport result;
     platform::InputFile input;
-    if (!input.open(file)) {
+    if (!input.open(file, origin)) {
+        result.stopped = input.stopped();
         result.unreadable = true;
         result.reason = input.failure();
         return result;
@@ -16,6 +17,7 @@ NcduImport readNcduExport(std::string_view file) {
     const bool parsed = parser.parse();
     // A read that failed ends the input early: its own reason is the one to tell.
     if (!input.failure().empty()) {
+        result.stopped = input.stopped();
         result.unreadable = true;
         result.reason = input.failure();
         return result;

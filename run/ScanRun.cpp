@@ -6,6 +6,12 @@
 #include "scan/FolderWalker.h"
 #include "scan/ImportWalker.h"
 
+namespace {
+
+constexpr char kNotScannedHere[] = "an export's folder, not scanned here";
+
+}  // namespace
+
 std::int32_t ScanRun::clusterSize(std::string_view path) {
     return platform::allocationUnit(path);
 }
@@ -89,9 +95,10 @@ ReportTrailer ScanRun::trailer() const {
 }
 
 FileWriteResult ScanRun::writeReportIntoFolder(const std::string& name) const {
-    if (import_) {  // nothing was walked here: the folder the path names now, if any
-        const platform::ScanRoot here(folder_);
-        return writeReportFileInFolder(folder_, here.identity(), name, rows_, trailer(), platform::TargetLinks::Refuse);
-    }
+    // An export names folders of whatever machine it was made on, and may
+    // come from anyone: a folder of that name here was never walked, so a
+    // fixed name is not written into it.
+    if (import_)
+        return FileWriteResult{.outcome = FileWriteOutcome::CannotCreate, .fixedReason = kNotScannedHere};
     return writeReportFileInFolder(folder_, root_.identity(), name, rows_, trailer(), platform::TargetLinks::Refuse);
 }

@@ -95,8 +95,8 @@ public:
     // at the name refused: only while the run's path still leads to that
     // folder. A folder gone, moved away or replaced in the meantime, or one
     // that could not be opened for the walk, gets CannotCreate, and nothing is
-    // written anywhere. For an export, the folder its path names on this
-    // machine, if any.
+    // written anywhere. An export was walked from memory, not from any
+    // folder here: always CannotCreate.
     FileWriteResult writeReportIntoFolder(const std::string& name) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/PathClean.h"
 #include "scan/ImportTree.h"
 
 namespace {
@@ -326,12 +327,22 @@ bool NcduParser::parseReadError(FolderReading& reading) {
 }
 
 // A name is one component of a path: never empty, ".", ".." or with a "/"
-// or NUL in it. The root's name is the path it was read from.
+// or NUL in it. The root's name is the whole path the tool read, as it
+// writes it: absolute and clean.
 bool NcduParser::checkName(std::string_view name, bool isRoot) {
     if (name.find('\0') != std::string_view::npos)
         return fail("a name with a NUL byte in it");
+    if (isRoot && name.empty())
+        return fail("the root folder's name is empty");
+    // An export comes from anywhere: a relative root would name a folder
+    // below wherever the program runs, and ".." one above what was scanned.
     if (isRoot)
-        return name.empty() ? fail("the root folder's name is empty") : true;
+        return platform::isCleanAbsolute(name)
+                   ? true
+                   : fail(
+                         "the root folder's name is not a clean absolute path (no \".\", \"..\" or doubled "
+                         "\"/\"): \"" +
+                         std::string(name) + "\"");
     if (name.empty())
         return fail("an empty name");
     if (name == "." || name == "..")

@@ -133,6 +133,15 @@ bool interruptHandlerInstalled(qint64 pid) {
     return false;
 }
 
+// The state letter of process `pid`'s main thread ('S': asleep, waiting for something).
+char processState(qint64 pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t nameEnd = line.rfind(')');  // the name in parentheses may hold anything
+    return nameEnd != std::string::npos && nameEnd + 2 < line.size() ? line[nameEnd + 2] : '?';
+}
+
 // `text` cut at every `end`; the text after the last one, if any, as a line too.
 std::vector<std::string> splitLines(const std::string& text, const std::string& end) {
     std::vector<std::string> lines;
@@ -511,6 +520,52 @@ private slots:
         }
         QCOMPARE(text, expected);
         QCOMPARE(namesIn(tree.path("t/sub")), (std::vector<std::string>{"b", "report.out"}));
+    }
+
+    // A stop signal while an export is awaited on a pipe that is never
+    // written nor closed (standard input, or a FIFO named on the command
+    // line that no one opens for writing): the program ends quietly with
+    // 128 + the signal and leaves no file, also for the ncdu export to FILE.
+    void signalWhileAnExportIsAwaited_data() {
+        QTest::addColumn<QString>("signal");  // as `kill -s` takes it
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("fromFifo");    // else standard input
+        QTest::addColumn<bool>("ncduToFile");  // else the text report to standard output
+        for (const bool fromFifo : {false, true})
+            for (const bool ncduToFile : {false, true})
+                for (const auto& [signal, status] : {std::pair{"INT", 130}, std::pair{"TERM", 143}})
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("SIG%1, %2, %3")
+                            .arg(signal, fromFifo ? "FIFO" : "standard input", ncduToFile ? "ncdu to FILE" : "text")))
+                        << signal << status << fromFifo << ncduToFile;
+    }
+    void signalWhileAnExportIsAwaited() {
+        QFETCH(QString, signal);
+        QFETCH(int, status);
+        QFETCH(bool, fromFifo);
+        QFETCH(bool, ncduToFile);
+        FixtureTree tree;
+        const std::string fifo = tree.path("fifo");
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {q(fifo)}), 0);
+        QStringList arguments{QStringLiteral("--report"), QStringLiteral("--import"),
+                              fromFifo ? q(fifo) : QStringLiteral("-")};
+        if (ncduToFile)
+            arguments << QStringLiteral("--format") << QStringLiteral("ncdu") << QStringLiteral("-o")
+                      << q(tree.path("out.json"));
+        QProcess process;  // its standard input: a pipe of ours, never written nor closed
+        process.setProcessEnvironment(withoutDisplay());
+        process.start(QStringLiteral(PELNARO_BINARY), arguments);
+        QVERIFY(process.waitForStarted());
+        const qint64 pid = process.processId();
+        // Asleep with the handler in place: waiting for the export.
+        while (!(interruptHandlerInstalled(pid) && processState(pid) == 'S') && !process.waitForFinished(0))
+            QThread::usleep(200);
+        QCOMPARE(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-s"), signal, QString::number(pid)}), 0);
+        const Outcome outcome = finish(process);
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.out, QByteArray());
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(namesIn(tree.root()), std::vector<std::string>{"fifo"});
     }
 
     // A stop signal while the report is being written (a chain deep enough

@@ -439,12 +439,12 @@ private slots:
         QCOMPARE(walk.state.FileCount, 107);
     }
 
-    // The root's caption is the path as given; its children get one "/".
-    void pathKeptAsGivenAndJoinedWithOneSeparator_data() { addBothWalkers(); }
+    // The root's caption is the path as given; its children get one "/". On
+    // the disk only: an export's root is refused unless it is clean.
     void pathKeptAsGivenAndJoinedWithOneSeparator() {
         FixtureTree tree;
         tree.file("a/f", 1);
-        Walk walk(fetchWalker());
+        Walk walk;
         QVERIFY(walk.run(tree.root() + "/"));
         QCOMPARE(walk.captions(), (std::vector<std::string>{tree.root() + "/", tree.path("a")}));
     }

@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <filesystem>
+#include <system_error>
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
@@ -336,35 +337,49 @@ private slots:
 
     // A drop from a file manager: the first folder among its local paths
     // is scanned as one chosen with 実行; a path that is no folder goes to
-    // dropFile, which opens nothing yet; other addresses are refused.
+    // dropFile, which shows it as an export when it is a regular file and
+    // refuses anything else with a box, at once (a FIFO never gets a writer);
+    // other addresses, and a path with a NUL in it, are refused.
     void dropScansTheFirstFolder_data() {
         using L = QList<QByteArray>;
         QTest::addColumn<L>("urls");  // "@name": the fixture's path of name
         QTest::addColumn<bool>("entered");
         QTest::addColumn<bool>("dropped");
         QTest::addColumn<QByteArray>("shown");  // empty: no run
-        QTest::newRow("a folder") << L{"@a"} << true << true << QByteArray("a");
-        QTest::newRow("a trailing slash") << L{"@a/"} << true << true << QByteArray("a");
-        QTest::newRow("dots in the path") << L{"@a/../b/./"} << true << true << QByteArray("b");
-        QTest::newRow("a file, then folders") << L{"@x", "@b", "@a"} << true << true << QByteArray("b");
-        QTest::newRow("a name not UTF-8") << L{"@\xff"} << true << true << QByteArray("\xff");
-        QTest::newRow("a name with a blank and %") << L{"@a b%"} << true << true << QByteArray("a b%");
-        QTest::newRow("a file only: not an export") << L{"@x"} << true << true << QByteArray();
-        QTest::newRow("an export file") << L{"@e.json"} << true << true << QByteArray("/exported/root");
-        QTest::newRow("a path that is gone") << L{"@gone"} << true << true << QByteArray();
-        QTest::newRow("a web address") << L{"https://example.org/a"} << false << false << QByteArray();
-        QTest::newRow("another machine") << L{"file://elsewhere/tmp"} << false << false << QByteArray();
+        QTest::addColumn<QString>("box");       // what the error box says; empty: no box
+        const QString gone =
+            QString::fromStdString(std::make_error_code(std::errc::no_such_file_or_directory).message());
+        QTest::newRow("a folder") << L{"@a"} << true << true << QByteArray("a") << QString();
+        QTest::newRow("a trailing slash") << L{"@a/"} << true << true << QByteArray("a") << QString();
+        QTest::newRow("dots in the path") << L{"@a/../b/./"} << true << true << QByteArray("b") << QString();
+        QTest::newRow("a file, then folders") << L{"@x", "@b", "@a"} << true << true << QByteArray("b") << QString();
+        QTest::newRow("a name not UTF-8") << L{"@\xff"} << true << true << QByteArray("\xff") << QString();
+        QTest::newRow("a name with a blank and %") << L{"@a b%"} << true << true << QByteArray("a b%") << QString();
+        QTest::newRow("a file only: not an export")
+            << L{"@x"} << true << true << QByteArray() << QStringLiteral("not an ncdu export");
+        QTest::newRow("an export file") << L{"@e.json"} << true << true << QByteArray("/exported/root") << QString();
+        QTest::newRow("a path that is gone") << L{"@gone"} << true << true << QByteArray() << gone;
+        QTest::newRow("a FIFO") << L{"@fifo"} << true << true << QByteArray() << QStringLiteral("not a regular file");
+        QTest::newRow("a device") << L{"file:///dev/null"} << true << true << QByteArray()
+                                  << QStringLiteral("not a regular file");
+        QTest::newRow("a NUL in the name") << L{QByteArray("@a\0x", 4)} << false << false << QByteArray() << QString();
+        QTest::newRow("a NUL in the name, then a folder")
+            << L{QByteArray("@a\0x", 4), "@b"} << true << true << QByteArray("b") << QString();
+        QTest::newRow("a web address") << L{"https://example.org/a"} << false << false << QByteArray() << QString();
+        QTest::newRow("another machine") << L{"file://elsewhere/tmp"} << false << false << QByteArray() << QString();
     }
     void dropScansTheFirstFolder() {
         QFETCH(QList<QByteArray>, urls);
         QFETCH(bool, entered);
         QFETCH(bool, dropped);
         QFETCH(QByteArray, shown);
+        QFETCH(QString, box);
         FixtureTree tree;
         for (const char* folder : {"a", "b", "\xff", "a b%"})
             tree.folder(folder);
         tree.file("x", 10);
         writeFile(tree.path("e.json"), R"([1,2,{"progname":"t"},[{"name":"/exported/root"},{"name":"f","asize":5}]])");
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {QString::fromStdString(tree.path("fifo"))}), 0);
         QByteArray list;
         for (const QByteArray& url : urls)
             list += (url.startsWith('@') ? fileUrl(tree.root() + "/" + url.mid(1).toStdString()) : url) + "\r\n";
@@ -377,13 +392,13 @@ private slots:
         QCOMPARE(taken.entered, entered);
         QCOMPARE(taken.dropped, dropped);
         QCoreApplication::processEvents();  // the run starts once the drop has returned
-        // A file that is no export, or no file: the box that says so, and nothing shown.
-        const bool refused = QByteArray(QTest::currentDataTag()) == "a file only: not an export" ||
-                             QByteArray(QTest::currentDataTag()) == "a path that is gone";
-        QCOMPARE(prompts.errors.size(), refused ? 1 : 0);
+        QCOMPARE(prompts.errors.size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QVERIFY2(prompts.errors.front().contains(box), qPrintable(prompts.errors.front()));
         if (shown.isEmpty()) {
             QVERIFY(form.history().folders().empty());
             QVERIFY(!form.btnReRun->isEnabled());
+            QVERIFY(!form.run().showsImport());
             return;
         }
         // An export is shown from memory and enters no history of folders.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeFileManager.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "SteppingClock.h"
@@ -192,6 +193,14 @@ void addDamagedExports() {
     row("empty name", exportOf(json("[{'name':'/r'},{'name':''}]")), "an empty name");
     row("NUL in a name", exportOf(json("[{'name':'/r'},{'name':'a\\u0000b'}]")), "a name with a NUL byte");
     row("empty root", exportOf(json("[{'name':''}]")), "the root folder's name is empty");
+    // The root names where a report into its folder would go: only as a
+    // clean absolute path, never one taken from the current folder.
+    for (const char* root : {"../victimdir", "r", ".", "/r/../x", "/r/./x", "/a//b", "/r/", "//"})
+        row(root, exportOf(json("[{'name':'") + root + json("'}]")),
+            (std::string("line 1, column 49 (byte 48): the root folder's name is not a clean absolute path (no "
+                         "\".\", \"..\" or doubled \"/\"): \"") +
+             root + "\"")
+                .c_str());
     row("entry without a name", exportOf(json("[{'name':'/r'},{'asize':1}]")),
         "line 1, column 55 (byte 54): an entry without a \"name\"");
     row("folder without its entry", exportOf(json("[{'name':'/r'},[[{'name':'a'}]]]")),
@@ -636,6 +645,44 @@ private slots:
         verifyIdle(form, StartedFrom::ToolBar);
     }
 
+    // An export may name folders that exist here: they were not walked, so
+    // quorl_result.txt is never written into one (the box for a file that
+    // cannot be created), and このフォルダを開く hands the file manager only
+    // what is a folder on this machine, never a file or nothing.
+    void exportsFoldersOnThisMachine() {
+        FixtureTree tree;
+        tree.folder("real/sub");
+        tree.file("real/afile", 3);
+        const std::string root = tree.path("real");
+        QTemporaryDir dir;
+        const std::string file = writeExport(
+            dir, "here.json",
+            exportOf("[{\"name\":\"" + root +
+                     json("\"},[{'name':'afile'}],[{'name':'gone'}],[{'name':'sub'},{'name':'f','asize':5}]]")));
+        const FakeFileManager fileManager;
+        TquorlForm form;
+        FakePrompts prompts;
+        form.setPrompts(&prompts);
+        chooseOutput(form, 1);
+        form.openImport(file);
+        QVERIFY(form.run().showsImport());
+        QCOMPARE(prompts.errors, QStringList{cannotCreateText(root + "/quorl_result.txt")});
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(!std::filesystem::exists(root + "/quorl_result.txt"));
+
+        const std::vector<std::string> order = {root, root + "/afile", root + "/gone", root + "/sub"};
+        for (std::size_t i = 0; i < order.size(); ++i)
+            QCOMPARE(form.resultTable().caption(i), order[i]);
+        for (const int row : {1, 2, 3, 0}) {  // a file, nothing, then the two folders
+            selectRow(form, row);
+            form.popM3Click();
+        }
+        QTRY_COMPARE(fileManager.opened().size(), 2);
+        QStringList opened = fileManager.opened();
+        opened.sort();
+        QCOMPARE(opened, (QStringList{QString::fromStdString(root), QString::fromStdString(root + "/sub")}));
+    }
+
     // --report --import writes the export's report; a bad export or a file
     // that cannot be read is told on standard error, status 1, and nothing
     // is written; --import takes no FOLDER.
@@ -672,6 +719,19 @@ private slots:
         std::tie(status, text) = run({"--import", bad});  // the window: refused before it opens
         QCOMPARE(status, 1);
         QVERIFY(text.contains(QStringLiteral("not a valid ncdu export")));
+        // A root taken from wherever the program runs is refused alike.
+        const QString relative =
+            QString::fromStdString(writeExport(dir, "relative.json", exportOf(json("[{'name':'../victimdir'}]"))));
+        for (const QStringList& arguments :
+             {QStringList{"--report", "--import", relative, "-o", out}, QStringList{"--import", relative}}) {
+            std::tie(status, text) = run(arguments);
+            QCOMPARE(status, 1);
+            QVERIFY2(text.startsWith(QStringLiteral("pelnaro: ") + relative +
+                                     QStringLiteral(": not a valid ncdu export: line 1, column 49 (byte 48): the "
+                                                    "root folder's name is not a clean absolute path")),
+                     qPrintable(text));
+            QVERIFY(!QFile::exists(out));
+        }
         std::tie(status, text) = run({"--report", "--import", good, dir.path()});
         QCOMPARE(status, 2);
         // What a scan leaves out or counts otherwise is refused with an export.

@@ -15,13 +15,17 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "ByteText.h"
+#include "FakeFileManager.h"
 #include "FixtureTree.h"
 #include "MountedFileSystem.h"
+#include "platform/FileManager.h"
 #include "platform/FolderListing.h"
+#include "platform/InputFile.h"
 #include "platform/PathClean.h"
 #include "platform/PathJoin.h"
 #include "platform/SafeFileWrite.h"
@@ -446,6 +450,82 @@ private slots:
         QVERIFY(!platform::folderExists(full + "/bottom-file"));
         QVERIFY(!platform::openFolder(full + "/missing").isOpen());
         QCOMPARE(platform::allocationUnit(full), platform::allocationUnit(tree.root()));
+    }
+
+    // Input from outside the command line is a regular file only, looked at
+    // and opened without waiting: a FIFO no one writes, a device, a folder
+    // are refused at once with their reason. Named by the user, a FIFO is
+    // waited for and read as its writer writes it, a device read as it comes.
+    void inputFileTakesWhatItsOriginAllows_data() {
+        QTest::addColumn<QByteArray>("name");  // in the test's tree, or absolute
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QByteArray>("read");  // what comes; for the FIFO, what a writer sends
+        QTest::addColumn<QString>("failure");  // empty: opened and read to its end
+        const QString isFolder = QString::fromStdString(systemText(std::errc::is_a_directory));
+        const QString notRegular = QStringLiteral("not a regular file");
+        QTest::newRow("regular file, outside") << QByteArray("text") << false << QByteArray("abc") << QString();
+        QTest::newRow("regular file, named") << QByteArray("text") << true << QByteArray("abc") << QString();
+        QTest::newRow("FIFO, outside") << QByteArray("fifo") << false << QByteArray() << notRegular;
+        QTest::newRow("link to a FIFO, outside") << QByteArray("toFifo") << false << QByteArray() << notRegular;
+        QTest::newRow("device, outside") << QByteArray("/dev/null") << false << QByteArray() << notRegular;
+        QTest::newRow("folder, outside") << QByteArray("sub") << false << QByteArray() << isFolder;
+        QTest::newRow("folder, named") << QByteArray("sub") << true << QByteArray() << isFolder;
+        QTest::newRow("missing, outside") << QByteArray("gone") << false << QByteArray()
+                                          << QString::fromStdString(systemText(std::errc::no_such_file_or_directory));
+        QTest::newRow("device, named") << QByteArray("/dev/null") << true << QByteArray() << QString();
+        QTest::newRow("FIFO, named") << QByteArray("fifo") << true << QByteArray("written later") << QString();
+    }
+    void inputFileTakesWhatItsOriginAllows() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, named);
+        QFETCH(QByteArray, read);
+        QFETCH(QString, failure);
+        FixtureTree tree;
+        tree.folder("sub");
+        putContent(tree.path("text"), "abc");
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {QString::fromStdString(tree.path("fifo"))}), 0);
+        tree.symlink("toFifo", "fifo");
+        const std::string path = name.startsWith('/') ? bytes(name) : tree.path(bytes(name));
+        platform::InputFile input;
+        const bool opened = input.open(path, named ? platform::InputOrigin::Named : platform::InputOrigin::Outside);
+        QCOMPARE(opened, failure.isEmpty());
+        QCOMPARE(QString::fromStdString(input.failure()), failure);
+        if (!opened)
+            return;
+        // The writer comes once the reader is open: the open did not wait for it.
+        std::thread writer;
+        if (name == "fifo")
+            writer = std::thread([&] { putContent(path, bytes(read)); });
+        std::string got;
+        char piece[4];
+        while (const std::size_t count = input.read(piece, sizeof piece))
+            got.append(piece, count);
+        if (writer.joinable())
+            writer.join();
+        QCOMPARE(QByteArray::fromStdString(got), read);
+        QVERIFY(input.failure().empty() && !input.stopped());
+    }
+
+    // The file manager is handed folders only: a file would be opened with
+    // whatever program the desktop gives it, and a path from an export may
+    // name anything here.
+    void fileManagerOpensFoldersOnly() {
+        const FakeFileManager fileManager;
+        FixtureTree tree;
+        tree.folder("f");
+        tree.file("x", 1);
+        tree.symlink("toF", "f");
+        tree.symlink("toX", "x");
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {QString::fromStdString(tree.path("fifo"))}), 0);
+        for (const char* name : {"x", "toX", "fifo", "gone"})
+            QVERIFY2(!platform::openInFileManager(tree.path(name)), name);
+        QVERIFY(platform::openInFileManager(tree.path("f")));
+        QVERIFY(platform::openInFileManager(tree.path("toF")));
+        QTRY_COMPARE(fileManager.opened().size(), 2);
+        QStringList opened = fileManager.opened();
+        opened.sort();
+        QCOMPARE(opened,
+                 (QStringList{QString::fromStdString(tree.path("f")), QString::fromStdString(tree.path("toF"))}));
     }
 
     // A refused target names its real reason: the errno of the call that
