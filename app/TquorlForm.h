@@ -94,7 +94,7 @@ public:
     QAction* popM1 = nullptr;
     QAction* popM2 = nullptr;
     QAction* popM3 = nullptr;
-    QFileDialog* digFileSave = nullptr;
+    QFileDialog* digFileSave = nullptr;  // made the first time a name is asked for (saveDialog)
 
     // The column clicked last, and each column's next direction (+1 or -1).
     std::int32_t SortColumn = 0;
@@ -166,6 +166,7 @@ private:
     void runPendingEvents() override;
 
     void buildLayout();
+    QFileDialog& saveDialog();
     void bindKeys();
     void letEventsRun() { scanHost_.runEventsNow(); }
     void wireHandlers();

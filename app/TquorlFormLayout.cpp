@@ -265,11 +265,18 @@ void TquorlForm::buildLayout() {
     popM1 = PopupMenu1->addAction(QStringLiteral("このフォルダを再実行"));
     popM2 = PopupMenu1->addSeparator();
     popM3 = PopupMenu1->addAction(QStringLiteral("このフォルダを開く"));
+}
 
+// Made when first wanted: the dialog starts a thread of its own that reads
+// folders (and holds descriptors) for as long as it exists.
+QFileDialog& TquorlForm::saveDialog() {
+    if (digFileSave)
+        return *digFileSave;
     digFileSave = new QFileDialog(this, QStringLiteral("保存ファイル名の指定"));
     digFileSave->setAcceptMode(QFileDialog::AcceptSave);
     digFileSave->setFileMode(QFileDialog::AnyFile);
     digFileSave->setOption(QFileDialog::DontConfirmOverwrite, true);
     digFileSave->setOption(QFileDialog::DontUseNativeDialog, true);
     digFileSave->setDefaultSuffix(QString());
+    return *digFileSave;
 }

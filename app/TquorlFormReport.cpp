@@ -105,15 +105,16 @@ void TquorlForm::writeChosenOutput(std::string_view path) {
     switch (cmbFile->currentIndex()) {
         case AskForFileName: {
             // Until a name was chosen, the dialog opens at the current folder.
+            QFileDialog& dialog = saveDialog();
             if (lastSaveName_.isEmpty())
-                digFileSave->setDirectory(QDir::currentPath());
-            const std::optional<QString> chosen = prompts_->runSaveDialog(*digFileSave);
+                dialog.setDirectory(QDir::currentPath());
+            const std::optional<QString> chosen = prompts_->runSaveDialog(dialog);
             if (!chosen)
                 return;
             // The dialog offers this name again next time, and its folder becomes
             // the current one, where the folder dialog opens next.
             lastSaveName_ = *chosen;
-            digFileSave->selectFile(*chosen);
+            dialog.selectFile(*chosen);
             QDir::setCurrent(QFileInfo(*chosen).absolutePath());
             const std::string target = QFile::encodeName(*chosen).toStdString();
             if (WriteReport(target, true))
