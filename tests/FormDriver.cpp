@@ -3,8 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -124,12 +127,68 @@ void FormDriver::pressKeyInList(Qt::Key key) {
     QTest::keyClick(form_->ListView1, key);
 }
 
+void FormDriver::chooseReRunFolder() {
+    form_->popM1->trigger();
+}
+
+void FormDriver::chooseOpenFolder() {
+    form_->popM3->trigger();
+}
+
+bool FormDriver::canReRunFolder() const {
+    return form_->popM1->isEnabled();
+}
+
+bool FormDriver::canOpenFolder() const {
+    return form_->popM3->isEnabled();
+}
+
+bool FormDriver::rowMenuShown() const {
+    return form_->PopupMenu1->isVisible();
+}
+
+bool FormDriver::optionsShown() const {
+    return form_->btnOption->isChecked();
+}
+
 QString FormDriver::chosenSaveFile() const {
     return form_->digFileSave->selectedFiles().value(0);
 }
 
-ResultListView& FormDriver::list() const {
-    return *form_->ListView1;
+QToolButton& FormDriver::exitButton() const {
+    return *form_->btnExit;
+}
+
+QToolButton& FormDriver::executeButton() const {
+    return *form_->btnExecute;
+}
+
+QToolButton& FormDriver::abortButton() const {
+    return *form_->btnAbort;
+}
+
+QToolButton& FormDriver::reRunButton() const {
+    return *form_->btnReRun;
+}
+
+QToolButton& FormDriver::optionsButton() const {
+    return *form_->btnOption;
+}
+
+QFrame& FormDriver::toolBar() const {
+    return *form_->Panel1;
+}
+
+QFrame& FormDriver::optionPanel() const {
+    return *form_->pnlOption;
+}
+
+QCheckBox& FormDriver::depthLimitBox() const {
+    return *form_->chkLimit;
+}
+
+QLabel& FormDriver::levelCaption() const {
+    return *form_->Label1;
 }
 
 LevelSpinBox& FormDriver::levelBox() const {
@@ -138,4 +197,44 @@ LevelSpinBox& FormDriver::levelBox() const {
 
 QLineEdit& FormDriver::levelEdit() const {
     return *form_->spnLevel->findChild<QLineEdit*>();
+}
+
+QCheckBox& FormDriver::outputBox() const {
+    return *form_->chkLog;
+}
+
+QLabel& FormDriver::outputCaption() const {
+    return *form_->Label2;
+}
+
+QComboBox& FormDriver::outputMethodBox() const {
+    return *form_->cmbFile;
+}
+
+QFrame& FormDriver::linesPanel() const {
+    return *form_->Panel3;
+}
+
+QLabel& FormDriver::folderLabel() const {
+    return *form_->edtFolder;
+}
+
+QLabel& FormDriver::infoLabel() const {
+    return *form_->lblInfo;
+}
+
+QLabel& FormDriver::diskLabel() const {
+    return *form_->lblFol;
+}
+
+ResultListView& FormDriver::list() const {
+    return *form_->ListView1;
+}
+
+QStatusBar& FormDriver::statusBar() const {
+    return *form_->StatusBar1;
+}
+
+QMenu& FormDriver::rowMenu() const {
+    return *form_->PopupMenu1;
 }

@@ -7,8 +7,15 @@
 #include <Qt>
 
 class LevelSpinBox;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
 class QLineEdit;
-class QWidget;
+class QMenu;
+class QStatusBar;
+class QToolButton;
 class ResultListView;
 class TquorlForm;
 
@@ -56,14 +63,42 @@ public:
     bool listHasFocus() const;
     void pressKeyInList(Qt::Key key);
 
+    // The list's menu: このフォルダを再実行 and このフォルダを開く chosen, and whether they can be.
+    void chooseReRunFolder();
+    void chooseOpenFolder();
+    bool canReRunFolder() const;
+    bool canOpenFolder() const;
+    bool rowMenuShown() const;
+
+    // Is the option panel open (its button down)?
+    bool optionsShown() const;
+
     // The file the save dialog was given last.
     QString chosenSaveFile() const;
 
-    // The controls themselves, for what has no operation here (geometry, key
-    // presses and focus inside them).
-    ResultListView& list() const;
+    // The controls themselves, for what has no operation here (geometry,
+    // fonts, key presses and focus inside them).
+    QToolButton& exitButton() const;
+    QToolButton& executeButton() const;
+    QToolButton& abortButton() const;
+    QToolButton& reRunButton() const;
+    QToolButton& optionsButton() const;
+    QFrame& toolBar() const;
+    QFrame& optionPanel() const;
+    QCheckBox& depthLimitBox() const;
+    QLabel& levelCaption() const;
     LevelSpinBox& levelBox() const;
     QLineEdit& levelEdit() const;
+    QCheckBox& outputBox() const;
+    QLabel& outputCaption() const;
+    QComboBox& outputMethodBox() const;
+    QFrame& linesPanel() const;
+    QLabel& folderLabel() const;
+    QLabel& infoLabel() const;
+    QLabel& diskLabel() const;
+    ResultListView& list() const;
+    QStatusBar& statusBar() const;
+    QMenu& rowMenu() const;
 
 private:
     TquorlForm* form_;
