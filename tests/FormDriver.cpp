@@ -123,8 +123,8 @@ bool FormDriver::listHasFocus() const {
     return form_->ListView1->hasFocus();
 }
 
-void FormDriver::pressKeyInList(Qt::Key key) {
-    QTest::keyClick(form_->ListView1, key);
+void FormDriver::pressKeyInList(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(form_->ListView1, key, modifiers);
 }
 
 void FormDriver::chooseReRunFolder() {

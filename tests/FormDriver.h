@@ -61,7 +61,7 @@ public:
     int rowCount() const;
     void focusList();
     bool listHasFocus() const;
-    void pressKeyInList(Qt::Key key);
+    void pressKeyInList(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // The list's menu: このフォルダを再実行 and このフォルダを開く chosen, and whether they can be.
     void chooseReRunFolder();
