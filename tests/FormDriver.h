@@ -7,7 +7,6 @@
 #include <Qt>
 
 class LevelSpinBox;
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
