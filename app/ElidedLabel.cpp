@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QToolTip>
 
-#include "scan/PathDisplay.h"
+#include "app/PathDisplay.h"
 
 QRect ElidedLabel::textRect() const {
     return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));

@@ -1,6 +1,6 @@
 #include "app/MessageText.h"
 
-#include "scan/PathDisplay.h"
+#include "app/PathDisplay.h"
 
 QString applicationTitle() {
     return QStringLiteral("Pelnaro");

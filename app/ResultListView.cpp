@@ -10,7 +10,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "scan/PathDisplay.h"
+#include "app/PathDisplay.h"
 #include "scan/ResultTable.h"
 #include "scan/RowText.h"
 

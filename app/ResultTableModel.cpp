@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scan/PathDisplay.h"
+#include "app/PathDisplay.h"
 #include "scan/ResultTable.h"
 #include "scan/RowText.h"
 

@@ -8,11 +8,11 @@
 #include <new>
 
 #include "app/MessageText.h"
+#include "app/PathDisplay.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "run/NcduImport.h"
 #include "run/SummaryText.h"
-#include "scan/PathDisplay.h"
 
 void TquorlForm::openImport(const std::string& file) {
     if (busy())

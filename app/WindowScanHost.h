@@ -3,14 +3,14 @@
 // and keeps the meter of what that costs.
 //
 // - The walk sleeps at its refresh points only when the pacing rule says it
-//   has walked long enough (scan/PacingRule.h), and once more as the walk ends.
+//   has walked long enough (app/PacingRule.h), and once more as the walk ends.
 // - The count line and stars the walker hands over are drawn at most once a
-//   frame, and rows reach the list at most every 250 ms (scan/Ration.h); both
+//   frame, and rows reach the list at most every 250 ms (app/Ration.h); both
 //   at once when the walk ends.
 // - At the refresh points the window's pending events run, at most once per
 //   kPumpInterval, so its controls answer during a scan; and wherever the
 //   walk is once kLongestWithoutEvents has passed without them (Ration.h).
-// - The meter (scan/PacingMeter.h) times all of it; the benchmark reads it.
+// - The meter (app/PacingMeter.h) times all of it; the benchmark reads it.
 // - Before each of the walk's opens it holds back the descriptors the events
 //   may need (app/EventDescriptors.h), and gives them back at each pump.
 //
@@ -22,10 +22,10 @@
 #include <optional>
 #include <string_view>
 
+#include "app/PacingMeter.h"
+#include "app/PacingRule.h"
+#include "app/Ration.h"
 #include "platform/OpenFileLimit.h"
-#include "scan/PacingMeter.h"
-#include "scan/PacingRule.h"
-#include "scan/Ration.h"
 #include "scan/ScanHost.h"
 #include "scan/WalkRequest.h"
 

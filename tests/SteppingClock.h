@@ -3,8 +3,8 @@
 // once: the window's events then run at every refresh point, as they do where
 // folders are slow to read, and a test can act in each of those pumps.
 
-#include "scan/PacingRule.h"
-#include "scan/Ration.h"
+#include "app/PacingRule.h"
+#include "app/Ration.h"
 
 class SteppingClock : public PacingClock {
 public:

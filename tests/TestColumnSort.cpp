@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "run/ColumnOrder.h"
@@ -521,17 +522,18 @@ private slots:
         FixtureTree tree;
         buildSizedTree(tree);
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.RunScan(tree.root());
-        QHeaderView* header = form.ListView1->header();
+        QHeaderView* header = ui.list().header();
         const QPoint middle(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
         QCOMPARE(form.SortColumn, 1);
         QCOMPARE(form.SortSign, (Signs{1, -1, 1, 1}));
         const Order expected = sizesDescending(tree);
         QCOMPARE(captions(form.resultTable()), expected);
-        QAbstractItemModel* model = form.ListView1->model();
+        QAbstractItemModel* model = ui.list().model();
         QCOMPARE(model->rowCount(), int(expected.size()));
         QCOMPARE(model->index(1, 0).data().toString(), expected[1]);
         QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("1,160 KB"));
@@ -594,13 +596,14 @@ private slots:
     // to 0 and changes nothing else.
     void clickBeforeAnyRun() {
         TquorlForm form;
+        FormDriver ui(form);
         QCOMPARE(form.SortSign, (Signs{0, 0, 0, 0}));
         for (int column : {2, 0, 3, 1}) {
             form.ListView1ColumnClick(column);
             QCOMPARE(form.SortColumn, column);
             QCOMPARE(form.SortSign, (Signs{0, 0, 0, 0}));
             QCOMPARE(form.resultTable().size(), std::size_t{0});
-            QCOMPARE(form.ListView1->model()->rowCount(), 0);
+            QCOMPARE(ui.rowCount(), 0);
         }
         QVERIFY(!form.run().running());
     }
@@ -611,11 +614,12 @@ private slots:
         FixtureTree tree;
         tree.file("a/f", 1 * KB);
         TquorlForm form;
-        form.chkLimit->setChecked(true);
-        form.spnLevel->findChild<QLineEdit*>()->setText(QStringLiteral("-1"));
+        FormDriver ui(form);
+        ui.setDepthLimit(true);
+        ui.typeLevel(QStringLiteral("-1"));
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t{0});
-        const QString info = form.lblInfo->text();
+        const QString info = ui.infoLine();
         form.ListView1ColumnClick(3);
         QCOMPARE(form.SortColumn, 3);
         QCOMPARE(form.SortSign, (Signs{1, 1, 1, -1}));
@@ -623,7 +627,7 @@ private slots:
         QCOMPARE(form.SortColumn, 0);
         QCOMPARE(form.SortSign, (Signs{-1, 1, 1, -1}));
         QCOMPARE(form.resultTable().size(), std::size_t{0});
-        QCOMPARE(form.lblInfo->text(), info);
+        QCOMPARE(ui.infoLine(), info);
     }
 
     // Clicks while a run is in progress (the walk's refresh points and the two
@@ -634,6 +638,7 @@ private slots:
         for (int i = 0; i < 12; ++i)
             tree.file("s" + std::to_string(10 + i) + "/f", static_cast<std::uint64_t>(i + 1) * KB);
         TquorlForm form;
+        FormDriver ui(form);
         form.SortColumn = 2;
         int pumps = 0;
         std::size_t mostRows = 0;
@@ -645,7 +650,7 @@ private slots:
             mostRows = std::max(mostRows, std::size_t(before.size()));
             for (int column : {0, 1, 3, 1}) {
                 form.ListView1ColumnClick(column);
-                emit form.ListView1->header()->sectionClicked(column);
+                emit ui.list().header()->sectionClicked(column);
             }
             QCOMPARE(form.SortColumn, 2);
             QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
@@ -679,9 +684,10 @@ private slots:
         for (int i = 0; i < 12; ++i)
             tree.file("s" + std::to_string(10 + i) + "/f", static_cast<std::uint64_t>(kilobytes[i]) * KB);
         TquorlForm form;
+        FormDriver ui(form);
         form.setEventPumpHook([&] { form.btnAbortClick(); });
         form.RunScan(tree.root());
-        QVERIFY(form.lblInfo->text().endsWith(QStringLiteral("処理中断！！")));
+        QVERIFY(ui.infoLine().endsWith(QStringLiteral("処理中断！！")));
         const ResultTable& table = form.resultTable();
         QVERIFY(table.size() >= 4);
         const QRegularExpression raw(QStringLiteral("^\\d+$"));

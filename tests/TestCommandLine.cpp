@@ -22,6 +22,7 @@
 #include "ByteText.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "MountedFileSystem.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
@@ -109,12 +110,13 @@ std::string windowReport(const std::string& folder, const std::string& target, s
     FakePrompts fake;
     fake.saveFileName = q(target);
     TquorlForm form;
+    FormDriver ui(form);
     form.setPrompts(&fake);
     chooseOutput(form, 0);
     if (level) {
-        form.chkLimit->setChecked(true);
+        ui.setDepthLimit(true);
         form.chkLimitClick();
-        form.spnLevel->setLevelValue(*level);
+        ui.setLevel(*level);
     }
     const fs::path saved = fs::current_path();  // the save dialog moves the current folder
     form.RunScan(folder);
@@ -1211,13 +1213,14 @@ private slots:
         const std::string folder = tree.path("t");
         FakePrompts fake;
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&fake);
         chooseOutput(form, 1);
         bool busyDuringRun = false, abortDuringRun = false;
         form.setEventPumpHook([&] {
             if (form.run().running()) {
                 busyDuringRun = busyDuringRun || QApplication::overrideCursor() != nullptr;
-                abortDuringRun = abortDuringRun || form.btnAbort->isEnabled();
+                abortDuringRun = abortDuringRun || ui.canAbort();
             }
         });
         form.executeFolder(folder);

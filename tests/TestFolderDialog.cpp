@@ -13,6 +13,7 @@
 #include "FakePrompts.h"
 #include "FixtureTree.h"
 #include "FolderDialogDriver.h"
+#include "FormDriver.h"
 #include "app/FolderDialog.h"
 #include "app/TquorlForm.h"
 #include "scan/ResultTable.h"
@@ -121,27 +122,28 @@ private slots:
         tree.folder("elsewhere");
         QDir::setCurrent(QString::fromStdString(tree.root()));
         TquorlForm form;  // the real prompts
+        FormDriver ui(form);
         {
             FolderDialogDriver typeRelative([](FolderDialog& dialog) {
                 typePath(dialog, QStringLiteral("a"));
                 QTest::keyClick(dialog.pathBox(), Qt::Key_Return);
             });
-            form.btnExecute->click();
+            ui.clickExecute();
             QVERIFY(typeRelative.answered());
         }
         QCOMPARE(form.resultTable().size(), std::size_t{2});
-        QCOMPARE(form.edtFolder->text(), QString::fromStdString(tree.path("a")));
+        QCOMPARE(ui.folderLine(), QString::fromStdString(tree.path("a")));
         {
             FolderDialogDriver browseAndCancel([&](FolderDialog& dialog) {
                 QVERIFY(doubleClickEntry(dialog, QStringLiteral("elsewhere")));
                 dialog.reject();
             });
-            form.btnExecute->click();
+            ui.clickExecute();
             QVERIFY(browseAndCancel.answered());
         }
         QCOMPARE(currentFolderBytes(), tree.path("elsewhere"));
         tree.folder("a/c");
-        form.btnReRun->click();
+        ui.clickReRun();
         QCOMPARE(form.resultTable().size(), std::size_t{3});
     }
 

@@ -14,6 +14,7 @@
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
@@ -30,7 +31,7 @@ void showActive(TquorlForm& form) {
 }
 
 QLineEdit* levelEdit(TquorlForm& form) {
-    return form.spnLevel->findChild<QLineEdit*>();
+    return &FormDriver(form).levelEdit();
 }
 
 }  // namespace
@@ -58,11 +59,12 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, tip);
         TquorlForm form;
-        const std::map<QString, QToolButton*> buttons{{"btnExecute", form.btnExecute},
-                                                      {"btnReRun", form.btnReRun},
-                                                      {"btnAbort", form.btnAbort},
-                                                      {"btnExit", form.btnExit},
-                                                      {"btnOption", form.btnOption}};
+        FormDriver ui(form);
+        const std::map<QString, QToolButton*> buttons{{"btnExecute", &ui.executeButton()},
+                                                      {"btnReRun", &ui.reRunButton()},
+                                                      {"btnAbort", &ui.abortButton()},
+                                                      {"btnExit", &ui.exitButton()},
+                                                      {"btnOption", &ui.optionsButton()}};
         QCOMPARE(buttons.at(button)->toolTip(), tip);
     }
 
@@ -81,11 +83,12 @@ private slots:
         FakePrompts fake;
         fake.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&fake);
         showActive(form);
-        form.chkLimit->setChecked(true);  // the level box takes the focus only when enabled
+        ui.setDepthLimit(true);  // the level box takes the focus only when enabled
         form.chkLimitClick();
-        QWidget* target = inLevelBox ? static_cast<QWidget*>(form.spnLevel) : form.ListView1;
+        QWidget* target = inLevelBox ? static_cast<QWidget*>(&ui.levelBox()) : &ui.list();
         target->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return target->hasFocus(); }));
         QWidget* focus = QApplication::focusWidget();
@@ -134,18 +137,19 @@ private slots:
         QFETCH(QList<QKeySequence>, keys);
         QFETCH(QString, after);
         TquorlForm form;
+        FormDriver ui(form);
         showActive(form);
-        form.chkLimit->setChecked(true);
+        ui.setDepthLimit(true);
         form.chkLimitClick();
-        form.spnLevel->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return form.spnLevel->hasFocus(); }));
+        ui.levelBox().setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return ui.levelBox().hasFocus(); }));
         levelEdit(form)->setText(before);  // the cursor at the end
         int pumps = 0;
         form.setEventPumpHook([&] { ++pumps; });
         for (const QKeySequence& key : keys)
             QTest::keySequence(QApplication::focusWidget(), key);
         QCOMPARE(levelEdit(form)->text(), after);
-        QVERIFY(form.spnLevel->hasFocus());
+        QVERIFY(ui.levelBox().hasFocus());
         QCOMPARE(pumps, 0);
         verifyIdle(form);
     }
@@ -169,13 +173,14 @@ private slots:
         FakePrompts fake;
         fake.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&fake);
         showActive(form);
-        QWidget* focus = form.ListView1;
+        QWidget* focus = &ui.list();
         if (inLevelBox) {
-            form.chkLimit->setChecked(true);
+            ui.setDepthLimit(true);
             form.chkLimitClick();
-            focus = form.spnLevel;
+            focus = &ui.levelBox();
         }
         focus->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return focus->hasFocus(); }));
@@ -192,10 +197,10 @@ private slots:
             levelEdit(form)->setText("3");
             form.btnExecuteClick();
         } else {
-            QTest::keyClick(form.ListView1, Qt::Key_O, Qt::ControlModifier);
+            ui.pressKeyInList(Qt::Key_O, Qt::ControlModifier);
         }
         QVERIFY(pressed);
-        QVERIFY(pressedIn == form.spnLevel || pressedIn->parent() == form.spnLevel || !inLevelBox);
+        QVERIFY(pressedIn == &ui.levelBox() || pressedIn->parent() == &ui.levelBox() || !inLevelBox);
         if (inLevelBox)
             QCOMPARE(levelEdit(form)->text(), QStringLiteral("3"));
         if (key == QKeySequence(Qt::CTRL | Qt::Key_Q)) {
@@ -203,7 +208,7 @@ private slots:
             QVERIFY(form.run().figures().FolderCount < 31);
             return;
         }
-        QVERIFY(form.lblInfo->text().endsWith(QStringLiteral("    処理中断！！")));
+        QVERIFY(ui.infoLine().endsWith(QStringLiteral("    処理中断！！")));
         QVERIFY(form.run().figures().FolderCount < 31);
         verifyIdle(form, StartedFrom::ToolBar);
     }
@@ -221,16 +226,17 @@ private slots:
         tree.file("a/x", 10);
         tree.file("b/y", 10);
         TquorlForm form;
+        FormDriver ui(form);
         showActive(form);
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t(3));
-        form.ListView1->setFocus();
-        form.ListView1->clearSelection();
-        QTest::keyClick(form.ListView1, key);
+        ui.focusList();
+        ui.list().clearSelection();
+        ui.pressKeyInList(key);
         QCOMPARE(form.lastFolder(), tree.root());
         const int row = form.resultTable().caption(1) == tree.path("b") ? 1 : 2;
         selectRow(form, row);
-        QTest::keyClick(form.ListView1, key);
+        ui.pressKeyInList(key);
         QCOMPARE(form.lastFolder(), tree.path("b"));
         QCOMPARE(form.resultTable().size(), std::size_t(1));
     }
@@ -259,14 +265,15 @@ private slots:
         }
         tree.folder(relative);
         TquorlForm form;
+        FormDriver ui(form);
         showActive(form);
         form.RunScan(tree.root());
         const std::size_t last = form.resultTable().size() - 1;
         QCOMPARE(form.resultTable().caption(last), tree.path(relative));
-        form.ListView1->setFocus();
-        form.ListView1->setCurrentIndex(form.ListView1->model()->index(static_cast<int>(last), column));
+        ui.focusList();
+        ui.list().setCurrentIndex(ui.list().model()->index(static_cast<int>(last), column));
         QGuiApplication::clipboard()->clear();
-        QTest::keySequence(form.ListView1, QKeySequence::Copy);
+        QTest::keySequence(&ui.list(), QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
@@ -275,14 +282,15 @@ private slots:
         FixtureTree tree;
         tree.file("a/x", 10);
         TquorlForm form;
+        FormDriver ui(form);
         showActive(form);
         form.RunScan(tree.root());
-        form.ListView1->setFocus();
+        ui.focusList();
         selectRow(form, 0);
-        QTest::keyClick(form.ListView1, Qt::Key_F10, Qt::ShiftModifier);
-        QVERIFY(QTest::qWaitFor([&] { return form.PopupMenu1->isVisible(); }));
-        QVERIFY(form.popM1->isEnabled());
-        form.PopupMenu1->hide();
+        ui.pressKeyInList(Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(QTest::qWaitFor([&] { return ui.rowMenuShown(); }));
+        QVERIFY(ui.canReRunFolder());
+        ui.rowMenu().hide();
     }
 };
 

@@ -23,6 +23,7 @@
 #include <cstdlib>
 
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "app/ResultListView.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
@@ -76,12 +77,13 @@ class TestLayoutFit : public QObject {
 private slots:
     void formUsesAJapaneseGothicAtItsPixelSizes() {
         TquorlForm form;
+        FormDriver ui(form);
         QVERIFY2(kGothics.contains(QFontInfo(form.font()).family()), qPrintable(QFontInfo(form.font()).family()));
         QCOMPARE(form.font().pixelSize(), 12);
-        QCOMPARE(form.lblInfo->font().pixelSize(), 13);
-        QCOMPARE(form.lblFol->font().pixelSize(), 13);
-        QVERIFY(kGothics.contains(QFontInfo(form.lblInfo->font()).family()));
-        QCOMPARE(form.ListView1->font(), form.font());
+        QCOMPARE(ui.infoLabel().font().pixelSize(), 13);
+        QCOMPARE(ui.diskLabel().font().pixelSize(), 13);
+        QVERIFY(kGothics.contains(QFontInfo(ui.infoLabel().font()).family()));
+        QCOMPARE(ui.list().font(), form.font());
     }
 
     // Both separators of a comma-decimal locale, too.
@@ -96,13 +98,14 @@ private slots:
         QFETCH(QChar, decimal);
         setNumberSeparators({group.unicode(), decimal.unicode()});
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         fillWidestRows(form);
         QCOMPARE(form.resultTable().subItem(0, 0),
                  QStringList({"9", "999", "999", "999"}).join(group) + QStringLiteral(" KB"));
         QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
-        QTreeView* view = form.ListView1;
+        QTreeView* view = &ui.list();
         const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
         for (int column = SizeColumn; column < ColumnCount; ++column) {
             const int width = view->columnWidth(column);
@@ -152,9 +155,10 @@ private slots:
         QFETCH(QString, rows);
         setNumberSeparators({group.unicode(), decimal.unicode()});
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        ResultListView* view = form.ListView1;
+        ResultListView* view = &ui.list();
         QHeaderView* header = view->header();
         const int firstWidth = view->columnWidth(SizeColumn);
         const int length = header->length();
@@ -211,10 +215,11 @@ private slots:
     // into an ellipsis's dots, and the cut bar has no tool tip.
     void aLongBarEndsAtItsColumnsEdge() {
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         fillWidestRows(form);
-        ResultListView* view = form.ListView1;
+        ResultListView* view = &ui.list();
         view->header()->resizeSection(BarColumn, 61);
         view->setCurrentIndex(QModelIndex());
         view->clearSelection();
@@ -271,27 +276,29 @@ private slots:
 
     void optionControlsShowTheirWholeTexts() {
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        for (QCheckBox* box : {form.chkLimit, form.chkLog}) {
+        for (QCheckBox* box : {&ui.depthLimitBox(), &ui.outputBox()}) {
             QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
             QVERIFY(inkFitsHeight(box->font(), box->text(), box->height()));
         }
-        for (QLabel* shown : {form.Label1, form.Label2}) {
+        for (QLabel* shown : {&ui.levelCaption(), &ui.outputCaption()}) {
             QVERIFY2(advance(shown->font(), shown->text()) <= shown->contentsRect().width(), qPrintable(shown->text()));
             QVERIFY(inkFitsHeight(shown->font(), shown->text(), shown->height()));
         }
         // Neighbours do not overlap after widening.
-        QVERIFY(form.chkLimit->geometry().right() < form.chkLog->x());
-        QVERIFY(form.Label2->geometry().right() < form.cmbFile->x());
-        QVERIFY(form.cmbFile->geometry().right() < form.pnlOption->width());
+        QVERIFY(ui.depthLimitBox().geometry().right() < ui.outputBox().x());
+        QVERIFY(ui.outputCaption().geometry().right() < ui.outputMethodBox().x());
+        QVERIFY(ui.outputMethodBox().geometry().right() < ui.optionPanel().width());
     }
 
     void everyOutputMethodIsReadable() {
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QComboBox* box = form.cmbFile;
+        QComboBox* box = &ui.outputMethodBox();
         QStyleOptionComboBox option;
         option.initFrom(box);
         option.editable = false;
@@ -313,9 +320,10 @@ private slots:
 
     void summaryLinesKeepAMarginAtTheRightEdge() {
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        for (QLabel* line : {form.lblInfo, form.lblFol}) {
+        for (QLabel* line : {&ui.infoLabel(), &ui.diskLabel()}) {
             QVERIFY(line->alignment() & Qt::AlignRight);
             QVERIFY(line->width() - 1 - line->contentsRect().right() >= 2);
             QVERIFY(inkFitsHeight(line->font(), line->text(), line->height()));
@@ -324,9 +332,10 @@ private slots:
 
     void statusPanelsStartAt0And200And350() {
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        QList<QLabel*> panels = ui.statusBar().findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(panels.size(), 3);
         std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
         QCOMPARE(panels[0]->x(), 0);
@@ -334,14 +343,14 @@ private slots:
         QCOMPARE(panels[1]->x(), 200);
         QCOMPARE(panels[1]->width(), 150);
         QCOMPARE(panels[2]->x(), 350);
-        const QSizeGrip* grip = form.StatusBar1->findChild<QSizeGrip*>();
+        const QSizeGrip* grip = ui.statusBar().findChild<QSizeGrip*>();
         QVERIFY(grip && grip->isVisible());
-        QCOMPARE(panels[2]->geometry().right() + 1, form.StatusBar1->width() - grip->sizeHint().width());
+        QCOMPARE(panels[2]->geometry().right() + 1, ui.statusBar().width() - grip->sizeHint().width());
         QVERIFY(panels[2]->geometry().right() < grip->geometry().right());
         QVERIFY(advance(panels[2]->font(), panels[2]->text()) <= panels[2]->contentsRect().width());
         // Wider window: the last panel still reaches the grip.
         form.resize(900, 317);
-        QTRY_COMPARE(panels[2]->geometry().right() + 1, form.StatusBar1->width() - grip->sizeHint().width());
+        QTRY_COMPARE(panels[2]->geometry().right() + 1, ui.statusBar().width() - grip->sizeHint().width());
         QCOMPARE(panels[1]->x(), 200);
     }
 };

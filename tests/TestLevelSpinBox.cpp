@@ -9,6 +9,7 @@
 
 #include "FixtureTree.h"
 #include "FolderDialogDriver.h"
+#include "FormDriver.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
 #include "scan/ResultTable.h"
@@ -31,31 +32,32 @@ private slots:
         tree.folder("a/b");
         tree.folder("c");
         TquorlForm form;  // the real prompts: a real dialog opens
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.chkLimit->click();
-        form.spnLevel->setFocus();
-        QVERIFY(form.spnLevel->hasFocus());
-        editOf(form.spnLevel)->selectAll();
-        QTest::keyClicks(form.spnLevel, "0");
-        QCOMPARE(editOf(form.spnLevel)->text(), QStringLiteral("0"));
+        ui.clickDepthLimit();
+        ui.levelBox().setFocus();
+        QVERIFY(ui.levelBox().hasFocus());
+        ui.levelEdit().selectAll();
+        QTest::keyClicks(&ui.levelBox(), "0");
+        QCOMPARE(ui.levelText(), QStringLiteral("0"));
 
         FolderDialogDriver driver([&](FolderDialog& dialog) {
             dialog.pathBox()->setText(QString::fromStdString(tree.root()));
             QTest::keyClick(dialog.pathBox(), Qt::Key_Return);
         });
-        form.btnExecute->click();
+        ui.clickExecute();
         QVERIFY(driver.answered());
         QCOMPARE(form.resultTable().size(), std::size_t{1});
-        QCOMPARE(editOf(form.spnLevel)->text(), QStringLiteral("0"));
+        QCOMPARE(ui.levelText(), QStringLiteral("0"));
 
         // Back in the window, the box has the focus again; leaving it for
         // another control still clamps.
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(form.spnLevel->hasFocus());
-        form.chkLog->setFocus(Qt::TabFocusReason);
-        QCOMPARE(editOf(form.spnLevel)->text(), QStringLiteral("1"));
+        QVERIFY(ui.levelBox().hasFocus());
+        ui.outputBox().setFocus(Qt::TabFocusReason);
+        QCOMPARE(ui.levelText(), QStringLiteral("1"));
     }
 
     void focusOutClampsOnlyForAnotherControl_data() {
@@ -117,11 +119,12 @@ private slots:
         FixtureTree tree;
         tree.folder("a/b/c");
         TquorlForm form;
-        form.chkLimit->click();
-        editOf(form.spnLevel)->setText("99999999999");
+        FormDriver ui(form);
+        ui.clickDepthLimit();
+        ui.typeLevel("99999999999");
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t{4});
-        editOf(form.spnLevel)->setText("1");
+        ui.typeLevel("1");
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t{2});
     }

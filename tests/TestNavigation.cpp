@@ -19,6 +19,7 @@
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/FolderHistory.h"
 #include "app/LevelSpinBox.h"
@@ -183,15 +184,16 @@ private slots:
         tree.file("a/b/x", 10);
         tree.file("a/y", 10);
         TquorlForm form;
+        FormDriver ui(form);
         showActive(form);
         for (const char* folder : {"", "a", "a/b"})
             form.RunScan(*folder ? tree.path(folder) : tree.root());
-        form.chkLimit->setChecked(true);  // the level box takes the focus only when enabled
+        ui.setDepthLimit(true);  // the level box takes the focus only when enabled
         form.chkLimitClick();
-        QWidget* target = inLevelBox ? static_cast<QWidget*>(form.spnLevel) : form.ListView1;
+        QWidget* target = inLevelBox ? static_cast<QWidget*>(&ui.levelBox()) : &ui.list();
         target->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return target->hasFocus(); }));
-        auto* levelEdit = form.spnLevel->findChild<QLineEdit*>();
+        auto* levelEdit = &ui.levelEdit();
         levelEdit->setText(QStringLiteral("12"));
 
         for (const QKeySequence& key : keys)
@@ -231,6 +233,7 @@ private slots:
         const std::string exported = tree.path("usage.json");
         writeFile(exported, "[1,2,{},[{\"name\":\"/nowhere/r\"},{\"name\":\"f\",\"asize\":1}]]");
         TquorlForm form;
+        FormDriver ui(form);
         showActive(form);
         form.RunScan(tree.root());
         form.RunScan(tree.path("a"));
@@ -238,8 +241,8 @@ private slots:
             form.goBack();
         form.openImport(exported);
         QVERIFY(form.run().showsImport());
-        form.ListView1->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return form.ListView1->hasFocus(); }));
+        ui.focusList();
+        QVERIFY(QTest::qWaitFor([&] { return ui.listHasFocus(); }));
 
         for (const QKeySequence& key : keys)
             QTest::keySequence(QApplication::focusWidget(), key);
@@ -272,12 +275,13 @@ private slots:
     // that was aborted still entered the history.
     void upAtTheTop() {
         TquorlForm form;
+        FormDriver ui(form);
         form.goUp();
         QVERIFY(form.history().folders().empty());
         form.setEventPumpHook([&] { form.btnAbortClick(); });
         form.executeFolder("/");
         form.setEventPumpHook({});
-        QVERIFY(form.lblInfo->text().endsWith(QStringLiteral("処理中断！！")));
+        QVERIFY(ui.infoLine().endsWith(QStringLiteral("処理中断！！")));
         QCOMPARE(form.lastFolder(), std::string("/"));
         QCOMPARE(form.history().folders(), std::vector<std::string>{"/"});
         int pumps = 0;
@@ -303,13 +307,14 @@ private slots:
         for (int i = 0; i < 30; ++i)
             tree.folder("a/d" + std::to_string(i));
         TquorlForm form;
+        FormDriver ui(form);
         showActive(form);
         form.RunScan(tree.path("a"));
         form.RunScan(tree.root());
         const std::int32_t wholeTree = form.run().figures().FolderCount;
         form.goBack();  // ahead: the root
-        form.ListView1->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return form.ListView1->hasFocus(); }));
+        ui.focusList();
+        QVERIFY(QTest::qWaitFor([&] { return ui.listHasFocus(); }));
         bool pressed = false;
         DropTaken taken;
         form.setEventPumpHook([&] {
@@ -386,6 +391,7 @@ private slots:
         QMimeData data;
         data.setData(QStringLiteral("text/uri-list"), list);
         TquorlForm form;
+        FormDriver ui(form);
         FakePrompts prompts;
         form.setPrompts(&prompts);
         const DropTaken taken = dropOn(form, data);
@@ -397,14 +403,14 @@ private slots:
             QVERIFY2(prompts.errors.front().contains(box), qPrintable(prompts.errors.front()));
         if (shown.isEmpty()) {
             QVERIFY(form.history().folders().empty());
-            QVERIFY(!form.btnReRun->isEnabled());
+            QVERIFY(!ui.canReRun());
             QVERIFY(!form.run().showsImport());
             return;
         }
         // An export is shown from memory and enters no history of folders.
         if (shown.startsWith('/')) {
             QVERIFY(form.run().showsImport());
-            QCOMPARE(form.edtFolder->text(), QString::fromUtf8(shown));
+            QCOMPARE(ui.folderLine(), QString::fromUtf8(shown));
             QVERIFY(form.history().folders().empty());
             verifyIdle(form, StartedFrom::ToolBar);
             return;

@@ -17,6 +17,7 @@
 #include "FakeFileManager.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "SteppingClock.h"
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
@@ -450,14 +451,15 @@ private slots:
         QTemporaryDir dir;
         const std::string file = writeExport(dir, "usage.json", kSmall);
         TquorlForm form;
+        FormDriver ui(form);
         FakePrompts prompts;
         form.setPrompts(&prompts);
         form.openImport(file);
         QVERIFY(form.run().showsImport());
-        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r"));
+        QCOMPARE(ui.folderLine(), QStringLiteral("/nowhere/r"));
         QCOMPARE(form.statusPanelText(0), QStringLiteral("取込元　usage.json"));
-        QCOMPARE(form.lblInfo->text(), informationLine(4, 3, 2103));
-        QCOMPARE(form.lblFol->text(), diskSizeLine(4608));
+        QCOMPARE(ui.infoLine(), informationLine(4, 3, 2103));
+        QCOMPARE(ui.diskLine(), diskSizeLine(4608));
         QCOMPARE(form.resultTable().caption(1), std::string("/nowhere/r/z"));
         QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
         verifyIdle(form, StartedFrom::ToolBar);
@@ -475,12 +477,12 @@ private slots:
         QCOMPARE(rowOfA, 1);
         selectRow(form, rowOfA);
         form.ListView1DblClick();
-        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r/a"));
+        QCOMPARE(ui.folderLine(), QStringLiteral("/nowhere/r/a"));
         QCOMPARE(form.resultTable().size(), std::size_t{2});
         QCOMPARE(form.resultTable().caption(1), std::string("/nowhere/r/a/m"));
-        QCOMPARE(form.lblInfo->text(), informationLine(2, 1, 3));
+        QCOMPARE(ui.infoLine(), informationLine(2, 1, 3));
         form.btnReRunClick();
-        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r/a"));
+        QCOMPARE(ui.folderLine(), QStringLiteral("/nowhere/r/a"));
         QCOMPARE(form.resultTable().size(), std::size_t{2});
 
         // quorl_result.txt into a folder this machine does not have: the box
@@ -496,18 +498,18 @@ private slots:
         QCOMPARE(prompts.errors.size(), 1);
         QVERIFY2(prompts.errors.front().contains(QStringLiteral("bad.json を読み込めません\nline 1")),
                  qPrintable(prompts.errors.front()));
-        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r/a"));
+        QCOMPARE(ui.folderLine(), QStringLiteral("/nowhere/r/a"));
         QCOMPARE(form.resultTable().size(), std::size_t{2});
 
         // Up within the export: its folder above, from memory; at its root, nothing.
-        form.chkLog->setChecked(false);
+        ui.setOutput(false);
         form.chkLogClick();
         prompts.errors.clear();
         form.goUp();
-        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r"));
-        QCOMPARE(form.lblInfo->text(), informationLine(4, 3, 2103));
+        QCOMPARE(ui.folderLine(), QStringLiteral("/nowhere/r"));
+        QCOMPARE(ui.infoLine(), informationLine(4, 3, 2103));
         form.goUp();
-        QCOMPARE(form.edtFolder->text(), QStringLiteral("/nowhere/r"));
+        QCOMPARE(ui.folderLine(), QStringLiteral("/nowhere/r"));
         QVERIFY(form.run().showsImport());
         QVERIFY(form.history().folders().empty());
         QVERIFY(prompts.errors.isEmpty());
@@ -570,6 +572,7 @@ private slots:
         for (int i = 0; i < 300; ++i)
             tree.file("d" + std::to_string(i) + "/f", 1000);
         TquorlForm form;
+        FormDriver ui(form);
         FakePrompts prompts;
         form.setPrompts(&prompts);
         SteppingClock clock;  // events at every refresh point
@@ -583,7 +586,7 @@ private slots:
         runOnce();
         form.setEventPumpHook({});
         QCOMPARE(prompts.errors, QStringList{QStringLiteral("ﾒﾓﾘが足りません.")});
-        QVERIFY2(form.lblInfo->text().endsWith(QStringLiteral("処理中断！！")), qPrintable(form.lblInfo->text()));
+        QVERIFY2(ui.infoLine().endsWith(QStringLiteral("処理中断！！")), qPrintable(ui.infoLine()));
         QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
         verifyIdle(form);
 
@@ -611,6 +614,7 @@ private slots:
         QTemporaryDir dir;
         const std::string file = writeExport(dir, "chain.json", chainExport(kDepth));
         TquorlForm form;
+        FormDriver ui(form);
         FakePrompts prompts;
         form.setPrompts(&prompts);
         SteppingClock clock;  // each look at the clock costs a pump interval: events fall overdue
@@ -624,11 +628,11 @@ private slots:
                 return;
             foldersAtTheStop = form.run().figures().FolderCount;
             if (action == QLatin1String("abort button"))
-                form.btnAbort->click();
+                ui.clickAbort();
             else if (action == QLatin1String("Esc"))
-                QTest::keyClick(form.ListView1, Qt::Key_Escape);
+                ui.pressKeyInList(Qt::Key_Escape);
             else
-                form.btnExit->click();
+                ui.clickExit();
         });
         form.openImport(file);
         form.setEventPumpHook({});
@@ -636,7 +640,7 @@ private slots:
         QVERIFY2(foldersAtTheStop > 0 && foldersAtTheStop < kDepth, QByteArray::number(foldersAtTheStop));
         QCOMPARE(form.run().figures().FolderCount, foldersAtTheStop);
         // Every folder below the root holds its file before its subfolder.
-        QCOMPARE(form.lblInfo->text(), abortedLine(foldersAtTheStop, foldersAtTheStop - 1));
+        QCOMPARE(ui.infoLine(), abortedLine(foldersAtTheStop, foldersAtTheStop - 1));
         QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
         QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(foldersAtTheStop));
         for (std::size_t i = 0; i < form.resultTable().size(); ++i)

@@ -31,6 +31,7 @@
 #include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "platform/SafeFileWrite.h"
@@ -203,16 +204,17 @@ private slots:
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(scanned), false};
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
 
         // The run without output, as the reference of what is on display.
-        form.btnExecute->click();
+        ui.clickExecute();
         const QStringList shown = display(form);
         QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
 
         chooseOutput(form, output);
         prompts.saveFileName = QString::fromStdString(target);
-        form.btnReRun->click();
+        ui.clickReRun();
         QCOMPARE(prompts.saveDialogs, output == 0 ? 1 : 0);
         if (fault == 0) {
             QCOMPARE(prompts.errors, QStringList());
@@ -233,7 +235,7 @@ private slots:
         const std::string good = elsewhere.path("after.txt");
         prompts.saveFileName = QString::fromStdString(good);
         chooseOutput(form, 0);
-        form.btnReRun->click();
+        ui.clickReRun();
         QCOMPARE(prompts.errors.size(), fault == 0 ? 0 : 1);
         QCOMPARE(prompts.messages.last(), kSavedToFile + QString::fromStdString(good));
         QCOMPARE(display(form), shown);
@@ -280,9 +282,10 @@ private slots:
         prompts.folderChoice = Prompts::FolderChoice{scanned, false};
         prompts.saveFileName = chosenPath;
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
         chooseOutput(form, output);
-        form.btnExecute->click();
+        ui.clickExecute();
         const QString shown = QString::fromStdString(output == 1 ? tree.root() : elsewhere.root()) + shownTail;
         if (created) {
             QCOMPARE(prompts.errors, QStringList());
@@ -324,6 +327,7 @@ private slots:
             prompts.saveFileName = QString::fromStdString(
                 chosen.startsWith('/') ? chosen.toStdString() : elsewhere.path(chosen.toStdString()));
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
         chooseOutput(form, output);
         form.show();
@@ -335,7 +339,7 @@ private slots:
                 closedDuringTheRun = true;
             }
         });
-        form.btnExecute->click();
+        ui.clickExecute();
         form.setEventPumpHook({});
 
         QVERIFY(closedDuringTheRun);
@@ -394,6 +398,7 @@ private slots:
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(chosen), false};
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
         chooseOutput(form, 1);
         bool changed = false;
@@ -421,7 +426,7 @@ private slots:
                 step([&] { fs::create_directory_symlink("other", fs::path(chosen), failed); });
             }
         });
-        form.btnExecute->click();
+        ui.clickExecute();
         form.setEventPumpHook({});
 
         QVERIFY2(!failed, failed.message().c_str());
@@ -505,17 +510,18 @@ private slots:
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(root), false};
         prompts.saveFileName = qEnvironmentVariable(kChildTarget);
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
-        form.btnExecute->click();
+        ui.clickExecute();
         const QStringList shown = display(form);
         chooseOutput(form, qEnvironmentVariableIntValue(kChildOutput));
-        form.btnReRun->click();
+        ui.clickReRun();
         QCOMPARE(prompts.errors, QStringList{kStreamWriteError});
         QCOMPARE(prompts.messages, QStringList());
         QCOMPARE(display(form), shown);
         verifyIdle(form, StartedFrom::ToolBar);
         chooseOutput(form, 2);
-        form.btnReRun->click();
+        ui.clickReRun();
         QCOMPARE(prompts.messages, QStringList{kSavedToClipboard});
         QCOMPARE(prompts.errors.size(), 1);
         verifyIdle(form, StartedFrom::ToolBar);
@@ -604,9 +610,10 @@ private slots:
         prompts.folderChoice = Prompts::FolderChoice{qEnvironmentVariable(kChildTree), false};
         prompts.saveFileName = target;
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
         chooseOutput(form, qEnvironmentVariableIntValue(kChildOutput));
-        form.btnExecute->click();
+        ui.clickExecute();
         if (qEnvironmentVariableIntValue(kChildSaved) == 1) {
             QCOMPARE(prompts.errors, QStringList());
             QCOMPARE(prompts.messages, QStringList{kSavedToFile + target});
@@ -763,9 +770,10 @@ private slots:
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         prompts.saveFileName = QString::fromStdString(target);
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
         chooseOutput(form, output);
-        form.btnExecute->click();
+        ui.clickExecute();
         QCOMPARE(prompts.errors, QStringList());
         verifyWholeReport(readFile(target), tree.root());
         const fs::perms expected = rights != 0 ? fs::perms(rights) : fs::status(fs::path(reference)).permissions();
@@ -804,12 +812,13 @@ private slots:
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
-        form.btnExecute->click();
+        ui.clickExecute();
         const QStringList shown = display(form);
         chooseOutput(form, 2);
-        form.btnReRun->click();
-        form.btnReRun->click();
+        ui.clickReRun();
+        ui.clickReRun();
         QCOMPARE(prompts.errors, QStringList());
         QCOMPARE(prompts.messages, (QStringList{kSavedToClipboard, kSavedToClipboard}));
         QCOMPARE(display(form), shown);
@@ -822,7 +831,7 @@ private slots:
               held.endsWith(QString::fromStdString(kTrailerEnd)) ? "yes (a clipboard of this process only)" : "no");
 
         chooseOutput(form, 1);
-        form.btnReRun->click();
+        ui.clickReRun();
         QCOMPARE(prompts.messages.size(), 3);
         verifyWholeReport(readFile(tree.path("quorl_result.txt")), tree.root());
         verifyIdle(form, StartedFrom::ToolBar);

@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "FixtureTree.h"
+#include "app/PacingRule.h"
+#include "app/Ration.h"
 #include "app/WindowScanHost.h"
 #include "run/ScanRun.h"
-#include "scan/PacingRule.h"
-#include "scan/Ration.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <string>
 
+#include "app/PathDisplay.h"
 #include "app/ResultTableModel.h"
-#include "scan/PathDisplay.h"
 #include "scan/ResultTable.h"
 
 namespace {

@@ -30,6 +30,7 @@
 #include "FakeFileManager.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "SteppingClock.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
@@ -134,10 +135,11 @@ std::int64_t digitsValue(const QString& text) {
 // A double-click with the mouse on a row of the list, as the window system
 // delivers it: press, release, double-click, release.
 void doubleClickRow(TquorlForm& form, std::size_t row) {
-    const QRect place = form.ListView1->visualRect(form.ListView1->model()->index(int(row), 0));
+    FormDriver ui(form);
+    const QRect place = ui.list().visualRect(ui.list().model()->index(int(row), 0));
     if (!place.isValid())
         return;
-    QWidget* viewport = form.ListView1->viewport();
+    QWidget* viewport = ui.list().viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, place.center());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, place.center());
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, place.center());
@@ -146,14 +148,15 @@ void doubleClickRow(TquorlForm& form, std::size_t row) {
 
 // A real click with the mouse on a column heading.
 void clickHeading(TquorlForm& form, int column) {
-    QHeaderView* header = form.ListView1->header();
+    FormDriver ui(form);
+    QHeaderView* header = ui.list().header();
     const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
 }
 
 QLineEdit* levelEdit(TquorlForm& form) {
-    return form.spnLevel->findChild<QLineEdit*>();
+    return &FormDriver(form).levelEdit();
 }
 
 // Rows stand in the order the walk began them: the root first, and the rows of
@@ -182,6 +185,7 @@ void verifyWalkOrder(const ResultTable& table, const std::string& root) {
 // A complete run: every row finished with the size a plain walk gives its
 // folder, each folder listed once, the counts and totals of the whole tree.
 void verifyCompleteRun(TquorlForm& form, const PlainWalk& walk, const std::string& root) {
+    FormDriver ui(form);
     const ResultTable& table = form.resultTable();
     QCOMPARE(form.run().figures().FolderCount, walk.folders);
     QCOMPARE(form.run().figures().FileCount, walk.files);
@@ -196,10 +200,10 @@ void verifyCompleteRun(TquorlForm& form, const PlainWalk& walk, const std::strin
         QVERIFY2(listed.insert(caption).second, caption.c_str());
         QCOMPARE(table.subItem(i, 0), grouped(std::uint64_t(walk.kilobytes(caption))) + QStringLiteral(" KB"));
     }
-    QVERIFY(form.lblInfo->text().startsWith(
+    QVERIFY(ui.infoLine().startsWith(
         QStringLiteral("　%1 フォルダ   %2 ファイル   %3 バイト ( ")
             .arg(grouped(std::uint64_t(walk.folders)), grouped(std::uint64_t(walk.files)), grouped(walk.total))));
-    QVERIFY(form.lblFol->text().startsWith(QStringLiteral("　ディスク上のサイズ　")));
+    QVERIFY(ui.diskLine().startsWith(QStringLiteral("　ディスク上のサイズ　")));
     QCOMPARE(form.statusPanelText(1), QString());
     QCOMPARE(form.lastFolder(), root);
 }
@@ -208,10 +212,11 @@ void verifyCompleteRun(TquorlForm& form, const PlainWalk& walk, const std::strin
 // size (never more than the folder holds), the rows completed before the
 // abort with their whole size, and one row per folder visit.
 void verifyAbortedRun(TquorlForm& form, const PlainWalk& walk, const std::map<std::string, QString>& doneAtAbort) {
+    FormDriver ui(form);
     const ResultTable& table = form.resultTable();
-    QVERIFY(form.lblInfo->text().endsWith(QStringLiteral(" ファイル       処理中断！！")));
+    QVERIFY(ui.infoLine().endsWith(QStringLiteral(" ファイル       処理中断！！")));
     QCOMPARE(form.statusPanelText(1), kAbortedStatus);
-    QCOMPARE(form.lblFol->text(), QString());
+    QCOMPARE(ui.diskLine(), QString());
     QCOMPARE(table.size(), std::size_t(form.run().figures().FolderCount));
     QVERIFY(form.run().figures().FolderCount < walk.folders);
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -290,19 +295,20 @@ private slots:
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         prompts.saveFileName = QString::fromStdString(elsewhere.path("report.txt"));
         TquorlForm form;
+        FormDriver ui(form);
         SteppingClock clock;  // events at every refresh point
         form.scanHost().setClock(clock);
         form.setPrompts(&prompts);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         if (handlers & LevelText) {
-            form.chkLimit->click();
+            ui.clickDepthLimit();
             levelEdit(form)->setText(QStringLiteral("1"));
         }
         // Idle with an empty list, the pop-up entries are greyed; during the
         // run they must stay so.
         form.PopupMenu1Popup();
-        QVERIFY(!form.popM1->isEnabled() && !form.popM3->isEnabled());
+        QVERIFY(!ui.canReRunFolder() && !ui.canOpenFolder());
 
         int pumps = 0;
         struct OutputState {
@@ -312,7 +318,7 @@ private slots:
         form.setEventPumpHook([&] {
             // Only the pumps inside the run: not the one before the folder
             // dialog nor the one after the run has returned.
-            if (prompts.folderDialogs != 1 || form.btnExecute->isEnabled())
+            if (prompts.folderDialogs != 1 || ui.canExecute())
                 return;
             ++pumps;
             QVERIFY(form.run().running());
@@ -330,57 +336,57 @@ private slots:
                 selectRow(form, 1);
                 form.ListView1DblClick();
                 doubleClickRow(form, 1);
-                form.popM1->trigger();
+                ui.chooseReRunFolder();
             }
             if (handlers & PopupOpens) {
                 if (table.size() > 1)
                     selectRow(form, int(table.size()) - 1);
                 form.PopupMenu1Popup();
-                QVERIFY(!form.popM1->isEnabled() && !form.popM3->isEnabled());
+                QVERIFY(!ui.canReRunFolder() && !ui.canOpenFolder());
             }
             if (handlers & OpenNoRow) {
-                form.ListView1->clearSelection();
-                form.popM3->trigger();
+                ui.list().clearSelection();
+                ui.chooseOpenFolder();
                 form.popM3Click();
             }
             if (handlers & StartCommands) {
-                form.btnExecute->click();
-                form.btnReRun->click();
+                ui.clickExecute();
+                ui.clickReRun();
                 form.btnExecuteClick();
                 form.btnReRunClick();
                 QCOMPARE(prompts.folderDialogs, 1);
             }
             if (handlers & OptionPanel)
-                form.btnOption->click();
+                ui.clickOptions();
             if (handlers & DepthLimit)
-                form.chkLimit->click();
+                ui.clickDepthLimit();
             if (handlers & LevelText)
                 levelEdit(form)->setText(pumps % 2 ? QStringLiteral("32") : QStringLiteral("x"));
             if (handlers & OutputControls) {
-                form.chkLog->click();
-                form.cmbFile->setCurrentIndex(pumps % 3);
+                ui.clickOutput();
+                ui.chooseOutputMethod(pumps % 3);
                 // Until the summary lines are written, what is set now is what
                 // the output step will find.
-                if (form.lblFol->text().isEmpty())
-                    outputAtTheEnd = {form.chkLog->isChecked(), form.cmbFile->currentIndex()};
+                if (ui.diskLine().isEmpty())
+                    outputAtTheEnd = {ui.outputChecked(), ui.outputMethod()};
             }
             // No second run began and no row moved.
             QCOMPARE(form.lastFolder(), tree.root());
             QCOMPARE(captions(table).mid(0, order.size()), order);
             QCOMPARE(prompts.folderDialogs, 1);
         });
-        form.btnExecute->click();
+        ui.clickExecute();
         form.setEventPumpHook({});
 
         QVERIFY2(pumps >= 15, QByteArray::number(pumps));
         verifyIdle(form);
-        QVERIFY(form.btnReRun->isEnabled());
+        QVERIFY(ui.canReRun());
         QCOMPARE(prompts.folderDialogs, 1);
         QCOMPARE(prompts.errors, QStringList());
         verifyCompleteRun(form, walk, tree.root());
         verifyWalkOrder(form.resultTable(), tree.root());
         QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
-        QVERIFY(!form.popM1->isEnabled() && !form.popM3->isEnabled());
+        QVERIFY(!ui.canReRunFolder() && !ui.canOpenFolder());
 
         // Which folders have rows: all of them, unless the depth limit was on
         // for some visits.
@@ -395,9 +401,9 @@ private slots:
             QCOMPARE(form.resultTable().size(), std::size_t(walk.folders));
 
         // The options did what they do at any time.
-        QCOMPARE(form.spnLevel->isEnabled(), form.chkLimit->isChecked());
-        QCOMPARE(form.cmbFile->isEnabled(), form.chkLog->isChecked());
-        QTRY_COMPARE(form.pnlOption->height(), form.btnOption->isChecked() ? 60 : 4);
+        QCOMPARE(ui.levelBox().isEnabled(), ui.depthLimitChecked());
+        QCOMPARE(ui.outputMethodBox().isEnabled(), ui.outputChecked());
+        QTRY_COMPARE(ui.optionPanel().height(), ui.optionsShown() ? 60 : 4);
 
         // The output step followed the controls as they stood when it came.
         const std::string inFolder = tree.path("quorl_result.txt");
@@ -441,6 +447,7 @@ private slots:
         const PlainWalk walk = plainWalk(tree.root());
         const FakeFileManager fileManager;
         TquorlForm form;
+        FormDriver ui(form);
         SteppingClock clock;  // events at every refresh point
         form.scanHost().setClock(clock);
         form.show();
@@ -451,7 +458,7 @@ private slots:
                 return;
             selectRow(form, 1);
             opened = form.resultTable().caption(1);
-            form.popM3->trigger();
+            ui.chooseOpenFolder();
         });
         form.RunScan(tree.root());
         form.setEventPumpHook({});
@@ -490,6 +497,7 @@ private slots:
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         TquorlForm form;
+        FormDriver ui(form);
         SteppingClock clock;  // events at every refresh point
         form.scanHost().setClock(clock);
         form.setPrompts(&prompts);
@@ -500,30 +508,30 @@ private slots:
             selectRow(form, 0);
         }
         // The report goes to the scanned folder: written only by a run that ends whole.
-        form.chkLog->click();
-        form.cmbFile->setCurrentIndex(1);
+        ui.clickOutput();
+        ui.chooseOutputMethod(1);
 
         int pumps = 0;
         std::map<std::string, QString> doneAtTheAction;
         form.setEventPumpHook([&] {
-            if (!fromTheList && (prompts.folderDialogs != 1 || form.btnExecute->isEnabled()))
+            if (!fromTheList && (prompts.folderDialogs != 1 || ui.canExecute()))
                 return;
             if (++pumps != 3)
                 return;
             doneAtTheAction = doneRows(form.resultTable());
             if (action == QLatin1String("abort button"))
-                form.btnAbort->click();
+                ui.clickAbort();
             else if (action == QLatin1String("abort handler"))
                 form.btnAbortClick();
             else if (action == QLatin1String("exit button"))
-                form.btnExit->click();
+                ui.clickExit();
             else
                 form.close();
         });
         if (fromTheList)
             form.ListView1DblClick();
         else
-            form.btnExecute->click();
+            ui.clickExecute();
         form.setEventPumpHook({});
 
         QVERIFY(pumps >= 3);
@@ -561,12 +569,13 @@ private slots:
             chain.push_back(tree.path(level));
         }
         TquorlForm form;
+        FormDriver ui(form);
         SteppingClock clock;  // events at every refresh point
         form.scanHost().setClock(clock);
-        form.chkLimit->click();
+        ui.clickDepthLimit();
         levelEdit(form)->setText(QStringLiteral("1"));
-        form.chkLimit->click();  // off as the run begins, the level 1
-        QVERIFY(!form.chkLimit->isChecked());
+        ui.clickDepthLimit();  // off as the run begins, the level 1
+        QVERIFY(!ui.depthLimitChecked());
 
         std::int32_t begunAtOn = -1;
         std::int32_t begunAtOff = -1;
@@ -576,11 +585,11 @@ private slots:
             const std::int32_t begun = form.run().figures().FolderCount;
             if (begunAtOn < 0 && begun >= 3) {
                 begunAtOn = begun;
-                form.chkLimit->click();
+                ui.clickDepthLimit();
                 levelEdit(form)->setText(QStringLiteral("9"));
             } else if (begunAtOn >= 0 && begunAtOff < 0 && begun >= begunAtOn + 3) {
                 begunAtOff = begun;
-                form.chkLimit->click();
+                ui.clickDepthLimit();
             }
         });
         form.executeFolder(tree.root());
@@ -593,7 +602,7 @@ private slots:
             if (depth < begunAtOn || depth >= begunAtOff)
                 expected << QString::fromStdString(chain[static_cast<std::size_t>(depth)]);
         QCOMPARE(captions(form.resultTable()), expected);
-        QCOMPARE(form.lblInfo->text(), informationLine(kDepth + 1, 150 * kDepth, 150 * kDepth));
+        QCOMPARE(ui.infoLine(), informationLine(kDepth + 1, 150 * kDepth, 150 * kDepth));
         verifyIdle(form);
     }
 
@@ -610,6 +619,7 @@ private slots:
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         TquorlForm form;
+        FormDriver ui(form);
         SteppingClock clock;  // events at every refresh point
         form.scanHost().setClock(clock);
         form.setPrompts(&prompts);
@@ -622,7 +632,7 @@ private slots:
         QStringList orderAtTheAbort;
         std::map<std::string, QString> doneAtTheAbort;
         form.setEventPumpHook([&] {
-            if (prompts.folderDialogs != 1 || form.btnExecute->isEnabled())
+            if (prompts.folderDialogs != 1 || ui.canExecute())
                 return;
             const ResultTable& table = form.resultTable();
             const std::optional<std::size_t> manyRow = rowOf(table, many);
@@ -632,7 +642,7 @@ private slots:
                     return;
                 orderAtTheAbort = captions(table);
                 doneAtTheAbort = doneRows(table);
-                form.btnAbort->click();
+                ui.clickAbort();
                 QVERIFY(!form.run().running());
                 aborted = true;
                 return;
@@ -646,7 +656,7 @@ private slots:
                 selectRow(form, row);
                 form.ListView1DblClick();
                 doubleClickRow(form, row);
-                form.popM1->trigger();
+                ui.chooseReRunFolder();
             }
             for (int column = 0; column < 4; ++column) {
                 form.ListView1ColumnClick(column);
@@ -654,8 +664,8 @@ private slots:
             }
             form.btnExecuteClick();
             form.btnReRunClick();
-            form.btnExecute->click();
-            form.btnReRun->click();
+            ui.clickExecute();
+            ui.clickReRun();
             form.RunScan(tree.root());
             QCOMPARE(captions(table), orderAtTheAbort);
             QCOMPARE(form.SortSign, (Signs{1, 1, 1, 1}));
@@ -663,14 +673,14 @@ private slots:
             QCOMPARE(prompts.folderDialogs, 1);
             QCOMPARE(form.lastFolder(), tree.root());
         });
-        form.btnExecute->click();
+        ui.clickExecute();
         form.setEventPumpHook({});
 
         QVERIFY(aborted);
         QVERIFY2(pumpsInsideMany >= 2, QByteArray::number(pumpsInsideMany));  // the 202nd and 303rd file
         QVERIFY(pumpsAfterTheAbort >= pumpsInsideMany + 2);                   // and the two at the run's end
         verifyIdle(form);
-        QVERIFY(form.btnReRun->isEnabled());
+        QVERIFY(ui.canReRun());
         QCOMPARE(prompts.folderDialogs, 1);
         QCOMPARE(captions(form.resultTable()), orderAtTheAbort);
         verifyAbortedRun(form, walk, doneAtTheAbort);
@@ -682,13 +692,13 @@ private slots:
 
         // Idle again, the same handlers work: 再実行 runs the whole tree, and a
         // real double-click on a row runs that folder.
-        form.btnReRun->click();
+        ui.clickReRun();
         verifyIdle(form);
         verifyCompleteRun(form, walk, tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t(walk.folders));
         const std::optional<std::size_t> again = rowOf(form.resultTable(), many);
         QVERIFY(again);
-        form.ListView1->scrollTo(form.ListView1->model()->index(int(*again), 0));
+        ui.list().scrollTo(ui.list().model()->index(int(*again), 0));
         selectRow(form, *again);
         doubleClickRow(form, *again);
         QCOMPARE(form.lastFolder(), many);

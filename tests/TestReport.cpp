@@ -27,6 +27,7 @@
 #include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "report/DisplayWidth.h"
@@ -784,6 +785,7 @@ private slots:
         buildReportTree(tree);
         FakePrompts fake;
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&fake);
         chooseOutput(form, 2);
         runFromToolbar(form, fake, tree.root());
@@ -792,7 +794,7 @@ private slots:
         QCOMPARE(fake.errors, QStringList());
         QVERIFY(!fs::exists(fs::path(tree.path("quorl_result.txt"))));
         verifyIdle(form);
-        QVERIFY(form.btnReRun->isEnabled());
+        QVERIFY(ui.canReRun());
         const auto expected = expectedReports(tree, tree.root(), form.statusPanelText(0));
         const QString clip = QGuiApplication::clipboard()->text();
         QVERIFY2(clip == QString::fromStdString(expected[0]) || clip == QString::fromStdString(expected[1]),
@@ -812,6 +814,7 @@ private slots:
         FakePrompts fake;
         fake.saveFileName = QString::fromStdString(chosen);
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&fake);
         chooseOutput(form, 0);
 
@@ -821,10 +824,10 @@ private slots:
         QCOMPARE(fake.errors, QStringList());
         const std::string first = readFile(chosen);
         QCOMPARE(QString::fromStdString(fs::current_path().string()), QString::fromStdString(elsewhere.root()));
-        QCOMPARE(form.digFileSave->selectedFiles().value(0), QString::fromStdString(chosen));
+        QCOMPARE(ui.chosenSaveFile(), QString::fromStdString(chosen));
         QVERIFY(!fs::exists(fs::path(tree.path("quorl_result.txt"))));
         verifyIdle(form);
-        QVERIFY(form.btnReRun->isEnabled());
+        QVERIFY(ui.canReRun());
 
         // The same output again replaces the file.
         form.btnReRunClick();
@@ -964,11 +967,12 @@ private slots:
         writeFile(tree.path("chain.json"), chain);
         FakePrompts fake;
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&fake);
         chooseOutput(form, 2);
         form.openImport(tree.path("chain.json"));
         QCOMPARE(form.resultTable().size(), std::size_t(depth + 1));
-        QVERIFY(form.lblFol->text().size() > 0);  // a complete run
+        QVERIFY(ui.diskLine().size() > 0);  // a complete run
         verifyIdle(form);
         if (refused) {
             QCOMPARE(fake.errors, QStringList{kClipboardTooLarge});
@@ -1034,6 +1038,7 @@ private slots:
             fake.saveFileName =
                 QString::fromStdString(chosen.startsWith('/') ? chosen.toStdString() : tree.path(chosen.toStdString()));
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&fake);
         chooseOutput(form, output);
         runFromToolbar(form, fake, tree.root());
@@ -1044,10 +1049,10 @@ private slots:
         if (!streamError)
             QVERIFY(!fs::is_regular_file(fs::path(named)));
         verifyIdle(form);
-        QVERIFY(form.btnReRun->isEnabled());
+        QVERIFY(ui.canReRun());
         // The finished run stays on display.
-        QVERIFY(form.lblInfo->text().startsWith(QStringLiteral("　")));
-        QVERIFY(form.lblFol->text().startsWith(QStringLiteral("　ディスク上のサイズ　")));
+        QVERIFY(ui.infoLine().startsWith(QStringLiteral("　")));
+        QVERIFY(ui.diskLine().startsWith(QStringLiteral("　ディスク上のサイズ　")));
         QCOMPARE(form.resultTable().subItem(0, 2), QStringLiteral("100.00%"));
         QCOMPARE(form.statusPanelText(1), QString());
 
@@ -1088,14 +1093,15 @@ private slots:
         if (dialogAnswers)
             fake.saveFileName = QString::fromStdString(elsewhere.path("chosen.txt"));
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&fake);
         chooseOutput(form, output);
-        form.chkLog->setChecked(outputOn);
+        ui.setOutput(outputOn);
         if (abort)  // the end of the walk pumps events: the abort lands there
             form.setEventPumpHook([&form] { form.btnAbortClick(); });
         runFromToolbar(form, fake, tree.root());
 
-        QCOMPARE(form.lblInfo->text().endsWith(QStringLiteral("処理中断！！")), abort);
+        QCOMPARE(ui.infoLine().endsWith(QStringLiteral("処理中断！！")), abort);
         QCOMPARE(fake.saveDialogs, saveDialogs);
         QCOMPARE(fake.messages, QStringList());
         QCOMPARE(fake.errors, QStringList());
@@ -1104,7 +1110,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         QCOMPARE(QString::fromStdString(fs::current_path().string()), QString::fromStdString(before.string()));
         verifyIdle(form);
-        QVERIFY(form.btnReRun->isEnabled());
+        QVERIFY(ui.canReRun());
     }
 
     // Folder paths that are not UTF-8 reach the report as their bytes, in the

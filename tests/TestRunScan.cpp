@@ -15,6 +15,7 @@
 #include "DescriptorSqueeze.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "SteppingClock.h"
 #include "WindowChecks.h"
 #include "app/EventDescriptors.h"
@@ -87,18 +88,18 @@ private slots:
     void emptyFolderGivesOneFullRow() {
         FixtureTree tree;
         TquorlForm form;
+        FormDriver ui(form);
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t{1});
         QCOMPARE(rowTexts(form, 0), (QStringList{QString::fromStdString(tree.root()), "0 KB", "", "100.00%"}));
-        QCOMPARE(form.lblInfo->text(),
-                 QStringLiteral("　1 フォルダ   0 ファイル   0 バイト ( 0 KB / 0.00 MB / 0.0 GB ) "));
-        QVERIFY(form.lblFol->text().startsWith(QStringLiteral("　ディスク上のサイズ　0 バイト")));
+        QCOMPARE(ui.infoLine(), QStringLiteral("　1 フォルダ   0 ファイル   0 バイト ( 0 KB / 0.00 MB / 0.0 GB ) "));
+        QVERIFY(ui.diskLine().startsWith(QStringLiteral("　ディスク上のサイズ　0 バイト")));
         QVERIFY(form.statusPanelText(0).startsWith(QStringLiteral("アロケーションサイズ　")));
         QCOMPARE(form.statusPanelText(1), QString());
-        QCOMPARE(form.edtFolder->text(), QString::fromStdString(tree.root()));
+        QCOMPARE(ui.folderLine(), QString::fromStdString(tree.root()));
         QVERIFY(!form.run().running());
-        QVERIFY(form.btnExecute->isEnabled());
-        QVERIFY(!form.btnAbort->isEnabled());
+        QVERIFY(ui.canExecute());
+        QVERIFY(!ui.canAbort());
     }
 
     // 600 bytes round to 1 KB while the total is 0.59 KB: the root still says
@@ -107,9 +108,10 @@ private slots:
         FixtureTree tree;
         tree.file("a", 600);
         TquorlForm form;
+        FormDriver ui(form);
         form.RunScan(tree.root());
         QCOMPARE(rowTexts(form, 0).mid(1), (QStringList{"1 KB", QString(85, '|'), "100.00%"}));
-        QVERIFY(form.lblInfo->text().contains(QStringLiteral("600 バイト ( 1 KB / 0.00 MB / 0.0 GB ) ")));
+        QVERIFY(ui.infoLine().contains(QStringLiteral("600 バイト ( 1 KB / 0.00 MB / 0.0 GB ) ")));
     }
 
     void rowsOfATreeInPreOrderWithShares() {
@@ -118,6 +120,7 @@ private slots:
         tree.file("big/inner/y", 1024);
         tree.file("small", 0);
         TquorlForm form;
+        FormDriver ui(form);
         form.RunScan(tree.root());
         const ResultTable& table = form.resultTable();
         QCOMPARE(table.size(), std::size_t{3});
@@ -126,7 +129,7 @@ private slots:
                  (QStringList{QString::fromStdString(tree.path("big")), "4 KB", QString(50, '|'), "100.00%"}));
         QCOMPARE(rowTexts(form, 2),
                  (QStringList{QString::fromStdString(tree.path("big/inner")), "1 KB", QString(12, '|'), "25.00%"}));
-        QCOMPARE(form.lblInfo->text(),
+        QCOMPARE(ui.infoLine(),
                  QStringLiteral("　3 フォルダ   3 ファイル   4,096 バイト ( 4 KB / 0.00 MB / 0.0 GB ) "));
     }
 
@@ -136,6 +139,7 @@ private slots:
         tree.folder("b");
         tree.folder("a/c");
         TquorlForm form;
+        FormDriver ui(form);
         int pumps = 0;
         form.setEventPumpHook([&] {
             if (++pumps == 1)
@@ -143,9 +147,9 @@ private slots:
         });
         form.RunScan(tree.root());
         QVERIFY(pumps >= 1);
-        QVERIFY(form.lblInfo->text().endsWith(QStringLiteral(" ファイル       処理中断！！")));
+        QVERIFY(ui.infoLine().endsWith(QStringLiteral(" ファイル       処理中断！！")));
         QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
-        QCOMPARE(form.lblFol->text(), QString());
+        QCOMPARE(ui.diskLine(), QString());
         // Every row began is completed with its partial figures, in raw form.
         for (std::size_t i = 0; i < form.resultTable().size(); ++i)
             QCOMPARE(form.resultTable().subItem(i, 1), QStringLiteral("quorl... OK"));
@@ -166,12 +170,13 @@ private slots:
         FixtureTree tree;
         tree.file("a/b/c/f", 10);
         TquorlForm form;
-        form.chkLimit->setChecked(true);
-        form.spnLevel->findChild<QLineEdit*>()->setText(levelText);
+        FormDriver ui(form);
+        ui.setDepthLimit(true);
+        ui.typeLevel(levelText);
         form.RunScan(tree.root());
         QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(rows));
         QCOMPARE(form.run().figures().FolderCount, 4);  // every folder is still counted
-        QVERIFY(form.lblInfo->text().contains(QStringLiteral("10 バイト")));
+        QVERIFY(ui.infoLine().contains(QStringLiteral("10 バイト")));
     }
 
     // A run as a user of the locale sees it: separators from the locale, the
@@ -192,6 +197,7 @@ private slots:
         tree.file("big/inner/y", 6840 * unit);
         FakePrompts prompts;
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
         chooseOutput(form, 1);
         form.RunScan(tree.root());
@@ -231,8 +237,8 @@ private slots:
                                 : locale.startsWith(QStringLiteral("fr_FR")) ? fr
                                                                              : c;
 
-        QCOMPARE(form.lblInfo->text(), expected.info);
-        QCOMPARE(form.lblFol->text(), expected.disk);
+        QCOMPARE(ui.infoLine(), expected.info);
+        QCOMPARE(ui.diskLine(), expected.disk);
         QCOMPARE(form.resultTable().size(), std::size_t{3});
         QCOMPARE(rowTexts(form, 0).mid(1), (QStringList{expected.rootKb, QString(50, '|'), "100.00%"}));
         QCOMPARE(rowTexts(form, 1).mid(1), (QStringList{expected.bigKb, QString(50, '|'), expected.bigShare}));
@@ -276,6 +282,7 @@ private slots:
             tree.file(file.toStdString(), 1000);
         FakePrompts prompts;
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
         if (spare == 0)
             chooseOutput(form, 1);
@@ -283,7 +290,7 @@ private slots:
             const DescriptorSqueeze squeeze(descriptorsForEvents() + spare);
             form.RunScan(tree.root());
         }
-        QCOMPARE(form.lblInfo->text(), info);
+        QCOMPARE(ui.infoLine(), info);
         QCOMPARE(form.statusPanelText(1),
                  spare == 0 ? QStringLiteral("開けるファイル数の上限に達したため、処理が中断されました") : QString());
         QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(rows));
@@ -339,11 +346,12 @@ private slots:
     void missingFolderChangesNothing() {
         FixtureTree tree;
         TquorlForm form;
+        FormDriver ui(form);
         form.RunScan(tree.root());
-        const QString info = form.lblInfo->text();
+        const QString info = ui.infoLine();
         form.RunScan(tree.path("gone"));
-        QCOMPARE(form.lblInfo->text(), info);
-        QCOMPARE(form.edtFolder->text(), QString::fromStdString(tree.root()));
+        QCOMPARE(ui.infoLine(), info);
+        QCOMPARE(ui.folderLine(), QString::fromStdString(tree.root()));
         QCOMPARE(form.resultTable().size(), std::size_t{1});
     }
 

@@ -14,6 +14,7 @@
 
 #include "DescriptorSqueeze.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
@@ -48,8 +49,8 @@ public:
 class WindowFrontEnd : public FrontEnd {
 public:
     const ScanRun& run(const std::string& folder, const RunSettings& settings) override {
-        form_.chkLimit->setChecked(settings.depthLimit);
-        form_.spnLevel->setLevelValue(settings.level);
+        ui_.setDepthLimit(settings.depthLimit);
+        ui_.setLevel(settings.level);
         form_.setEventPumpHook([this, settings] {
             const RunFigures& figures = form_.run().figures();
             countedFolders << figures.FolderCount;
@@ -63,6 +64,7 @@ public:
 
 private:
     TquorlForm form_;
+    FormDriver ui_{form_};
 };
 
 class CommandLineFrontEnd : public FrontEnd {

@@ -32,6 +32,7 @@
 #include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "SteppingClock.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
@@ -311,8 +312,9 @@ void compareRows(TquorlForm& form, const Expected& expected) {
 
 // The texts a complete run leaves around the list.
 void compareSummary(TquorlForm& form, const Expected& expected) {
-    QCOMPARE(form.lblInfo->text(), informationLine(expected));
-    QCOMPARE(form.lblFol->text(), diskSizeLine(expected));
+    FormDriver ui(form);
+    QCOMPARE(ui.infoLine(), informationLine(expected));
+    QCOMPARE(ui.diskLine(), diskSizeLine(expected));
     QCOMPARE(form.statusPanelText(0), allocationLine(expected));
     QCOMPARE(form.statusPanelText(1), QString());
 }
@@ -503,8 +505,9 @@ private slots:
 
         form_ = std::make_unique<TquorlForm>();
         form_->setPrompts(&prompts_);
-        form_->chkLog->setChecked(true);
-        form_->cmbFile->setCurrentIndex(1);  // quorl_result.txt in the scanned folder
+        FormDriver ui(*form_);
+        ui.setOutput(true);
+        ui.chooseOutputMethod(1);  // quorl_result.txt in the scanned folder
 
         descriptorsBefore_ = openFolderDescriptors(root);
         form_->RunScan(root);
@@ -524,7 +527,7 @@ private slots:
     void summaryLinesAndCounts() {
         QCOMPARE(folderCount_, expected_.folders);
         QCOMPARE(fileCount_, expected_.files);
-        QCOMPARE(form_->edtFolder->text(), QString::fromStdString(tree_->root()));
+        QCOMPARE(FormDriver(*form_).folderLine(), QString::fromStdString(tree_->root()));
         compareSummary(*form_, expected_);
         QCOMPARE(prompts_.errors, QStringList{});
         // Nothing connected to the socket.

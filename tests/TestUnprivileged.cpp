@@ -19,6 +19,7 @@
 #include "CurrentFolderGuard.h"
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
 #include "platform/VolumeInfo.h"
@@ -137,8 +138,9 @@ private slots:
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(root), false};
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
-        form.btnExecute->click();
+        ui.clickExecute();
 
         QCOMPARE(prompts.errors, QStringList());
         QCOMPARE(prompts.messages, QStringList());
@@ -149,10 +151,10 @@ private slots:
         QCOMPARE(form.statusPanelText(0), allocationLine(platform::allocationUnit(tree.root())));
         QCOMPARE(form.run().figures().FolderCount, folders);
         QCOMPARE(form.run().figures().FileCount, files);
-        QVERIFY2(form.lblInfo->text().startsWith(
+        QVERIFY2(ui.infoLine().startsWith(
                      QStringLiteral("　%1 フォルダ   %2 ファイル   %3 バイト ( ").arg(folders).arg(files).arg(bytes)),
-                 qPrintable(form.lblInfo->text()));
-        QVERIFY(form.lblFol->text().startsWith(QStringLiteral("　ディスク上のサイズ　")));
+                 qPrintable(ui.infoLine()));
+        QVERIFY(ui.diskLine().startsWith(QStringLiteral("　ディスク上のサイズ　")));
         const ResultTable& table = form.resultTable();
         QCOMPARE(table.subItem(0, 2), QStringLiteral("100.00%"));
         QStringList seen;
@@ -208,12 +210,13 @@ private slots:
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         prompts.saveFileName = QString::fromStdString(target);
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
-        form.btnExecute->click();
+        ui.clickExecute();
         const QStringList shown = display(form);
 
         chooseOutput(form, output);
-        form.btnReRun->click();
+        ui.clickReRun();
         QCOMPARE(prompts.saveDialogs, output == 0 ? 1 : 0);
         QCOMPARE(display(form), shown);
         verifyIdle(form, StartedFrom::ToolBar);
@@ -228,7 +231,7 @@ private slots:
             fs::permissions(fs::path(tree.root()), kOpenFolder);
             if (!existing.isEmpty())
                 fs::permissions(fs::path(target), kReadWrite);
-            form.btnReRun->click();
+            ui.clickReRun();
             QCOMPARE(prompts.errors.size(), 1);
             verifyIdle(form, StartedFrom::ToolBar);
         }
@@ -300,9 +303,10 @@ private slots:
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(scanned), false};
         prompts.saveFileName = QString::fromStdString(target);
         TquorlForm form;
+        FormDriver ui(form);
         form.setPrompts(&prompts);
         chooseOutput(form, output);
-        form.btnExecute->click();
+        ui.clickExecute();
         const bool stillLink = fs::is_symlink(fs::symlink_status(namedPath));
         if (ownLink)
             fs::remove(namedPath);

@@ -16,6 +16,7 @@
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
 #include "app/TquorlForm.h"
@@ -25,7 +26,7 @@
 namespace {
 
 QString levelText(TquorlForm& form) {
-    return form.spnLevel->findChild<QLineEdit*>()->text();
+    return FormDriver(form).levelText();
 }
 
 }  // namespace
@@ -58,12 +59,14 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.size(), QSize(668, 317));
-        QWidget* const controls[] = {form.btnExit,  form.btnExecute, form.btnAbort,  form.btnReRun, form.btnOption,
-                                     form.chkLimit, form.Label1,     form.spnLevel,  form.chkLog,   form.Label2,
-                                     form.cmbFile,  form.Panel1,     form.pnlOption, form.Panel3,   form.StatusBar1};
+        QWidget* const controls[] = {&ui.exitButton(),    &ui.executeButton(), &ui.abortButton(),     &ui.reRunButton(),
+                                     &ui.optionsButton(), &ui.depthLimitBox(), &ui.levelCaption(),    &ui.levelBox(),
+                                     &ui.outputBox(),     &ui.outputCaption(), &ui.outputMethodBox(), &ui.toolBar(),
+                                     &ui.optionPanel(),   &ui.linesPanel(),    &ui.statusBar()};
         const char* const names[] = {"btnExit",  "btnExecute", "btnAbort",  "btnReRun", "btnOption",
                                      "chkLimit", "Label1",     "spnLevel",  "chkLog",   "Label2",
                                      "cmbFile",  "Panel1",     "pnlOption", "Panel3",   "StatusBar1"};
@@ -82,78 +85,83 @@ private slots:
 
     void initialStates() {
         TquorlForm form;
+        FormDriver ui(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Pelnaro"));
-        QVERIFY(form.btnExit->isEnabled());
-        QVERIFY(form.btnExecute->isEnabled());
-        QVERIFY(!form.btnAbort->isEnabled());
-        QVERIFY(!form.btnReRun->isEnabled());
-        QVERIFY(form.btnOption->isCheckable() && form.btnOption->isChecked());
-        for (QToolButton* button : {form.btnExit, form.btnExecute, form.btnAbort, form.btnReRun, form.btnOption})
+        QVERIFY(ui.canExit());
+        QVERIFY(ui.canExecute());
+        QVERIFY(!ui.canAbort());
+        QVERIFY(!ui.canReRun());
+        QVERIFY(ui.optionsButton().isCheckable() && ui.optionsShown());
+        for (QToolButton* button :
+             {&ui.exitButton(), &ui.executeButton(), &ui.abortButton(), &ui.reRunButton(), &ui.optionsButton()})
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
-        QVERIFY(!form.chkLimit->isChecked() && !form.chkLog->isChecked());
-        QVERIFY(!form.Label1->isEnabled() && !form.spnLevel->isEnabled());
-        QVERIFY(!form.Label2->isEnabled() && !form.cmbFile->isEnabled());
+        QVERIFY(!ui.depthLimitChecked() && !ui.outputChecked());
+        QVERIFY(!ui.levelCaption().isEnabled() && !ui.levelBox().isEnabled());
+        QVERIFY(!ui.outputCaption().isEnabled() && !ui.outputMethodBox().isEnabled());
         QCOMPARE(levelText(form), QStringLiteral("1"));
-        QCOMPARE(form.cmbFile->count(), 3);
-        QCOMPARE(form.cmbFile->currentIndex(), -1);
-        QCOMPARE(form.edtFolder->text(), QStringLiteral("　"));
-        QCOMPARE(form.lblInfo->text(), QStringLiteral(" フォルダ情報"));
-        QCOMPARE(form.lblFol->text(), QStringLiteral("　　選択フォルダ"));
+        QCOMPARE(ui.outputMethodBox().count(), 3);
+        QCOMPARE(ui.outputMethod(), -1);
+        QCOMPARE(ui.folderLine(), QStringLiteral("　"));
+        QCOMPARE(ui.infoLine(), QStringLiteral(" フォルダ情報"));
+        QCOMPARE(ui.diskLine(), QStringLiteral("　　選択フォルダ"));
         QCOMPARE(form.statusPanelText(1), QStringLiteral("　"));
         QCOMPARE(form.statusPanelText(2), QStringLiteral("Pelnaro　V1.2　　"));
         const QStringList headings = {"名前", "サイズ", "構成比率", "％"};
         const int widths[] = {300, 80, 180, 50};
         for (int column = 0; column < 4; ++column) {
-            QCOMPARE(form.ListView1->model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
+            QCOMPARE(ui.list().model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
             // サイズ and ％ widen where their widest figures need it (TestLayoutFit).
             if (column == 1 || column == 3)
-                QVERIFY(form.ListView1->header()->sectionSize(column) >= widths[column]);
+                QVERIFY(ui.list().header()->sectionSize(column) >= widths[column]);
             else
-                QCOMPARE(form.ListView1->header()->sectionSize(column), widths[column]);
+                QCOMPARE(ui.list().header()->sectionSize(column), widths[column]);
         }
     }
 
     void resizingGivesTheSpaceToTheList() {
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QSize listBefore = form.ListView1->size();
+        const QSize listBefore = ui.list().size();
         form.resize(868, 417);
-        QTRY_COMPARE(form.ListView1->size(), listBefore + QSize(200, 100));
-        QCOMPARE(form.Panel1->height(), 29);
-        QCOMPARE(form.pnlOption->height(), 60);
-        QCOMPARE(form.StatusBar1->height(), 19);
-        QCOMPARE(form.lblInfo->width(), 868);
+        QTRY_COMPARE(ui.list().size(), listBefore + QSize(200, 100));
+        QCOMPARE(ui.toolBar().height(), 29);
+        QCOMPARE(ui.optionPanel().height(), 60);
+        QCOMPARE(ui.statusBar().height(), 19);
+        QCOMPARE(ui.infoLabel().width(), 868);
     }
 
     void optionToggleAndCheckBoxes() {
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const int listHeight = form.ListView1->height();
-        form.btnOption->click();
-        QVERIFY(!form.btnOption->isChecked());
-        QTRY_COMPARE(form.pnlOption->height(), 4);
-        QTRY_COMPARE(form.ListView1->height(), listHeight + 56);
-        form.btnOption->click();
-        QTRY_COMPARE(form.pnlOption->height(), 60);
+        const int listHeight = ui.list().height();
+        ui.clickOptions();
+        QVERIFY(!ui.optionsShown());
+        QTRY_COMPARE(ui.optionPanel().height(), 4);
+        QTRY_COMPARE(ui.list().height(), listHeight + 56);
+        ui.clickOptions();
+        QTRY_COMPARE(ui.optionPanel().height(), 60);
 
-        form.chkLimit->click();
-        QVERIFY(form.Label1->isEnabled() && form.spnLevel->isEnabled());
-        form.spnLevel->findChild<QLineEdit*>()->setText("7");
-        form.chkLimit->click();
-        QVERIFY(!form.Label1->isEnabled() && !form.spnLevel->isEnabled());
+        ui.clickDepthLimit();
+        QVERIFY(ui.levelCaption().isEnabled() && ui.levelBox().isEnabled());
+        ui.typeLevel("7");
+        ui.clickDepthLimit();
+        QVERIFY(!ui.levelCaption().isEnabled() && !ui.levelBox().isEnabled());
         QCOMPARE(levelText(form), QStringLiteral("7"));  // the value stays
-        form.chkLog->click();
-        QVERIFY(form.Label2->isEnabled() && form.cmbFile->isEnabled());
-        form.chkLog->click();
-        QVERIFY(!form.Label2->isEnabled() && !form.cmbFile->isEnabled());
+        ui.clickOutput();
+        QVERIFY(ui.outputCaption().isEnabled() && ui.outputMethodBox().isEnabled());
+        ui.clickOutput();
+        QVERIFY(!ui.outputCaption().isEnabled() && !ui.outputMethodBox().isEnabled());
     }
 
     void levelBoxTakesOnlyNumberKeys() {
         TquorlForm form;
-        form.chkLimit->click();
-        LevelSpinBox* box = form.spnLevel;
+        FormDriver ui(form);
+        ui.clickDepthLimit();
+        LevelSpinBox* box = &ui.levelBox();
         QLineEdit* edit = box->findChild<QLineEdit*>();
         edit->clear();
         QTest::keyClicks(box, "1a2+-.x");
@@ -193,11 +201,12 @@ private slots:
         QFETCH(QString, after);
         QFETCH(int, valueBefore);
         TquorlForm form;
-        form.chkLimit->click();
-        form.spnLevel->findChild<QLineEdit*>()->setText(typed);
-        QCOMPARE(form.spnLevel->levelValue(), valueBefore);  // read as typed until it loses focus
+        FormDriver ui(form);
+        ui.clickDepthLimit();
+        ui.typeLevel(typed);
+        QCOMPARE(ui.level(), valueBefore);  // read as typed until it loses focus
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(form.spnLevel, &leave);
+        QApplication::sendEvent(&ui.levelBox(), &leave);
         QCOMPARE(levelText(form), after);
     }
 
@@ -205,38 +214,39 @@ private slots:
         FixtureTree tree;
         tree.file("a/f", 5000);
         TquorlForm form;
+        FormDriver ui(form);
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         form.setPrompts(&prompts);
         bool sawRunningButtons = false;
         form.setEventPumpHook([&] {
             if (form.run().running())
-                sawRunningButtons =
-                    !form.btnExecute->isEnabled() && form.btnAbort->isEnabled() && !form.btnReRun->isEnabled();
+                sawRunningButtons = !ui.canExecute() && ui.canAbort() && !ui.canReRun();
         });
-        form.btnExecute->click();
+        ui.clickExecute();
         QCOMPARE(prompts.folderDialogs, 1);
         QVERIFY(sawRunningButtons);
         QCOMPARE(form.resultTable().size(), std::size_t{2});
-        QVERIFY(form.btnExecute->isEnabled() && !form.btnAbort->isEnabled() && form.btnReRun->isEnabled());
+        QVERIFY(ui.canExecute() && !ui.canAbort() && ui.canReRun());
         QVERIFY(!form.run().running());
         QVERIFY(!QApplication::overrideCursor());
 
         // 再実行 scans the same folder again.
         tree.file("b/g", 100);
-        form.btnReRun->click();
+        ui.clickReRun();
         QCOMPARE(form.resultTable().size(), std::size_t{3});
     }
 
     void cancelledDialogStillEnablesReRun() {
         TquorlForm form;
+        FormDriver ui(form);
         FakePrompts prompts;
         form.setPrompts(&prompts);
-        form.btnExecute->click();
+        ui.clickExecute();
         QCOMPARE(form.resultTable().size(), std::size_t{0});
-        QVERIFY(form.btnReRun->isEnabled() && form.btnExecute->isEnabled() && !form.btnAbort->isEnabled());
+        QVERIFY(ui.canReRun() && ui.canExecute() && !ui.canAbort());
         // Before any run the folder line holds a full-width space: no folder.
-        form.btnReRun->click();
+        ui.clickReRun();
         QCOMPARE(form.resultTable().size(), std::size_t{0});
     }
 
@@ -245,14 +255,15 @@ private slots:
         for (int i = 0; i < 30; ++i)
             tree.folder("d" + std::to_string(i));
         TquorlForm form;
+        FormDriver ui(form);
         FakePrompts prompts;
         prompts.folderChoice = Prompts::FolderChoice{QString::fromStdString(tree.root()), false};
         form.setPrompts(&prompts);
         form.setEventPumpHook([&] {
-            if (form.run().running() && form.btnAbort->isEnabled())
-                form.btnAbort->click();
+            if (form.run().running() && ui.canAbort())
+                ui.clickAbort();
         });
-        form.btnExecute->click();
+        ui.clickExecute();
         QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
         QVERIFY(form.run().figures().FolderCount < 31);
         QVERIFY(!form.run().running());
@@ -264,14 +275,15 @@ private slots:
         FixtureTree tree;
         tree.files("sub", 3, 10);
         TquorlForm form;
+        FormDriver ui(form);
         FakePrompts prompts;
         form.setPrompts(&prompts);
         form.RunScan(tree.root());
         selectRow(form, 1);
         bool abortStayedDisabled = true;
         form.setEventPumpHook([&] {
-            abortStayedDisabled = abortStayedDisabled && !form.btnAbort->isEnabled();
-            form.btnExecute->click();  // ignored while running
+            abortStayedDisabled = abortStayedDisabled && !ui.canAbort();
+            ui.clickExecute();  // ignored while running
         });
         form.ListView1DblClick();
         QVERIFY(abortStayedDisabled);
@@ -284,8 +296,9 @@ private slots:
         FixtureTree tree;
         tree.folder("sub");
         TquorlForm form;
+        FormDriver ui(form);
         form.RunScan(tree.root());
-        form.ListView1->clearSelection();
+        ui.list().clearSelection();
         form.ListView1DblClick();
         QCOMPARE(form.lastFolder(), tree.root());
         QCOMPARE(form.resultTable().size(), std::size_t{2});
@@ -297,13 +310,14 @@ private slots:
         FixtureTree tree;
         tree.file("sub/f", 10);
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.RunScan(tree.root());
         selectRow(form, 1);
-        QWidget* viewport = form.ListView1->viewport();
+        QWidget* viewport = ui.list().viewport();
         const QPoint below(20, viewport->height() - 5);
-        QVERIFY(!form.ListView1->indexAt(below).isValid());
+        QVERIFY(!ui.list().indexAt(below).isValid());
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, below);
         QCOMPARE(form.lastFolder(), tree.path("sub"));
         QCOMPARE(form.resultTable().size(), std::size_t{1});
@@ -313,20 +327,21 @@ private slots:
         FixtureTree tree;
         tree.folder("sub");
         TquorlForm form;
+        FormDriver ui(form);
         form.PopupMenu1Popup();
-        QVERIFY(!form.popM1->isEnabled() && !form.popM3->isEnabled());
+        QVERIFY(!ui.canReRunFolder() && !ui.canOpenFolder());
         form.RunScan(tree.root());
         selectRow(form, 0);
         form.PopupMenu1Popup();
-        QVERIFY(form.popM1->isEnabled() && form.popM3->isEnabled());
+        QVERIFY(ui.canReRunFolder() && ui.canOpenFolder());
         // During a run the entries stay as they were.
-        form.ListView1->clearSelection();
+        ui.list().clearSelection();
         form.setEventPumpHook([&] { form.PopupMenu1Popup(); });
         form.RunScan(tree.root());
-        QVERIFY(form.popM1->isEnabled() && form.popM3->isEnabled());
+        QVERIFY(ui.canReRunFolder() && ui.canOpenFolder());
         form.setEventPumpHook({});
         form.PopupMenu1Popup();
-        QVERIFY(!form.popM1->isEnabled() && !form.popM3->isEnabled());
+        QVERIFY(!ui.canReRunFolder() && !ui.canOpenFolder());
     }
 
     void exitDuringARunStopsItAndCloses() {
@@ -334,11 +349,12 @@ private slots:
         for (int i = 0; i < 30; ++i)
             tree.folder("d" + std::to_string(i));
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.setEventPumpHook([&] {
             if (form.run().running())
-                form.btnExit->click();
+                ui.clickExit();
         });
         form.RunScan(tree.root());
         QVERIFY(!form.isVisible());
@@ -353,10 +369,11 @@ private slots:
         for (int i = 0; i < 30; ++i)
             tree.folder("d" + std::to_string(i));
         TquorlForm form;
+        FormDriver ui(form);
         FakePrompts prompts;
         form.setPrompts(&prompts);
-        form.chkLog->click();
-        form.cmbFile->setCurrentIndex(1);
+        ui.clickOutput();
+        ui.chooseOutputMethod(1);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.setEventPumpHook([&] {

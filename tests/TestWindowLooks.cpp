@@ -21,6 +21,7 @@
 #include <QTreeView>
 
 #include "FixtureTree.h"
+#include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/ElidedLabel.h"
 #include "app/QtTranslations.h"
@@ -83,16 +84,17 @@ private slots:
         tree.file(deep + "/thumbnails/f", 10);
         tree.folder("short");
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.RunScan(tree.root());
-        QTreeView* view = form.ListView1;
+        QTreeView* view = &ui.list();
         QCOMPARE(view->textElideMode(), Qt::ElideMiddle);
         const int entries = rowOf(form.resultTable(), tree.path(deep + "/entries"));
         QVERIFY(entries >= 0);
         const QModelIndex cut = view->model()->index(entries, NameColumn);
         view->scrollTo(cut);
-        QVERIFY(form.ListView1->isCut(cut));
+        QVERIFY(ui.list().isCut(cut));
         // The drawn text keeps the path's end, which tells it from its sibling.
         const QString shown =
             view->fontMetrics().elidedText(cut.data().toString(), Qt::ElideMiddle, view->visualRect(cut).width() - 6);
@@ -102,7 +104,7 @@ private slots:
                  QString::fromStdString(tree.path(deep + "/entries")));
         // A path that fits has no tool tip, nor has a figure that fits.
         const QModelIndex whole = view->model()->index(rowOf(form.resultTable(), tree.path("short")), NameColumn);
-        QVERIFY(!form.ListView1->isCut(whole));
+        QVERIFY(!ui.list().isCut(whole));
         QCOMPARE(toolTipAt(view->viewport(), view->visualRect(whole).center()), QString());
         QCOMPARE(toolTipAt(view->viewport(), view->visualRect(whole.siblingAtColumn(SizeColumn)).center()), QString());
     }
@@ -125,10 +127,11 @@ private slots:
         FixtureTree tree;
         tree.folder(name.toStdString() + "/sub");
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.RunScan(tree.root());
-        QTreeView* view = form.ListView1;
+        QTreeView* view = &ui.list();
         const int row = rowOf(form.resultTable(), tree.path(name.toStdString()));
         QVERIFY(row >= 0);
         const QString root = QString::fromStdString(tree.root());
@@ -156,10 +159,11 @@ private slots:
         const std::string deep = tree.chain("", 12, "a-folder-with-a-long-name") + "/the-end";
         tree.folder(deep);
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.RunScan(tree.path(deep));
-        auto* line = qobject_cast<ElidedLabel*>(form.edtFolder);
+        auto* line = qobject_cast<ElidedLabel*>(&ui.folderLabel());
         QVERIFY(line);
         QCOMPARE(line->text(), QString::fromStdString(tree.path(deep)));
         const QString shown = line->shownText();
@@ -175,9 +179,10 @@ private slots:
 
     void aWiderWindowWidensTheNameColumn() {
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QHeaderView* header = form.ListView1->header();
+        QHeaderView* header = ui.list().header();
         const int others[] = {header->sectionSize(1), header->sectionSize(2), header->sectionSize(3)};
         QCOMPARE(header->sectionSize(NameColumn), 300);
         form.resize(968, 417);
@@ -197,14 +202,15 @@ private slots:
         for (int i = 0; i < 40; ++i)
             tree.file("d" + std::to_string(i) + "/f", (static_cast<std::uint64_t>(i) * 7 % 40 + 1) * KB);
         TquorlForm form;
+        FormDriver ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.RunScan(tree.root());
-        QHeaderView* header = form.ListView1->header();
+        QHeaderView* header = ui.list().header();
         QCOMPARE(header->sortIndicatorSection(), -1);
         const std::string chosen = tree.path("d17");
         const int before = rowOf(form.resultTable(), chosen);
-        form.ListView1->setCurrentIndex(form.ListView1->model()->index(before, 0));
+        ui.list().setCurrentIndex(ui.list().model()->index(before, 0));
 
         const Qt::SortOrder expected[] = {Qt::DescendingOrder, Qt::AscendingOrder};
         for (Qt::SortOrder order : expected) {
@@ -214,10 +220,10 @@ private slots:
             QVERIFY(header->isSortIndicatorShown());
             QCOMPARE(header->sortIndicatorSection(), static_cast<int>(SizeColumn));
             QCOMPARE(header->sortIndicatorOrder(), order);
-            const QModelIndexList selected = form.ListView1->selectionModel()->selectedRows();
+            const QModelIndexList selected = ui.list().selectionModel()->selectedRows();
             QCOMPARE(selected.size(), 1);
             QCOMPARE(form.resultTable().caption(static_cast<std::size_t>(selected.front().row())), chosen);
-            QVERIFY(form.ListView1->viewport()->rect().contains(form.ListView1->visualRect(selected.front())));
+            QVERIFY(ui.list().viewport()->rect().contains(ui.list().visualRect(selected.front())));
         }
         // A new run lists in walk order: no heading shows a sort.
         form.RunScan(tree.root());

@@ -1,16 +1,12 @@
 #include "WindowChecks.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QTest>
-#include <QToolButton>
-#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "FormDriver.h"
 #include "app/TquorlForm.h"
 #include "scan/ResultTable.h"
 
@@ -32,8 +28,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 QStringList display(TquorlForm& form) {
-    QStringList out{form.edtFolder->text(), form.lblInfo->text(), form.lblFol->text(), form.statusPanelText(0),
-                    form.statusPanelText(1)};
+    const FormDriver ui(form);
+    QStringList out{ui.folderLine(), ui.infoLine(), ui.diskLine(), form.statusPanelText(0), form.statusPanelText(1)};
     const ResultTable& table = form.resultTable();
     for (std::size_t i = 0; i < table.size(); ++i)
         out << QString::fromStdString(table.caption(i)) + " | " + table.subItem(i, 0) + " | " + table.subItem(i, 1) +
@@ -42,22 +38,25 @@ QStringList display(TquorlForm& form) {
 }
 
 void chooseOutput(TquorlForm& form, int index) {
-    form.chkLog->setChecked(true);
+    FormDriver ui(form);
+    ui.setOutput(true);
     form.chkLogClick();
-    form.cmbFile->setCurrentIndex(index);
+    ui.chooseOutputMethod(index);
 }
 
 void verifyIdle(TquorlForm& form, StartedFrom started) {
     QVERIFY(!form.run().running());
-    QVERIFY(form.btnExecute->isEnabled());
-    QVERIFY(!form.btnAbort->isEnabled());
+    const FormDriver ui(form);
+    QVERIFY(ui.canExecute());
+    QVERIFY(!ui.canAbort());
     QVERIFY(!QApplication::overrideCursor());
     if (started == StartedFrom::ToolBar)
-        QVERIFY(form.btnReRun->isEnabled());
+        QVERIFY(ui.canReRun());
 }
 
 void selectRow(TquorlForm& form, int row) {
-    const QModelIndex index = form.ListView1->model()->index(row, 0);
-    form.ListView1->setCurrentIndex(index);
-    form.ListView1->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ResultListView& list = FormDriver(form).list();
+    const QModelIndex index = list.model()->index(row, 0);
+    list.setCurrentIndex(index);
+    list.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

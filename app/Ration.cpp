@@ -1,4 +1,4 @@
-#include "scan/Ration.h"
+#include "app/Ration.h"
 
 bool Ration::takeIfDue() {
     const PacingClock::TimePoint now = clock_->now();

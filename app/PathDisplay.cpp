@@ -1,4 +1,4 @@
-#include "scan/PathDisplay.h"
+#include "app/PathDisplay.h"
 
 #include "scan/PathEscape.h"
 

@@ -20,7 +20,7 @@
 
 #include <optional>
 
-#include "scan/PacingRule.h"
+#include "app/PacingRule.h"
 
 inline constexpr std::chrono::milliseconds kDrawInterval{16};
 inline constexpr std::chrono::milliseconds kRowsInterval{250};

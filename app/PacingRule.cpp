@@ -1,4 +1,4 @@
-#include "scan/PacingRule.h"
+#include "app/PacingRule.h"
 
 #include <thread>
 
