@@ -152,7 +152,8 @@ bool FormDriver::optionsShown() const {
 }
 
 QString FormDriver::chosenSaveFile() const {
-    return form_->digFileSave->selectedFiles().value(0);
+    // The dialog exists once a name was first asked for.
+    return form_->digFileSave ? form_->digFileSave->selectedFiles().value(0) : QString();
 }
 
 QToolButton& FormDriver::exitButton() const {
