@@ -3,10 +3,24 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 #include "cli/ExcludePatterns.h"
 
 namespace {
+
+// The names --format takes: a format added to ReportFormat needs its entry
+// here, and its case in the report command's switch.
+struct FormatName {
+    const char* name;
+    ReportFormat format;
+};
+constexpr FormatName kFormatNames[] = {
+    {"text", ReportFormat::Text},
+    {"tsv", ReportFormat::Tsv},
+    {"ncdu", ReportFormat::Ncdu},
+};
 
 const QString kProgram = QStringLiteral("pelnaro");
 
@@ -225,12 +239,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (parser.isSet(options.format)) {
         const QString format = parser.value(options.format);
-        if (format == QLatin1String("tsv"))
-            command.format = ReportFormat::Tsv;
-        else if (format == QLatin1String("ncdu"))
-            command.format = ReportFormat::Ncdu;
-        else if (format != QLatin1String("text"))
+        const auto known = std::find_if(std::begin(kFormatNames), std::end(kFormatNames),
+                                        [&](const FormatName& entry) { return format == QLatin1String(entry.name); });
+        if (known == std::end(kFormatNames))
             return usageError(QStringLiteral("--format is text, tsv or ncdu, not \"%1\"").arg(readable(format)));
+        command.format = known->format;
     }
     // The export holds the whole tree in the walk's order: rows and their order have no part in it.
     for (const QCommandLineOption* rowsOnly : {&options.level, &options.sort})

@@ -82,8 +82,15 @@ int writeReport(const CommandLine& command, ResultTable& table, const ReportTrai
     const std::vector<std::uint32_t> order = rowOrder(command.sort, table);
     // Both formats are made in pieces, so that a report of long paths is never held whole.
     const auto produce = [&](const platform::PieceWriter& write) {
-        return command.format == ReportFormat::Tsv ? writeReportTsv(table, order, write)
-                                                   : writeReportText(table, trailer, order, write);
+        switch (command.format) {
+            case ReportFormat::Text:
+                return writeReportText(table, trailer, order, write);
+            case ReportFormat::Tsv:
+                return writeReportTsv(table, order, write);
+            case ReportFormat::Ncdu:
+                break;  // written during the walk, not from the rows (exportNcdu)
+        }
+        return false;
     };
     if (!command.toFile) {
         std::string failure;
@@ -228,6 +235,8 @@ std::optional<RunStart> runStart(const CommandLine& command, std::string& source
     return [folder](ScanRun& run) { run.start(folder); };
 }
 
+int reportOfRows(const CommandLine& command, const RunStart& start, const std::string& source);
+
 int reportCommand(const CommandLine& command) {
     // Refused before the walk: the report could go nowhere.
     if (!command.toFile && platform::standardOutputClosed()) {
@@ -245,11 +254,21 @@ int reportCommand(const CommandLine& command) {
     const std::optional<RunStart> start = runStart(command, source, refused);
     if (!start)
         return refused;
-    if (command.format == ReportFormat::Ncdu)
-        return exportNcdu(command, *start, source);
+    switch (command.format) {
+        case ReportFormat::Ncdu:
+            return exportNcdu(command, *start, source);
+        case ReportFormat::Text:
+        case ReportFormat::Tsv:
+            return reportOfRows(command, *start, source);
+    }
+    return kExitFailure;
+}
+
+// The report made from the finished rows of the run `start` begins.
+int reportOfRows(const CommandLine& command, const RunStart& start, const std::string& source) {
     ScanRun run;
     ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
-    (*start)(run);
+    start(run);
     run.walk(host, walkRequest(command));
     host.clearProgress();
     const bool complete = run.finish();
