@@ -123,8 +123,9 @@ std::int32_t TquorlForm::GetClusterSize(std::string_view path) {
 // `level` is read once per run; the depth limit's box as each folder is entered.
 bool TquorlForm::ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
                             double& bytes, double& alloc) {
-    const WalkRequest request{
-        .level = level, .depthLimitOn = [this] { return chkLimit->isChecked(); }, .counting = countingRules_};
+    WalkRequest request = walkOptions_;
+    request.level = level;
+    request.depthLimitOn = [this] { return chkLimit->isChecked(); };
     return scanHost_.scanFolder(path, depth, request, cluster, bytes, alloc);
 }
 

@@ -51,8 +51,8 @@ struct Options {
                                            "(A to Z, as the list's second click on its name column)."),
                             QStringLiteral("ORDER")};
     QCommandLineOption oneFileSystem{{QStringLiteral("x"), QStringLiteral("one-file-system")},
-                                     QStringLiteral("With --report: do not enter folders on another file system "
-                                                    "than FOLDER's; a mount point counts as an empty folder.")};
+                                     QStringLiteral("Do not enter folders on another file system than FOLDER's (in "
+                                                    "the window too); a mount point counts as an empty folder.")};
     QCommandLineOption exclude{QStringLiteral("exclude"),
                                QStringLiteral("Leave out every file and folder (with all below it) whose name "
                                               "matches the shell PATTERN (*, ?, [...]); the name alone is "
@@ -206,9 +206,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                 return usageError(
                     QStringLiteral("--%1 goes with a FOLDER, not with --import").arg(scanOnly->names().back()));
     }
+    command.oneFileSystem = parser.isSet(options.oneFileSystem);
     const bool report = parser.isSet(options.report);
-    for (const QCommandLineOption* reportOnly :
-         {&options.level, &options.output, &options.format, &options.sort, &options.oneFileSystem})
+    for (const QCommandLineOption* reportOnly : {&options.level, &options.output, &options.format, &options.sort})
         if (!report && parser.isSet(*reportOnly))
             return usageError(QStringLiteral("--%1 goes with --report").arg(reportOnly->names().back()));
     if (!report)
@@ -258,7 +258,6 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (sort != QLatin1String("path"))
             return usageError(QStringLiteral("--sort is path, size or name, not \"%1\"").arg(readable(sort)));
     }
-    command.oneFileSystem = parser.isSet(options.oneFileSystem);
     return command;
 }
 
