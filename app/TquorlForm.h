@@ -175,6 +175,7 @@ private:
     void showFolderPath(std::string_view path);
     void runFromHistory(FolderHistory::Step step);
     void writeChosenOutput(std::string_view path);
+    void startAndWalk(const std::string& path, const std::function<void()>& start, const QString& sourceTip);
     void walkAndFinish(const std::string& folder, std::int32_t cluster);
     int selectedRow() const;
     void beginToolbarRun();

@@ -46,15 +46,23 @@ void TquorlForm::RunScan(std::string_view path) {
         history_.visit(folder);
     // The events' descriptors first: the folder the run opens must not take them.
     scanHost_.holdDescriptorsForEvents();
-    tableModel_->resetAround([&] { run_.start(folder); });
-    const std::int32_t cluster = GetClusterSize(folder);
+    startAndWalk(
+        folder, [&] { run_.start(folder); }, QString());
+}
+
+// RunScan and RunImport from the run's start on: `start` gives the run its
+// source. The first status panel tells where the figures come from (the
+// allocation unit, or the export's file), with `sourceTip` as its tip.
+void TquorlForm::startAndWalk(const std::string& path, const std::function<void()>& start, const QString& sourceTip) {
+    tableModel_->resetAround(start);
+    const std::int32_t cluster = GetClusterSize(path);
     SortSign.fill(1);
     lblFol->clear();
     scanHost_.beginRun();
 
-    setStatusPanelText(0, allocationLine(cluster));
-    statusPanels_[0]->setToolTip(QString());
-    walkAndFinish(folder, cluster);
+    setStatusPanelText(0, run_.trailer().allocation);
+    statusPanels_[0]->setToolTip(sourceTip);
+    walkAndFinish(path, cluster);
 }
 
 namespace {
