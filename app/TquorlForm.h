@@ -29,7 +29,7 @@
 #include "app/ResultListView.h"
 #include "app/WindowScanHost.h"
 #include "run/ScanRun.h"
-#include "scan/CountingRules.h"
+#include "scan/WalkRequest.h"
 
 class QAction;
 class QCheckBox;
@@ -115,8 +115,10 @@ public:
     void popM3Click();
     // 実行 with `folder` in place of the dialog's answer (the command line).
     void executeFolder(const std::string& folder);
-    // What every later run leaves out and how it counts (the command line).
-    void setCountingRules(const CountingRules& rules) { countingRules_ = rules; }
+    // What every later run leaves out, how it counts and whether it stays on
+    // one file system (the command line); the level and the depth limit are
+    // the window's own controls'.
+    void setWalkOptions(const WalkRequest& options) { walkOptions_ = options; }
     // Runs as 再実行 does, on the folder before or after the shown one in
     // the window's history, or on the shown one's parent (Alt+Left,
     // Alt+Right, Alt+Up; within an export, its folder above); nothing
@@ -174,6 +176,7 @@ private:
     void showFolderPath(std::string_view path);
     void runFromHistory(FolderHistory::Step step);
     void writeChosenOutput(std::string_view path);
+    void startAndWalk(const std::string& path, const std::function<void()>& start, const QString& sourceTip);
     void walkAndFinish(const std::string& folder, std::int32_t cluster);
     int selectedRow() const;
     void beginToolbarRun();
@@ -195,7 +198,7 @@ private:
     bool closing_ = false;    // the window was closed; the program ends when the run returns
     bool sortShown_ = false;  // the list is in the order of the last column click
 
-    CountingRules countingRules_;  // for every run, from the command line
+    WalkRequest walkOptions_;  // for every run, from the command line
     FolderHistory history_;
     // A step through the history on its way to RunScan, with its folder: a
     // run of that folder moves the place instead of adding a folder.

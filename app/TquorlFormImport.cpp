@@ -53,12 +53,6 @@ void TquorlForm::RunImport(std::shared_ptr<const ImportTree> tree, ImportTree::F
     const std::string path = tree->path(folder);
     showFolderPath(path);
     history_.leave();  // an export's view is no folder of the history
-    tableModel_->resetAround([&] { run_.startImport(tree, folder, file); });
-    SortSign.fill(1);
-    lblFol->clear();
-    scanHost_.beginRun();
-
-    setStatusPanelText(0, importSourceLine(file));
-    statusPanels_[0]->setToolTip(escapedText(file));
-    walkAndFinish(path, run_.cluster());
+    startAndWalk(
+        path, [&] { run_.startImport(tree, folder, file); }, escapedText(file));
 }

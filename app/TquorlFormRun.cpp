@@ -46,15 +46,23 @@ void TquorlForm::RunScan(std::string_view path) {
         history_.visit(folder);
     // The events' descriptors first: the folder the run opens must not take them.
     scanHost_.holdDescriptorsForEvents();
-    tableModel_->resetAround([&] { run_.start(folder); });
-    const std::int32_t cluster = GetClusterSize(folder);
+    startAndWalk(
+        folder, [&] { run_.start(folder); }, QString());
+}
+
+// RunScan and RunImport from the run's start on: `start` gives the run its
+// source. The first status panel tells where the figures come from (the
+// allocation unit, or the export's file), with `sourceTip` as its tip.
+void TquorlForm::startAndWalk(const std::string& path, const std::function<void()>& start, const QString& sourceTip) {
+    tableModel_->resetAround(start);
+    const std::int32_t cluster = GetClusterSize(path);
     SortSign.fill(1);
     lblFol->clear();
     scanHost_.beginRun();
 
-    setStatusPanelText(0, allocationLine(cluster));
-    statusPanels_[0]->setToolTip(QString());
-    walkAndFinish(folder, cluster);
+    setStatusPanelText(0, run_.trailer().allocation);
+    statusPanels_[0]->setToolTip(sourceTip);
+    walkAndFinish(path, cluster);
 }
 
 namespace {
@@ -123,8 +131,9 @@ std::int32_t TquorlForm::GetClusterSize(std::string_view path) {
 // `level` is read once per run; the depth limit's box as each folder is entered.
 bool TquorlForm::ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
                             double& bytes, double& alloc) {
-    const WalkRequest request{
-        .level = level, .depthLimitOn = [this] { return chkLimit->isChecked(); }, .counting = countingRules_};
+    WalkRequest request = walkOptions_;
+    request.level = level;
+    request.depthLimitOn = [this] { return chkLimit->isChecked(); };
     return scanHost_.scanFolder(path, depth, request, cluster, bytes, alloc);
 }
 

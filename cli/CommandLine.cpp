@@ -3,10 +3,24 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 #include "cli/ExcludePatterns.h"
 
 namespace {
+
+// The names --format takes: a format added to ReportFormat needs its entry
+// here, and its case in the report command's switch.
+struct FormatName {
+    const char* name;
+    ReportFormat format;
+};
+constexpr FormatName kFormatNames[] = {
+    {"text", ReportFormat::Text},
+    {"tsv", ReportFormat::Tsv},
+    {"ncdu", ReportFormat::Ncdu},
+};
 
 const QString kProgram = QStringLiteral("pelnaro");
 
@@ -37,8 +51,8 @@ struct Options {
                                            "(A to Z, as the list's second click on its name column)."),
                             QStringLiteral("ORDER")};
     QCommandLineOption oneFileSystem{{QStringLiteral("x"), QStringLiteral("one-file-system")},
-                                     QStringLiteral("With --report: do not enter folders on another file system "
-                                                    "than FOLDER's; a mount point counts as an empty folder.")};
+                                     QStringLiteral("Do not enter folders on another file system than FOLDER's (in "
+                                                    "the window too); a mount point counts as an empty folder.")};
     QCommandLineOption exclude{QStringLiteral("exclude"),
                                QStringLiteral("Leave out every file and folder (with all below it) whose name "
                                               "matches the shell PATTERN (*, ?, [...]); the name alone is "
@@ -192,9 +206,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                 return usageError(
                     QStringLiteral("--%1 goes with a FOLDER, not with --import").arg(scanOnly->names().back()));
     }
+    command.oneFileSystem = parser.isSet(options.oneFileSystem);
     const bool report = parser.isSet(options.report);
-    for (const QCommandLineOption* reportOnly :
-         {&options.level, &options.output, &options.format, &options.sort, &options.oneFileSystem})
+    for (const QCommandLineOption* reportOnly : {&options.level, &options.output, &options.format, &options.sort})
         if (!report && parser.isSet(*reportOnly))
             return usageError(QStringLiteral("--%1 goes with --report").arg(reportOnly->names().back()));
     if (!report)
@@ -225,12 +239,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (parser.isSet(options.format)) {
         const QString format = parser.value(options.format);
-        if (format == QLatin1String("tsv"))
-            command.format = ReportFormat::Tsv;
-        else if (format == QLatin1String("ncdu"))
-            command.format = ReportFormat::Ncdu;
-        else if (format != QLatin1String("text"))
+        const auto known = std::find_if(std::begin(kFormatNames), std::end(kFormatNames),
+                                        [&](const FormatName& entry) { return format == QLatin1String(entry.name); });
+        if (known == std::end(kFormatNames))
             return usageError(QStringLiteral("--format is text, tsv or ncdu, not \"%1\"").arg(readable(format)));
+        command.format = known->format;
     }
     // The export holds the whole tree in the walk's order: rows and their order have no part in it.
     for (const QCommandLineOption* rowsOnly : {&options.level, &options.sort})
@@ -245,7 +258,6 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (sort != QLatin1String("path"))
             return usageError(QStringLiteral("--sort is path, size or name, not \"%1\"").arg(readable(sort)));
     }
-    command.oneFileSystem = parser.isSet(options.oneFileSystem);
     return command;
 }
 

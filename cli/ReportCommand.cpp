@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -81,8 +82,15 @@ int writeReport(const CommandLine& command, ResultTable& table, const ReportTrai
     const std::vector<std::uint32_t> order = rowOrder(command.sort, table);
     // Both formats are made in pieces, so that a report of long paths is never held whole.
     const auto produce = [&](const platform::PieceWriter& write) {
-        return command.format == ReportFormat::Tsv ? writeReportTsv(table, order, write)
-                                                   : writeReportText(table, trailer, order, write);
+        switch (command.format) {
+            case ReportFormat::Text:
+                return writeReportText(table, trailer, order, write);
+            case ReportFormat::Tsv:
+                return writeReportTsv(table, order, write);
+            case ReportFormat::Ncdu:
+                break;  // written during the walk, not from the rows (exportNcdu)
+        }
+        return false;
     };
     if (!command.toFile) {
         std::string failure;
@@ -197,35 +205,37 @@ int exportNcdu(const CommandLine& command, const RunStart& start, const std::str
     return kExitFailure;
 }
 
-// The report of an export read before, walked in memory as a folder is on disk.
-int importReport(const CommandLine& command) {
-    // Named on the command line: a pipe is read as it comes, until a stop signal.
-    const NcduImport read = readNcduExport(command.importFile, platform::InputOrigin::Named);
-    if (read.stopped)
-        return platform::interruptedStatus();
-    if (!read.tree) {
-        say(importFailureMessage(command.importFile, read));
-        return kExitFailure;
+// The start of the run the command asks for: on its folder, or on an export
+// read before (walked in memory as a folder is on disk); `source` names it
+// in messages. None, with its message said, when there is nothing to walk.
+std::optional<RunStart> runStart(const CommandLine& command, std::string& source, int& status) {
+    status = kExitFailure;
+    if (command.hasImport) {
+        source = command.importFile;
+        // Named on the command line: a pipe is read as it comes, until a stop signal.
+        const NcduImport read = readNcduExport(command.importFile, platform::InputOrigin::Named);
+        if (read.stopped) {
+            status = platform::interruptedStatus();
+            return std::nullopt;
+        }
+        if (!read.tree) {
+            say(importFailureMessage(command.importFile, read));
+            return std::nullopt;
+        }
+        return [tree = read.tree, file = command.importFile](ScanRun& run) {
+            run.startImport(tree, ImportTree::kRoot, file);
+        };
     }
-    if (command.format == ReportFormat::Ncdu) {
-        const RunStart start = [&](ScanRun& run) { run.startImport(read.tree, ImportTree::kRoot, command.importFile); };
-        return exportNcdu(command, start, command.importFile);
+    source = command.folder;
+    const std::string folder = platform::cleanFolderPath(command.folder);
+    if (!platform::folderExists(folder)) {
+        say(command.folder + ": not a folder");
+        return std::nullopt;
     }
-    ScanRun run;
-    ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
-    run.startImport(read.tree, ImportTree::kRoot, command.importFile);
-    run.walk(host, walkRequest(command));
-    host.clearProgress();
-    const bool complete = run.finish();
-    run.end();
-    if (platform::interrupted())
-        return platform::interruptedStatus();
-    if (!complete) {
-        say(command.importFile + ": the export's walk ended early");
-        return kExitFailure;
-    }
-    return writeReport(command, run.rows(), run.trailer());
+    return [folder](ScanRun& run) { run.start(folder); };
 }
+
+int reportOfRows(const CommandLine& command, const RunStart& start, const std::string& source);
 
 int reportCommand(const CommandLine& command) {
     // Refused before the walk: the report could go nowhere.
@@ -239,19 +249,26 @@ int reportCommand(const CommandLine& command) {
     platform::catchInterrupt();
     setNumberSeparators(platform::userNumberSeparators());
     platform::raiseOpenFileLimit();
-    if (command.hasImport)
-        return importReport(command);
-    const std::string folder = platform::cleanFolderPath(command.folder);
-    if (!platform::folderExists(folder)) {
-        say(command.folder + ": not a folder");
-        return kExitFailure;
+    std::string source;
+    int refused = kExitFailure;
+    const std::optional<RunStart> start = runStart(command, source, refused);
+    if (!start)
+        return refused;
+    switch (command.format) {
+        case ReportFormat::Ncdu:
+            return exportNcdu(command, *start, source);
+        case ReportFormat::Text:
+        case ReportFormat::Tsv:
+            return reportOfRows(command, *start, source);
     }
-    if (command.format == ReportFormat::Ncdu)
-        return exportNcdu(
-            command, [&](ScanRun& run) { run.start(folder); }, command.folder);
+    return kExitFailure;
+}
+
+// The report made from the finished rows of the run `start` begins.
+int reportOfRows(const CommandLine& command, const RunStart& start, const std::string& source) {
     ScanRun run;
     ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
-    run.start(folder);
+    start(run);
     run.walk(host, walkRequest(command));
     host.clearProgress();
     const bool complete = run.finish();
@@ -260,7 +277,7 @@ int reportCommand(const CommandLine& command) {
     if (platform::interrupted())
         return platform::interruptedStatus();
     if (!complete)  // the walker ended the run itself
-        return walkEndedEarly(command.folder);
+        return walkEndedEarly(source);
     return writeReport(command, run.rows(), run.trailer());
 }
 

@@ -1,10 +1,15 @@
 #include "run/ScanRun.h"
 
+#include <optional>
+
 #include "platform/VolumeInfo.h"
 #include "run/FinishRows.h"
 #include "run/SummaryText.h"
-#include "scan/FolderWalker.h"
-#include "scan/ImportWalker.h"
+#include "scan/DiskSource.h"
+#include "scan/ExportSource.h"
+#include "scan/ImportFolderRows.h"
+#include "scan/RowSink.h"
+#include "scan/WalkFanOut.h"
 
 namespace {
 
@@ -22,32 +27,41 @@ void ScanRun::start(std::string_view folder) {
     // that binds the report and the allocation unit come from it too, so no
     // swap of the path in between can part them.
     root_ = platform::ScanRoot(folder_);
-    figures_.FileCount = 0;
-    figures_.FolderCount = 0;
-    figures_.TotalBytes = 0.0;
-    rows_.clear();
-    ranOutOfDescriptors_ = false;
-    figures_.Running = true;
     cluster_ = root_.allocationUnit();
-    import_.reset();
     importFile_.clear();
-    importNodes_.clear();
+    begin(std::make_unique<DiskSource>(folder_, &root_, cluster_));
 }
 
 void ScanRun::startImport(std::shared_ptr<const ImportTree> tree, ImportTree::Folder folder, std::string_view file) {
     folder_ = tree->path(folder);
     root_ = platform::ScanRoot();
+    cluster_ = 0;
+    importFile_.assign(file);
+    auto source = std::make_unique<ExportSource>(std::move(tree), folder);
+    const ExportSource* exported = source.get();
+    begin(std::move(source));
+    import_ = exported;
+}
+
+void ScanRun::begin(std::unique_ptr<WalkSource> source) {
     figures_.FileCount = 0;
     figures_.FolderCount = 0;
     figures_.TotalBytes = 0.0;
     rows_.clear();
     ranOutOfDescriptors_ = false;
     figures_.Running = true;
-    cluster_ = 0;
-    import_ = std::move(tree);
-    importFolder_ = folder;
-    importFile_.assign(file);
+    source_ = std::move(source);
+    import_ = nullptr;
     importNodes_.clear();
+}
+
+const std::shared_ptr<const ImportTree>& ScanRun::importTree() const {
+    static const std::shared_ptr<const ImportTree> none;
+    return import_ ? import_->tree() : none;
+}
+
+ImportTree::Folder ScanRun::importFolder() const {
+    return import_ ? import_->folder() : ImportTree::kRoot;
 }
 
 ImportTree::Folder ScanRun::importFolderOfRow(std::size_t row) const {
@@ -64,16 +78,32 @@ void ScanRun::walk(ScanHost& host, const WalkRequest& request) {
 
 bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                          std::int32_t cluster, double& bytes, double& alloc) {
-    if (import_) {  // the export's folder, whatever the path: no disk is read
-        ImportWalker walker(host, figures_, rows_, importNodes_);
-        return walker.walk(*import_, importFolder_, depth, request, bytes, alloc);
-    }
-    FolderWalker walker(host, figures_, rows_);
-    const bool visited = depth == 0 && path == folder_
-                             ? walker.scanFolder(root_.forWalk(), path, depth, request, cluster, bytes, alloc)
-                             : walker.scanFolder(path, depth, request, cluster, bytes, alloc);
-    ranOutOfDescriptors_ = ranOutOfDescriptors_ || walker.ranOutOfDescriptors();
-    return visited;
+    // The export's folder, whatever the path: no disk is read.
+    if (import_ || (depth == 0 && path == folder_))
+        return walkSource(*source_, host, depth, request, bytes, alloc);
+    DiskSource other(path, nullptr, cluster);
+    return walkSource(other, host, depth, request, bytes, alloc);
+}
+
+// The rows and counts are made from the source's walk, with the export's
+// folder of each row noted, and the request's own listener told too.
+bool ScanRun::walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request,
+                         double& bytes, double& alloc) {
+    RowSink rows(figures_, rows_, request, depth);
+    WalkFanOut sinks;
+    sinks.add(rows);
+    std::optional<ImportFolderRows> exportFolders;
+    if (import_)
+        sinks.add(exportFolders.emplace(rows_, import_->folder(), importNodes_));
+    if (request.listener)
+        sinks.add(*request.listener);
+    const bool visited = source.walk(host, figures_, request, sinks.target());
+    ranOutOfDescriptors_ = ranOutOfDescriptors_ || source.ranOutOfDescriptors();
+    if (!visited)
+        return false;
+    bytes = rows.bytes();
+    alloc = rows.alloc();
+    return true;
 }
 
 void ScanRun::setTotals(double bytes, double alloc) {

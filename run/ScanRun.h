@@ -4,14 +4,17 @@
 //
 // How a run flows:
 //   - a front end starts the run on a folder (the folder is opened once,
-//     there), then walks it from that descriptor with a host of its own
-//     (ScanHost): the window's host paces the walk and runs its events, the
-//     command line's shows a progress line and turns Ctrl+C into a stop request;
+//     there) or on a folder of an export read before: either way the run
+//     holds one source (scan/WalkSource.h) and walks it with a host of the
+//     front end's own (ScanHost): the window's host paces the walk and runs
+//     its events, the command line's shows a progress line and turns Ctrl+C
+//     into a stop request;
 //   - the front end's options for the walk (level, depth limit, one file
-//     system) travel in one WalkRequest to the walker;
-//   - the walker asks the host (still running?) and tells it (count line,
-//     progress, let events run, sleep), and counts into the run's figures and
-//     rows;
+//     system, what is counted) travel in one WalkRequest to the source;
+//   - the source asks the host (still running?) and tells it (count line,
+//     progress, let events run, sleep), and tells its listeners of every
+//     folder and file: the run's rows and counts (scan/RowSink.h), and the
+//     request's own listener (an export being written);
 //   - finish() completes the rows when the walk was not stopped, and end()
 //     ends the run (the window writes its report in between, into the folder
 //     that was walked: writeReportIntoFolder);
@@ -32,7 +35,9 @@
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
 #include "scan/WalkRequest.h"
+#include "scan/WalkSource.h"
 
+class ExportSource;
 class ScanHost;
 
 class ScanRun {
@@ -52,9 +57,9 @@ public:
     void startImport(std::shared_ptr<const ImportTree> tree, ImportTree::Folder folder, std::string_view file);
     // The run shows an export, not a folder on disk.
     bool showsImport() const { return import_ != nullptr; }
-    const std::shared_ptr<const ImportTree>& importTree() const { return import_; }
+    const std::shared_ptr<const ImportTree>& importTree() const;
     const std::string& importFile() const { return importFile_; }
-    ImportTree::Folder importFolder() const { return importFolder_; }
+    ImportTree::Folder importFolder() const;
     // The folder of the export that row `row` names; kNoFolder when none.
     ImportTree::Folder importFolderOfRow(std::size_t row) const;
 
@@ -63,9 +68,10 @@ public:
     void walk(ScanHost& host, const WalkRequest& request);
     // One visit of `path` and everything below it, as the walk makes them.
     // False when the run was already stopped (nothing done). The run's own
-    // folder at depth 0 is walked from the descriptor start() opened, so it
-    // is the folder start() found whatever the path leads to by now; any
-    // other path is opened by its path.
+    // folder at depth 0 is walked from its source: from the descriptor
+    // start() opened, so it is the folder start() found whatever the path
+    // leads to by now, or the export's folder. Any other path is a folder on
+    // disk, opened by its path.
     bool scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                     std::int32_t cluster, double& bytes, double& alloc);
     // The visit of the run's folder summed these: the tree's totals.
@@ -100,14 +106,18 @@ public:
     FileWriteResult writeReportIntoFolder(const std::string& name) const;
 
 private:
+    void begin(std::unique_ptr<WalkSource> source);
+    bool walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request, double& bytes,
+                    double& alloc);
+
     std::string folder_;
     platform::ScanRoot root_;  // the folder walked: open until the walk takes it
     std::int32_t cluster_ = 0;
     RunFigures figures_;
     ResultTable rows_;
     bool ranOutOfDescriptors_ = false;
-    std::shared_ptr<const ImportTree> import_;  // the export shown, if any
-    ImportTree::Folder importFolder_ = ImportTree::kRoot;
+    std::unique_ptr<WalkSource> source_;    // what the run walks
+    const ExportSource* import_ = nullptr;  // the source, when it is an export
     std::string importFile_;
     std::vector<ImportTree::Folder> importNodes_;  // the folder of each path in rows_
 };

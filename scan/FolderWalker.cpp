@@ -2,14 +2,16 @@
 
 #include "platform/PathJoin.h"
 #include "platform/VolumeInfo.h"
-#include "scan/NumberText.h"
 #include "scan/RefreshPoints.h"
-#include "scan/ResultTable.h"
+#include "scan/RowSink.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
+#include "scan/WalkFanOut.h"
+
+FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures) : host_(host), figures_(figures) {}
 
 FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table)
-    : host_(host), figures_(figures), table_(table) {}
+    : host_(host), figures_(figures), table_(&table) {}
 
 FolderWalker::~FolderWalker() {
     for (Visit& visit : visits_)
@@ -20,22 +22,42 @@ bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, const W
                               std::int32_t cluster, double& bytes, double& alloc) {
     if (!host_.isRunning())
         return false;
-    beginWalk(path, request, cluster);
-    return walkFrom(platform::openFolder(path), depth, bytes, alloc);
+    return scanWithRows(platform::openFolder(path), path, depth, request, cluster, bytes, alloc);
 }
 
 bool FolderWalker::scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth,
                               const WalkRequest& request, std::int32_t cluster, double& bytes, double& alloc) {
+    return scanWithRows(root, path, depth, request, cluster, bytes, alloc);
+}
+
+bool FolderWalker::scanWithRows(platform::FolderHandle root, std::string_view path, std::int32_t depth,
+                                const WalkRequest& request, std::int32_t cluster, double& bytes, double& alloc) {
+    RowSink rows(figures_, *table_, request, depth);
+    WalkFanOut sinks;
+    sinks.add(rows);
+    if (request.listener)
+        sinks.add(*request.listener);
+    if (!walk(root, path, request, cluster, sinks.target()))
+        return false;
+    bytes = rows.bytes();
+    alloc = rows.alloc();
+    return true;
+}
+
+bool FolderWalker::walk(platform::FolderHandle root, std::string_view path, const WalkRequest& request,
+                        std::int32_t cluster, WalkListener& sink) {
     if (!host_.isRunning()) {
         platform::closeFolder(root);
         return false;
     }
-    beginWalk(path, request, cluster);
-    return walkFrom(root, depth, bytes, alloc);
+    beginWalk(path, request, cluster, sink);
+    return walkFrom(root);
 }
 
-void FolderWalker::beginWalk(std::string_view path, const WalkRequest& request, std::int32_t cluster) {
+void FolderWalker::beginWalk(std::string_view path, const WalkRequest& request, std::int32_t cluster,
+                             WalkListener& sink) {
     request_ = request;
+    sink_ = &sink;
     cluster_ = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
     visits_.clear();
     for (KeptListing& kept : listings_)
@@ -46,7 +68,7 @@ void FolderWalker::beginWalk(std::string_view path, const WalkRequest& request, 
     filesSinceClockCheck_ = 0;
 }
 
-bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, double& bytes, double& alloc) {
+bool FolderWalker::walkFrom(platform::FolderHandle root) {
     if (root.outOfDescriptors) {
         runOutOfDescriptors();
         return false;
@@ -54,7 +76,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
     platform::FolderIdentity rootIdentity;
     if (request_.oneFileSystem && platform::identifyFolder(root, rootIdentity))
         scannedDevice_ = rootIdentity.device;
-    beginVisit(root, depth, 0, 0);
+    beginVisit(root, 0, 0);
 
     platform::FolderEntry entry;
     for (;;) {
@@ -71,7 +93,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
                 enterSubfolder(entry.name);
             continue;
         }
-        endVisit(visit);
+        endVisit();
         const Visit done = visit;
         visits_.pop_back();
         if (listings_[top % kListingsKept].visit == top)
@@ -82,11 +104,8 @@ bool FolderWalker::walkFrom(platform::FolderHandle root, std::int32_t depth, dou
         if (!visits_.empty() && visits_.back().suspended && !visits_.back().place.ended)
             resumeTopVisit(finished);
         platform::closeFolder(finished);
-        if (visits_.empty()) {
-            bytes = done.bytes.toDouble();
-            alloc = done.alloc.toDouble();
+        if (visits_.empty())
             return true;
-        }
     }
 }
 
@@ -101,7 +120,7 @@ void FolderWalker::enterSubfolder(std::string_view name) {
         runOutOfDescriptors();
         return;
     }
-    beginVisit(child, visits_.back().depth + 1, parentPathLength, nameStart);
+    beginVisit(child, parentPathLength, nameStart);
 }
 
 // The buffer of the visit at `index`, the innermost one. A visit keeps its
@@ -223,58 +242,28 @@ void FolderWalker::runOutOfDescriptors() {
 
 // A folder that is not to be read (see readingOf) is visited as one that
 // cannot be read: a folder with nothing in it, with its row.
-void FolderWalker::beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
-                              std::size_t nameStart) {
-    figures_.FolderCount += 1;
+void FolderWalker::beginVisit(platform::FolderHandle folder, std::size_t parentPathLength, std::size_t nameStart) {
     Visit visit;
     visit.folder = folder;
     visit.parentPathLength = parentPathLength;
     visit.nameStart = nameStart;
-    visit.depth = depth;
     visits_.push_back(visit);
     Visit& begun = visits_.back();
     const FolderReading reading = begun.folder.isOpen() ? readingOf(begun) : FolderReading::Unreadable;
     if (reading != FolderReading::Read)
         platform::closeFolder(begun.folder);
-    if (request_.listener)
-        request_.listener->folderBegins(std::string_view(path_).substr(nameStart), reading);
-    if (request_.listsFolderAt(depth))
-        begun.row = table_.appendRow(pathOfTopVisit(), depth);
+    sink_->folderBegins(std::string_view(path_).substr(nameStart), reading);
 }
 
-// The path of the innermost visit in the table's path store. Visits that made
-// no row have none yet (the depth limit hid them), so it is made here for them
-// too, top down.
-PathStore::Node FolderWalker::pathOfTopVisit() {
-    std::size_t first = visits_.size() - 1;
-    while (first > 0 && visits_[first - 1].path == PathStore::kNoNode)
-        --first;
-    for (std::size_t i = first; i < visits_.size(); ++i) {
-        const std::size_t end = i + 1 < visits_.size() ? visits_[i + 1].parentPathLength : path_.size();
-        const PathStore::Node parent = i > 0 ? visits_[i - 1].path : PathStore::kNoNode;
-        const std::string_view name = std::string_view(path_).substr(visits_[i].nameStart, end - visits_[i].nameStart);
-        visits_[i].path = table_.addPath(parent, name);
-    }
-    return visits_.back().path;
-}
-
-// A later name of a file counted once is told to the listener as holding
-// nothing and is not counted; it still paces the refreshes. The walk's own
-// output is neither told nor counted.
+// A later name of a file counted once is told as such; it still paces the
+// refreshes. The walk's own output is not told.
 void FolderWalker::countFile(Visit& visit, const platform::FolderEntry& entry) {
     if (request_.isOwnOutput(entry.device, entry.inode))
         return;
-    if (request_.counting.countsLinksOnce() && isLaterLink(entry)) {
-        if (request_.listener)
-            request_.listener->file(entry.name, 0, 0);
-    } else {
-        const std::uint64_t alloc = request_.counting.allocationOf(entry.size, entry.blocks, cluster_);
-        if (request_.listener)
-            request_.listener->file(entry.name, entry.size, alloc);
-        visit.bytes += entry.size;
-        visit.alloc += alloc;
-        figures_.FileCount += 1;
-    }
+    if (request_.counting.countsLinksOnce() && isLaterLink(entry))
+        sink_->laterLink(entry.name);
+    else
+        sink_->file(entry.name, entry.size, request_.counting.allocationOf(entry.size, entry.blocks, cluster_));
     refresh::fileCounted(visit.filesSinceRefresh, host_, figures_);
 }
 
@@ -284,16 +273,8 @@ bool FolderWalker::isLaterLink(const platform::FolderEntry& entry) {
     return entry.links > 1 && !linkedFiles_.insert(entry.device, entry.inode);
 }
 
-// `visit` is the innermost one; its sums go to its parent here.
-void FolderWalker::endVisit(Visit& visit) {
-    if (request_.listener)
-        request_.listener->folderEnds();
-    if (visit.row != kNoRow)
-        table_.completeRow(visit.row, roundToWhole(visit.bytes.toDouble() / 1024.0), visit.bytes, visit.alloc);
-    if (visits_.size() > 1) {
-        Visit& parent = visits_[visits_.size() - 2];
-        parent.bytes += visit.bytes;
-        parent.alloc += visit.alloc;
-    }
+// `visit` is the innermost one.
+void FolderWalker::endVisit() {
+    sink_->folderEnds();
     refresh::folderFinished(figures_, host_);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The recursive walk of a folder tree: counts, sums with allocation rounding,
-// one row per listed folder, progress through its host.
+// The recursive walk of a folder tree on disk, told to its listeners as it
+// goes (each file with its space on disk, allocation rounding or blocks),
+// refresh points through its host. What the walk makes (rows, an export) is
+// its listeners'.
 //
 // The recursion is kept on a stack of its own rather than the call stack, so a
 // tree of any depth is walked without running out of stack. A subfolder is
@@ -15,9 +17,7 @@
 #include <vector>
 
 #include "platform/FolderListing.h"
-#include "scan/ByteSum.h"
 #include "scan/LinkedFileSet.h"
-#include "scan/PathStore.h"
 #include "scan/WalkListener.h"
 #include "scan/WalkRequest.h"
 
@@ -27,6 +27,9 @@ struct RunFigures;
 
 class FolderWalker {
 public:
+    // A walk that tells its listeners only.
+    FolderWalker(ScanHost& host, RunFigures& figures);
+    // A walk that also makes the rows in `table` (scanFolder).
     FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table);
     // Closes what a walk left open: one that memory ran out for ends here
     // with its visits still open.
@@ -34,7 +37,14 @@ public:
     FolderWalker(const FolderWalker&) = delete;
     FolderWalker& operator=(const FolderWalker&) = delete;
 
-    // Visits `path` and everything below it as `request` asks. False when the
+    // Tells `sink` of the folder at `path`, opened already as `root` (see
+    // below), and everything below it as `request` asks. False when the run
+    // was already aborted (nothing told) or no descriptor was left for it.
+    bool walk(platform::FolderHandle root, std::string_view path, const WalkRequest& request, std::int32_t cluster,
+              WalkListener& sink);
+
+    // Visits `path` and everything below it as `request` asks, making the
+    // rows from `depth` and telling the request's listener. False when the
     // run was already aborted (nothing done); otherwise `bytes` and `alloc`
     // receive the sums.
     bool scanFolder(std::string_view path, std::int32_t depth, const WalkRequest& request, std::int32_t cluster,
@@ -54,7 +64,6 @@ public:
     bool ranOutOfDescriptors() const { return ranOutOfDescriptors_; }
 
 private:
-    static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
     static constexpr std::size_t kNoVisit = static_cast<std::size_t>(-1);
     // Listings with a buffer of their own: the innermost levels. A level
     // further out gives its buffer to the level this many below it and reads
@@ -69,11 +78,6 @@ private:
         platform::ListingPlace place;       // where its listing stands
         std::size_t parentPathLength = 0;   // path_ is cut back to this when done
         std::size_t nameStart = 0;          // where its own name begins in path_
-        std::size_t row = kNoRow;
-        ByteSum bytes;  // exact: the figures' doubles are made from them once, not summed file by file
-        ByteSum alloc;
-        PathStore::Node path = PathStore::kNoNode;  // made when a row needs it
-        std::int32_t depth = 0;
         std::int32_t filesSinceRefresh = 0;
         bool identified = false;
         bool suspended = false;  // gave its descriptor back; reopened when needed
@@ -85,14 +89,14 @@ private:
         std::size_t visit = kNoVisit;
     };
 
-    void beginWalk(std::string_view path, const WalkRequest& request, std::int32_t cluster);
-    bool walkFrom(platform::FolderHandle root, std::int32_t depth, double& bytes, double& alloc);
-    void beginVisit(platform::FolderHandle folder, std::int32_t depth, std::size_t parentPathLength,
-                    std::size_t nameStart);
+    bool scanWithRows(platform::FolderHandle root, std::string_view path, std::int32_t depth,
+                      const WalkRequest& request, std::int32_t cluster, double& bytes, double& alloc);
+    void beginWalk(std::string_view path, const WalkRequest& request, std::int32_t cluster, WalkListener& sink);
+    bool walkFrom(platform::FolderHandle root);
+    void beginVisit(platform::FolderHandle folder, std::size_t parentPathLength, std::size_t nameStart);
     FolderReading readingOf(Visit& visit);
     void enterSubfolder(std::string_view name);
     platform::ListingBuffer& bufferOf(std::size_t index);
-    PathStore::Node pathOfTopVisit();
     platform::FolderHandle openChild(std::string_view name);
     template <class Open>
     platform::FolderHandle openMakingRoom(Open open);
@@ -104,12 +108,13 @@ private:
     void runOutOfDescriptors();
     void countFile(Visit& visit, const platform::FolderEntry& entry);
     bool isLaterLink(const platform::FolderEntry& entry);
-    void endVisit(Visit& visit);
+    void endVisit();
 
     ScanHost& host_;
     RunFigures& figures_;
-    ResultTable& table_;
-    WalkRequest request_;  // of the walk under way
+    ResultTable* table_ = nullptr;  // where scanFolder makes the rows
+    WalkRequest request_;           // of the walk under way
+    WalkListener* sink_ = nullptr;  // told of the walk under way
     std::uint64_t cluster_ = 1;
     std::string path_;           // the path of the innermost open visit
     std::vector<Visit> visits_;  // the open visits, outermost first

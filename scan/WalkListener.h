@@ -1,8 +1,8 @@
 #pragma once
-// Told of every entry a walk counts, in the order it meets them: for a front
-// end that writes the whole tree out (an export), not only the folders'
-// rows. The walk's start folder begins first, under its path as given; every
-// other name is one component, raw bytes.
+// Told of every entry a walk counts, in the order it meets them. A walk (of
+// the disk, of an export) only tells; what it makes is its listeners' (the
+// rows, an export, a TSV). The walk's start folder begins first, under its
+// path as given; every other name is one component, raw bytes.
 
 #include <cstdint>
 #include <string_view>
@@ -23,9 +23,12 @@ public:
     virtual void folderBegins(std::string_view name, FolderReading reading) = 0;
     // A file (any entry that is not a folder) of the innermost folder: the
     // bytes it holds and the space on disk the walk counts for it.
-    // With links counted once, a later name of a file already counted comes
-    // with 0 and 0. Excluded names are not told.
+    // Excluded names are not told.
     virtual void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) = 0;
+    // With links counted once, a later name of a file already counted: not
+    // counted again. A listener that writes every name out sees it as a file
+    // holding nothing.
+    virtual void laterLink(std::string_view name) { file(name, 0, 0); }
     // The innermost folder is done.
     virtual void folderEnds() = 0;
 };

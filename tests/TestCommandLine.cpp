@@ -321,8 +321,6 @@ private slots:
                                                  << "--format goes with --report";
         QTest::newRow("sort without --report") << QStringList{"--sort", "size", "@"} << 2 << ""
                                                << "--sort goes with --report";
-        QTest::newRow("-x without --report") << QStringList{"-x", "@"} << 2 << ""
-                                             << "--one-file-system goes with --report";
         QTest::newRow("help names the new options") << QStringList{"--help"} << 0 << "--one-file-system"
                                                     << "";
         QTest::newRow("two folders") << QStringList{"--report", "@", "@"} << 2 << ""
@@ -1118,6 +1116,44 @@ private slots:
         const QString expected = oneFileSystem ? QStringLiteral("%1 0 3").arg(outside)
                                                : QStringLiteral("%1 %2 4").arg(outside + inside).arg(inside);
         QCOMPARE(seen, expected);
+    }
+
+    // -x given to the window holds for its runs, as the program hands it
+    // over (the walk options of the command line); without it the window
+    // crosses the mount.
+    void oneFileSystemKeepsTheWindowOffAMount_data() {
+        QTest::addColumn<bool>("oneFileSystem");
+        QTest::newRow("-x") << true;
+        QTest::newRow("without -x") << false;
+    }
+    void oneFileSystemKeepsTheWindowOffAMount() {
+        QFETCH(bool, oneFileSystem);
+        FixtureTree tree;
+        tree.file("t/own", 10);
+        tree.folder("t/mnt");
+        const std::string mountPoint = tree.path("t/mnt");
+        const MountedFileSystem mounted(QStringLiteral("tmpfs"), mountPoint);
+        if (!mounted.mounted)
+            QSKIP(qPrintable(mounted.reason));
+        tree.file("t/mnt/inner/big", 100);
+        QStringList arguments;
+        if (oneFileSystem)
+            arguments << QStringLiteral("-x");
+        const CommandLine command = parsed(arguments << q(tree.path("t")));
+        QCOMPARE(command.error, QString());
+        QCOMPARE(command.mode, CommandMode::Window);
+        FakePrompts fake;
+        TquorlForm form;
+        form.setPrompts(&fake);
+        form.setWalkOptions(walkRequest(command));
+        for (int run = 0; run < 2; ++run) {  // 実行 and 再実行 alike
+            if (run == 0)
+                form.executeFolder(tree.path("t"));
+            else
+                form.btnReRunClick();
+            QCOMPARE(form.run().figures().FileCount, oneFileSystem ? 1 : 2);
+            QCOMPARE(form.resultTable().size(), std::size_t(oneFileSystem ? 2 : 3));
+        }
     }
 
     // What the command line asks of the walk reaches the request every walk

@@ -530,7 +530,9 @@ private slots:
         form.setPrompts(&fake);
         CountingRules rules;
         rules.excludedNames = {"cache", "top"};
-        form.setCountingRules(rules);
+        WalkRequest options;
+        options.counting = rules;
+        form.setWalkOptions(options);
         const auto rowsNow = [&] {
             std::vector<std::string> rows;
             for (std::size_t i = 0; i < form.resultTable().size(); ++i)

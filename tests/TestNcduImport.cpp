@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -332,6 +333,41 @@ private slots:
         QCOMPARE(rowsOf(*narrowed), (QStringList{"0 /nowhere/r/a 3 512", "1 /nowhere/r/a/m 3 512"}));
         QCOMPARE(narrowed->importFolderOfRow(1), parsed.tree->child(a, "m"));
         QCOMPARE(narrowed->figures().FileCount, 1);
+    }
+
+    // Each row names its own folder of the export, for the way into it:
+    // after folders the depth limit hid, from a subfolder walked alone, and
+    // with two folders of one name (the second row names the second).
+    void rowsNameTheirFolders_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("from");  // the subfolder walked, below the root; empty: the root
+        QTest::newRow("whole") << 0 << "";
+        QTest::newRow("depth limit 1") << 1 << "";
+        QTest::newRow("depth limit 2") << 2 << "";
+        QTest::newRow("a subfolder") << 0 << "b";
+        QTest::newRow("a subfolder, depth limit 1") << 1 << "b";
+    }
+    void rowsNameTheirFolders() {
+        QFETCH(int, level);
+        QFETCH(QString, from);
+        const Parsed parsed =
+            parse(exportOf(json("[{'name':'/r'},[{'name':'a'},[{'name':'x'},[{'name':'y'}]]],\n"
+                                "[{'name':'b'},[{'name':'d'},[{'name':'e'}]],[{'name':'d'}]],\n"
+                                "[{'name':'c'}]]")));
+        QVERIFY(parsed.tree);
+        const ImportTree::Folder first =
+            from.isEmpty() ? ImportTree::kRoot : parsed.tree->child(ImportTree::kRoot, from.toStdString());
+        const auto run = walkImport(parsed.tree, first, level, level > 0);
+        QVERIFY(run->rows().size() > 1);
+        std::vector<ImportTree::Folder> named;
+        for (std::size_t row = 0; row < run->rows().size(); ++row) {
+            const ImportTree::Folder folder = run->importFolderOfRow(row);
+            QVERIFY(folder != ImportTree::kNoFolder);
+            QCOMPARE(parsed.tree->path(folder), run->rows().caption(row));
+            named.push_back(folder);
+        }
+        std::sort(named.begin(), named.end());
+        QVERIFY(std::adjacent_find(named.begin(), named.end()) == named.end());
     }
 
     // The tree replays every entry to a listener, as a walk tells it.

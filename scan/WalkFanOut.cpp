@@ -1,0 +1,21 @@
+#include "scan/WalkFanOut.h"
+
+void WalkFanOut::folderBegins(std::string_view name, FolderReading reading) {
+    for (WalkListener* listener : listeners_)
+        listener->folderBegins(name, reading);
+}
+
+void WalkFanOut::file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) {
+    for (WalkListener* listener : listeners_)
+        listener->file(name, bytes, alloc);
+}
+
+void WalkFanOut::laterLink(std::string_view name) {
+    for (WalkListener* listener : listeners_)
+        listener->laterLink(name);
+}
+
+void WalkFanOut::folderEnds() {
+    for (WalkListener* listener : listeners_)
+        listener->folderEnds();
+}
