@@ -221,6 +221,23 @@ struct ListedEntry {
     bool isFolder = false;
     std::uint64_t size = 0;
 };
+// A chain of folders "d", `depth` deep: each level holds `files` files of
+// `sizeAt(level)` bytes, its subfolder made halfway through them, so that a
+// listing may meet it among its files.
+template <class SizeAt>
+void chainAmongFiles(FixtureTree& tree, int depth, int files, SizeAt sizeAt) {
+    std::string level;
+    for (int at = 0; at < depth; ++at) {
+        const std::string in = level.empty() ? level : level + "/";
+        for (int i = 0; i < files; ++i) {
+            tree.file(in + "f" + std::to_string(i), sizeAt(at));
+            if (i == files / 2)
+                tree.folder(in + "d");
+        }
+        level = in + "d";
+    }
+}
+
 std::vector<ListedEntry> listingOf(const std::string& folder) {
     std::vector<ListedEntry> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -852,16 +869,7 @@ private slots:
         QFETCH(int, spareDescriptors);
         constexpr int kDepth = 100;
         FixtureTree tree;
-        std::string level;
-        for (int depth = 0; depth < kDepth; ++depth) {
-            const std::string in = level.empty() ? level : level + "/";
-            for (int i = 0; i < 150; ++i) {
-                tree.file(in + "f" + std::to_string(i), static_cast<std::uint64_t>(depth + 1));
-                if (i == 75)
-                    tree.folder(in + "d");
-            }
-            level = in + "d";
-        }
+        chainAmongFiles(tree, kDepth, 150, [](int depth) { return static_cast<std::uint64_t>(depth + 1); });
         int inTheMiddle = 0;  // levels whose subfolder has files listed before and after it
         for (std::string folder = tree.root(); fs::exists(folder + "/d"); folder += "/d") {
             const std::vector<ListedEntry> listed = listingOf(folder);
@@ -905,16 +913,7 @@ private slots:
         QFETCH(int, abortAtPump);
         constexpr int kDepth = 30;
         FixtureTree tree;
-        std::string level;
-        for (int depth = 0; depth < kDepth; ++depth) {
-            const std::string in = level.empty() ? level : level + "/";
-            for (int i = 0; i < 40; ++i) {
-                tree.file(in + "f" + std::to_string(i), 1);
-                if (i == 20)
-                    tree.folder(in + "d");
-            }
-            level = in + "d";
-        }
+        chainAmongFiles(tree, kDepth, 40, [](int) { return std::uint64_t{1}; });
         ModelWalk model;
         model.overdue = true;
         model.abortAtPump = abortAtPump;
