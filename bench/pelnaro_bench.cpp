@@ -47,9 +47,10 @@
 #include "report/ReportText.h"
 #include "run/ColumnOrder.h"
 #include "run/FinishRows.h"
-#include "scan/FolderWalker.h"
+#include "scan/DiskSource.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
+#include "scan/RowsWalk.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 
@@ -102,10 +103,10 @@ WalkResult programWalk(const std::string& path) {
     WalkResult result;
     result.state.Running = true;
     ResultTable table;
-    FolderWalker walker(host, result.state, table);
     const std::int32_t cluster = platform::allocationUnit(path);
     const Clock::time_point start = Clock::now();
-    walker.scanFolder(path, 0, WalkRequest{}, cluster, result.bytes, result.alloc);
+    DiskSource disk(path, nullptr, cluster);
+    walkIntoRows(disk, host, result.state, table, 0, WalkRequest{}, nullptr, result.bytes, result.alloc);
     result.seconds = secondsSince(start);
     result.rows = table.size();
     return result;

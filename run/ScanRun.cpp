@@ -8,8 +8,7 @@
 #include "scan/DiskSource.h"
 #include "scan/ExportSource.h"
 #include "scan/ImportFolderRows.h"
-#include "scan/RowSink.h"
-#include "scan/WalkFanOut.h"
+#include "scan/RowsWalk.h"
 
 namespace {
 
@@ -89,21 +88,13 @@ bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t dep
 // folder of each row noted, and the request's own listener told too.
 bool ScanRun::walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request,
                          double& bytes, double& alloc) {
-    RowSink rows(figures_, rows_, request, depth);
-    WalkFanOut sinks;
-    sinks.add(rows);
     std::optional<ImportFolderRows> exportFolders;
     if (import_)
-        sinks.add(exportFolders.emplace(rows_, import_->folder(), importNodes_));
-    if (request.listener)
-        sinks.add(*request.listener);
-    const bool visited = source.walk(host, figures_, request, sinks.target());
+        exportFolders.emplace(rows_, import_->folder(), importNodes_);
+    const bool visited = walkIntoRows(source, host, figures_, rows_, depth, request,
+                                      exportFolders ? &*exportFolders : nullptr, bytes, alloc);
     ranOutOfDescriptors_ = ranOutOfDescriptors_ || source.ranOutOfDescriptors();
-    if (!visited)
-        return false;
-    bytes = rows.bytes();
-    alloc = rows.alloc();
-    return true;
+    return visited;
 }
 
 void ScanRun::setTotals(double bytes, double alloc) {

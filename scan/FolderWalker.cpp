@@ -3,45 +3,14 @@
 #include "platform/PathJoin.h"
 #include "platform/VolumeInfo.h"
 #include "scan/RefreshPoints.h"
-#include "scan/RowSink.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
-#include "scan/WalkFanOut.h"
 
 FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures) : host_(host), figures_(figures) {}
-
-FolderWalker::FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table)
-    : host_(host), figures_(figures), table_(&table) {}
 
 FolderWalker::~FolderWalker() {
     for (Visit& visit : visits_)
         platform::closeFolder(visit.folder);
-}
-
-bool FolderWalker::scanFolder(std::string_view path, std::int32_t depth, const WalkRequest& request,
-                              std::int32_t cluster, double& bytes, double& alloc) {
-    if (!host_.isRunning())
-        return false;
-    return scanWithRows(platform::openFolder(path), path, depth, request, cluster, bytes, alloc);
-}
-
-bool FolderWalker::scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth,
-                              const WalkRequest& request, std::int32_t cluster, double& bytes, double& alloc) {
-    return scanWithRows(root, path, depth, request, cluster, bytes, alloc);
-}
-
-bool FolderWalker::scanWithRows(platform::FolderHandle root, std::string_view path, std::int32_t depth,
-                                const WalkRequest& request, std::int32_t cluster, double& bytes, double& alloc) {
-    RowSink rows(figures_, *table_, request, depth);
-    WalkFanOut sinks;
-    sinks.add(rows);
-    if (request.listener)
-        sinks.add(*request.listener);
-    if (!walk(root, path, request, cluster, sinks.target()))
-        return false;
-    bytes = rows.bytes();
-    alloc = rows.alloc();
-    return true;
 }
 
 bool FolderWalker::walk(platform::FolderHandle root, std::string_view path, const WalkRequest& request,

@@ -22,15 +22,12 @@
 #include "scan/WalkRequest.h"
 
 class ScanHost;
-class ResultTable;
 struct RunFigures;
 
 class FolderWalker {
 public:
     // A walk that tells its listeners only.
     FolderWalker(ScanHost& host, RunFigures& figures);
-    // A walk that also makes the rows in `table` (scanFolder).
-    FolderWalker(ScanHost& host, RunFigures& figures, ResultTable& table);
     // Closes what a walk left open: one that memory ran out for ends here
     // with its visits still open.
     ~FolderWalker();
@@ -42,20 +39,6 @@ public:
     // was already aborted (nothing told) or no descriptor was left for it.
     bool walk(platform::FolderHandle root, std::string_view path, const WalkRequest& request, std::int32_t cluster,
               WalkListener& sink);
-
-    // Visits `path` and everything below it as `request` asks, making the
-    // rows from `depth` and telling the request's listener. False when the
-    // run was already aborted (nothing done); otherwise `bytes` and `alloc`
-    // receive the sums.
-    bool scanFolder(std::string_view path, std::int32_t depth, const WalkRequest& request, std::int32_t cluster,
-                    double& bytes, double& alloc);
-    // The same from `root`, the folder at `path` opened already (as
-    // platform::openFolder opens it): the walk goes through that very folder,
-    // whatever the path leads to meanwhile, and closes it. A handle that is
-    // not open counts as a folder that cannot be read, or, when it was short
-    // of descriptors, ends the walk as a want of them does.
-    bool scanFolder(platform::FolderHandle root, std::string_view path, std::int32_t depth, const WalkRequest& request,
-                    std::int32_t cluster, double& bytes, double& alloc);
 
     // True when the last walk could not go on for want of open descriptors,
     // even after giving back every one it could. Such a walk ends like an
@@ -89,8 +72,6 @@ private:
         std::size_t visit = kNoVisit;
     };
 
-    bool scanWithRows(platform::FolderHandle root, std::string_view path, std::int32_t depth,
-                      const WalkRequest& request, std::int32_t cluster, double& bytes, double& alloc);
     void beginWalk(std::string_view path, const WalkRequest& request, std::int32_t cluster, WalkListener& sink);
     bool walkFrom(platform::FolderHandle root);
     void beginVisit(platform::FolderHandle folder, std::size_t parentPathLength, std::size_t nameStart);
@@ -112,7 +93,6 @@ private:
 
     ScanHost& host_;
     RunFigures& figures_;
-    ResultTable* table_ = nullptr;  // where scanFolder makes the rows
     WalkRequest request_;           // of the walk under way
     WalkListener* sink_ = nullptr;  // told of the walk under way
     std::uint64_t cluster_ = 1;

@@ -1,34 +1,11 @@
 #include "scan/ImportWalker.h"
 
-#include "scan/ImportFolderRows.h"
 #include "scan/RefreshPoints.h"
-#include "scan/RowSink.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
-#include "scan/WalkFanOut.h"
 #include "scan/WalkListener.h"
 
 ImportWalker::ImportWalker(ScanHost& host, RunFigures& figures) : host_(host), figures_(figures) {}
-
-ImportWalker::ImportWalker(ScanHost& host, RunFigures& figures, ResultTable& table,
-                           std::vector<ImportTree::Folder>& nodeFolders)
-    : host_(host), figures_(figures), table_(&table), nodeFolders_(&nodeFolders) {}
-
-bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, std::int32_t depth,
-                        const WalkRequest& request, double& bytes, double& alloc) {
-    RowSink rows(figures_, *table_, request, depth);
-    ImportFolderRows folders(*table_, folder, *nodeFolders_);
-    WalkFanOut sinks;
-    sinks.add(rows);
-    sinks.add(folders);
-    if (request.listener)
-        sinks.add(*request.listener);
-    if (!walk(tree, folder, request, sinks))
-        return false;
-    bytes = rows.bytes();
-    alloc = rows.alloc();
-    return true;
-}
 
 bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, const WalkRequest&, WalkListener& sink) {
     if (!host_.isRunning())

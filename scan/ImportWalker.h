@@ -11,7 +11,6 @@
 #include "scan/WalkRequest.h"
 
 class ScanHost;
-class ResultTable;
 class WalkListener;
 struct RunFigures;
 
@@ -19,25 +18,15 @@ class ImportWalker {
 public:
     // A walk that tells its listeners only.
     ImportWalker(ScanHost& host, RunFigures& figures);
-    // A walk that also makes the rows in `table`; `nodeFolders` receives,
-    // for every row's path, the folder of the tree it names (indexed by the
-    // path's node).
-    ImportWalker(ScanHost& host, RunFigures& figures, ResultTable& table, std::vector<ImportTree::Folder>& nodeFolders);
 
     // Tells `sink` of `folder` of `tree` and everything below it, `folder`
     // under its whole path, as `request` asks. False when the run was
     // already stopped (nothing told).
     bool walk(const ImportTree& tree, ImportTree::Folder folder, const WalkRequest& request, WalkListener& sink);
-    // The same, making the rows (from `depth`) and telling the request's
-    // listener; `bytes` and `alloc` receive the sums of the export's sizes.
-    bool walk(const ImportTree& tree, ImportTree::Folder folder, std::int32_t depth, const WalkRequest& request,
-              double& bytes, double& alloc);
 
 private:
     ScanHost& host_;
     RunFigures& figures_;
-    ResultTable* table_ = nullptr;
-    std::vector<ImportTree::Folder>* nodeFolders_ = nullptr;
     std::vector<std::int32_t> filesSinceRefresh_;  // of each open folder
     std::int32_t filesSinceClockCheck_ = 0;
 };

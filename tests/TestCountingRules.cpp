@@ -19,9 +19,10 @@
 #include "app/TquorlForm.h"
 #include "cli/CommandLine.h"
 #include "cli/ExcludePatterns.h"
-#include "scan/FolderWalker.h"
+#include "scan/DiskSource.h"
 #include "scan/LinkedFileSet.h"
 #include "scan/ResultTable.h"
+#include "scan/RowsWalk.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 #include "scan/WalkListener.h"
@@ -63,14 +64,14 @@ struct Walk {
     RunFigures figures;
     QuietHost host{figures};
     ResultTable table;
-    FolderWalker walker{host, figures, table};
     double bytes = -1.0;
     double alloc = -1.0;
 
     bool run(const std::string& path, const CountingRules& rules, WalkListener* listener = nullptr) {
         figures.Running = true;
         const WalkRequest request{.depthLimitOn = nullptr, .listener = listener, .counting = rules};
-        return walker.scanFolder(path, 0, request, kCluster, bytes, alloc);
+        DiskSource disk(path, nullptr, kCluster);
+        return walkIntoRows(disk, host, figures, table, 0, request, nullptr, bytes, alloc);
     }
     bool hasRow(const std::string& path) const {
         for (std::size_t i = 0; i < table.size(); ++i)

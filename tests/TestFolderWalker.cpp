@@ -23,11 +23,12 @@
 #include "FixtureTree.h"
 #include "MountedFileSystem.h"
 #include "report/NcduExport.h"
-#include "scan/FolderWalker.h"
+#include "scan/DiskSource.h"
+#include "scan/ExportSource.h"
 #include "scan/ImportTree.h"
-#include "scan/ImportWalker.h"
 #include "scan/NcduParser.h"
 #include "scan/ResultTable.h"
+#include "scan/RowsWalk.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 #include "scan/WalkRequest.h"
@@ -112,13 +113,8 @@ std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t clust
     RunFigures figures;
     figures.Running = true;
     QuietHost host;
-    ResultTable table;
-    FolderWalker walker(host, figures, table);
-    double bytes = 0.0;
-    double alloc = 0.0;
-    WalkRequest request;
-    request.listener = &sink;
-    if (!walker.scanFolder(path, 0, request, cluster, bytes, alloc) || !sink.complete())
+    DiskSource disk(path, nullptr, cluster);
+    if (!disk.walk(host, figures, WalkRequest{}, sink) || !sink.complete())
         return nullptr;
     auto tree = std::make_shared<ImportTree>();
     std::size_t at = 0;
@@ -133,16 +129,15 @@ std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t clust
     return parser.parse() ? tree : nullptr;
 }
 
-// One walker with its own run state (a run in progress) and result table.
+// Walks of one source with their own run state (a run in progress) and
+// result table.
 struct Walk {
     Walker source = Walker::Disk;
     RunFigures state;
     RecordingHost host{state};
     ResultTable table;
-    FolderWalker walker{host, state, table};
-    std::vector<ImportTree::Folder> exportedFolders;
-    ImportWalker exportWalker{host, state, table, exportedFolders};
     bool oneFileSystem = false;
+    bool ranOutOfDescriptors = false;  // the last walk's
     double bytes = -1.0;
     double alloc = -1.0;
 
@@ -152,14 +147,19 @@ struct Walk {
     bool run(const std::string& path, std::int32_t level = 0, std::int32_t cluster = 4096) {
         const WalkRequest request{
             .level = level, .depthLimitOn = [this] { return host.limitOn; }, .oneFileSystem = oneFileSystem};
-        if (source == Walker::Disk)
-            return walker.scanFolder(path, 0, request, cluster, bytes, alloc);
+        if (source == Walker::Disk) {
+            DiskSource disk(path, nullptr, cluster);
+            const bool walked = walkIntoRows(disk, host, state, table, 0, request, nullptr, bytes, alloc);
+            ranOutOfDescriptors = disk.ranOutOfDescriptors();
+            return walked;
+        }
         const std::shared_ptr<ImportTree> exported = exportOf(path, cluster);
         if (!exported) {
             QTest::qFail("the fixture's export could not be written and read back", __FILE__, __LINE__);
             return false;
         }
-        return exportWalker.walk(*exported, ImportTree::kRoot, 0, request, bytes, alloc);
+        ExportSource from(exported, ImportTree::kRoot);
+        return walkIntoRows(from, host, state, table, 0, request, nullptr, bytes, alloc);
     }
 
     std::string caption(std::size_t row) const { return table.caption(row); }
@@ -888,7 +888,7 @@ private slots:
             walked = walk.run(tree.root());
         }
         QVERIFY(walked);
-        QVERIFY(!walk.walker.ranOutOfDescriptors());
+        QVERIFY(!walk.ranOutOfDescriptors);
         QCOMPARE(walk.host.calls, model.calls);
         QCOMPARE(walk.captions(), model.rows);
         QCOMPARE(walk.state.FolderCount, kDepth + 1);
@@ -1128,7 +1128,7 @@ private slots:
             walked = walk.run(tree.root());
         }
         QCOMPARE(walked, complete);
-        QCOMPARE(walk.walker.ranOutOfDescriptors(), !complete);
+        QCOMPARE(walk.ranOutOfDescriptors, !complete);
         QCOMPARE(walk.state.Running, complete);
         QCOMPARE(walk.state.FolderCount, complete ? 5 : 0);
         QCOMPARE(walk.state.FileCount, complete ? 5 : 0);

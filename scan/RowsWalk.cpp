@@ -1,0 +1,22 @@
+#include "scan/RowsWalk.h"
+
+#include "scan/RowSink.h"
+#include "scan/WalkFanOut.h"
+#include "scan/WalkRequest.h"
+#include "scan/WalkSource.h"
+
+bool walkIntoRows(WalkSource& source, ScanHost& host, RunFigures& figures, ResultTable& table, std::int32_t depth,
+                  const WalkRequest& request, WalkListener* also, double& bytes, double& alloc) {
+    RowSink rows(figures, table, request, depth);
+    WalkFanOut sinks;
+    sinks.add(rows);
+    if (also)
+        sinks.add(*also);
+    if (request.listener)
+        sinks.add(*request.listener);
+    if (!source.walk(host, figures, request, sinks.target()))
+        return false;
+    bytes = rows.bytes();
+    alloc = rows.alloc();
+    return true;
+}
