@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -477,10 +479,9 @@ private slots:
     void excludeFromUnreadableIsRefused_data() {
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing"
-                                 << "No such file or directory";
-        QTest::newRow("a folder") << "folder"
-                                  << "Is a directory";
+        // The system's reasons, in the user's language as the program tells them.
+        QTest::newRow("missing") << "missing" << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("a folder") << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
     }
     void excludeFromUnreadableIsRefused() {
         QFETCH(QString, relative);

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -754,7 +756,8 @@ private slots:
         QVERIFY(!QFile::exists(out));
         std::tie(status, text) = run({"--report", "--import", dir.filePath("missing.json"), "-o", out});
         QCOMPARE(status, 1);
-        QVERIFY(text.contains(QStringLiteral("cannot read ")) && text.contains(QStringLiteral("No such file")));
+        QVERIFY(text.contains(QStringLiteral("cannot read ")) &&
+                text.contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
         QVERIFY(!QFile::exists(out));
         std::tie(status, text) = run({"--import", bad});  // the window: refused before it opens
         QCOMPARE(status, 1);
