@@ -287,6 +287,7 @@ WalkRequest walkRequest(const CommandLine& command) {
     return WalkRequest{.level = command.level,
                        .depthLimitOn = [on = command.depthLimit] { return on; },
                        .oneFileSystem = command.oneFileSystem,
+                       .threads = std::getenv("PELNARO_THREADS") ? std::atoi(std::getenv("PELNARO_THREADS")) : 0,
                        .counting = command.counting};
 }
 

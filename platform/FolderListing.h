@@ -80,10 +80,16 @@ FolderHandle openSubfolder(FolderHandle parent, std::string_view name);
 // The same by its whole path, for when the parent has given its descriptor
 // back: a link as the last component is not followed.
 FolderHandle openSubfolderByPath(std::string_view path);
+// Opens the folder at `relativePath` below `root` (names joined by "/"),
+// following no link on the way and never leaving `root`; the handle says
+// when only descriptors were lacking.
+FolderHandle openFolderBelow(FolderHandle root, std::string_view relativePath);
 // Opens the folder at `path` only to ask about it (its volume, its inode):
 // needs no right to read it.
 FolderHandle openFolderPathOnly(std::string_view path);
 void closeFolder(FolderHandle& folder);
+// A second descriptor of the same open folder, to be closed on its own.
+FolderHandle duplicateFolder(FolderHandle folder);
 
 // True when `path` names an existing folder (a link to one counts).
 bool folderExists(std::string_view path);

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,10 +73,60 @@ FolderHandle openSubfolder(FolderHandle parent, std::string_view name) {
     return child;
 }
 
+namespace {
+
+// One component at a time, each opened without following a link: for
+// kernels without openat2 and paths too long for one call.
+int openBelowByComponents(int rootFd, std::string_view relativePath) {
+    int fd = fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    std::size_t at = 0;
+    while (fd >= 0 && at < relativePath.size()) {
+        std::size_t end = relativePath.find('/', at);
+        if (end == std::string_view::npos)
+            end = relativePath.size();
+        if (end > at) {
+            const std::string component(relativePath.substr(at, end - at));
+            const int child = component == ".." ? -1 : openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
+            const int saved = errno;
+            close(fd);
+            errno = component == ".." ? ENOENT : saved;
+            fd = child;
+        }
+        at = end + 1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+FolderHandle openFolderBelow(FolderHandle root, std::string_view relativePath) {
+    if (!root.isOpen() || relativePath.find('\0') != std::string_view::npos)
+        return {};
+    if (relativePath.empty())
+        relativePath = ".";
+    const std::string terminated(relativePath);
+    struct open_how how {};
+    how.flags = kFolderFlags;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    FolderHandle folder{static_cast<int>(syscall(SYS_openat2, root.fd, terminated.c_str(), &how, sizeof how))};
+    if (!folder.isOpen() && (errno == ENOSYS || errno == ENAMETOOLONG || errno == EAGAIN))
+        folder.fd = openBelowByComponents(root.fd, relativePath);
+    folder.outOfDescriptors = !folder.isOpen() && (errno == EMFILE || errno == ENFILE);
+    return folder;
+}
+
 void closeFolder(FolderHandle& folder) {
     if (folder.isOpen())
         close(folder.fd);
     folder.fd = -1;
+}
+
+FolderHandle duplicateFolder(FolderHandle folder) {
+    if (!folder.isOpen())
+        return {};
+    FolderHandle copy{fcntl(folder.fd, F_DUPFD_CLOEXEC, 0)};
+    copy.outOfDescriptors = !copy.isOpen() && (errno == EMFILE || errno == ENFILE);
+    return copy;
 }
 
 bool folderExists(std::string_view path) {

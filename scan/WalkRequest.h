@@ -28,6 +28,10 @@ struct WalkRequest {
     bool oneFileSystem = false;
     // Told of every folder and file as the walk meets them. None: no one.
     WalkListener* listener = nullptr;
+    // Threads that read ahead of the walk: 1 walks alone; 0 as many as the
+    // processors, at most `mostThreads`, and alone on a rotating disk.
+    std::int32_t threads = 1;
+    std::int32_t mostThreads = 1 << 10;
     // Names left out, link counting and the figure for the space on disk.
     CountingRules counting{};
     // The walk's own output while it is written inside the walked tree (a new

@@ -1,0 +1,54 @@
+#include "platform/WalkThreads.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/WholeFileRead.h"
+
+namespace platform {
+
+int processorsAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
+bool takeOwnDescriptorTable() {
+    return unshare(CLONE_FILES) == 0;
+}
+
+namespace {
+
+// The queue's "rotational" flag of the block device `at` (a folder of
+// /sys/dev/block), "1" or "0"; empty when it has none.
+std::string rotationalFlagAt(const std::string& at) {
+    std::string flag;
+    std::string reason;
+    if (readWholeFile(at + "/queue/rotational", 16, flag, reason) != WholeFileRead::Read)
+        return {};
+    return flag.substr(0, flag.find('\n'));
+}
+
+}  // namespace
+
+bool isOnRotatingDisk(FolderHandle folder) {
+    struct stat st;
+    if (!folder.isOpen() || fstat(folder.fd, &st) != 0 || major(st.st_dev) == 0)
+        return false;  // major 0: no block device behind it (tmpfs, overlay, network)
+    const std::string device =
+        "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    std::string flag = rotationalFlagAt(device);
+    if (flag.empty())
+        flag = rotationalFlagAt(device + "/..");  // a partition: its disk's queue
+    return flag == "1";
+}
+
+}  // namespace platform

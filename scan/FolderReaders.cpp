@@ -1,0 +1,378 @@
+#include "scan/FolderReaders.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <system_error>
+
+#include "platform/OpenFileLimit.h"
+#include "platform/VolumeInfo.h"
+#include "platform/WalkThreads.h"
+
+namespace {
+
+// Descriptors a reader leaves to the rest of the program in its table.
+constexpr long kDescriptorsLeft = 64;
+constexpr std::size_t kFewestHandles = 8;
+// How long an idle reader waits before it looks for work again, should a
+// wake-up have gone astray.
+constexpr auto kIdleLook = std::chrono::milliseconds(2);
+// Looks at a folder's flag before the walk sleeps on the readers.
+constexpr int kSpinsBeforeSleep = 200;
+
+}  // namespace
+
+void freeReadouts(FolderReadout* folder) {
+    std::vector<FolderReadout*> left{folder};
+    while (!left.empty()) {
+        FolderReadout* next = left.back();
+        left.pop_back();
+        if (!next)
+            continue;
+        for (const ReadEntry& entry : next->entries)
+            if (entry.kind == ReadEntry::Kind::Folder)
+                left.push_back(entry.child);
+        delete next;
+    }
+}
+
+FolderReaders::FolderReaders(int threads, platform::FolderHandle root, FolderReadout& first, const ReadingRules& rules)
+    : root_(root), rules_(rules) {
+    first.identified = platform::identifyFolder(root, first.identity);
+    if (first.identified)
+        scannedDevice_ = first.identity.device;
+    threads = std::max(1, threads);
+    long limit = platform::openFileLimit();
+    if (limit <= 0)
+        limit = 1024;
+    handlesPerReader_ = static_cast<std::size_t>(std::max(limit - kDescriptorsLeft, 0L));
+    for (int i = 0; i < threads; ++i)
+        readers_.push_back(std::make_unique<Reader>());
+    // Readers wait for the count of threads that really started: a thread
+    // the system refuses leaves fewer.
+    std::size_t started = 0;
+    {
+        std::unique_lock hold(idleLock_);
+        for (; started < readers_.size(); ++started) {
+            try {
+                Reader* reader = readers_[started].get();
+                const bool isFirst = started == 0;
+                reader->thread =
+                    std::thread([this, reader, isFirst, &first] { run(*reader, isFirst ? &first : nullptr); });
+            } catch (const std::system_error&) {
+                if (started == 0)
+                    throw;
+                break;
+            }
+        }
+        readers_.resize(started);
+        go_ = true;
+    }
+    idleWake_.notify_all();
+}
+
+FolderReaders::~FolderReaders() {
+    stop();
+}
+
+void FolderReaders::stop() {
+    if (stopped_)
+        return;
+    stopping_ = true;
+    { std::lock_guard hold(idleLock_); }
+    idleWake_.notify_all();
+    for (const auto& reader : readers_)
+        if (reader->thread.joinable())
+            reader->thread.join();
+    stopped_ = true;
+}
+
+void FolderReaders::waitUntilRead(const FolderReadout& folder) {
+    for (int spin = 0; spin < kSpinsBeforeSleep; ++spin)
+        if (folder.read.load())
+            return;
+    walkWaits_ = true;
+    while (!folder.read.load()) {
+        if (outOfMemory_.load())
+            break;
+        const std::uint32_t seen = readCount_.load();
+        if (folder.read.load() || outOfMemory_.load())
+            break;
+        readCount_.wait(seen);
+    }
+    walkWaits_ = false;
+    if (!folder.read.load())
+        throw std::bad_alloc();
+}
+
+void FolderReaders::run(Reader& self, FolderReadout* first) {
+    const bool ownTable = platform::takeOwnDescriptorTable();
+    // Readers that share the process's table share its limit too.
+    self.handleBudget =
+        std::max(kFewestHandles, ownTable ? handlesPerReader_ : handlesPerReader_ / (readers_.size() + 1));
+    {
+        std::unique_lock hold(idleLock_);
+        idleWake_.wait(hold, [this] { return go_; });
+    }
+    try {
+        if (first)
+            readFolder(self, *first, platform::duplicateFolder(root_));
+        while (!stopping_.load()) {
+            if (readNext(self) || takeWork(self))
+                continue;
+            if (!waitForWork())
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        stopping_ = true;
+        readCount_.fetch_add(1);
+        readCount_.notify_all();
+    }
+    closeLevels(self);
+}
+
+// Reads the next subfolder of the innermost level, or leaves a level that
+// has none left. False when the reader has nothing of its own to read.
+bool FolderReaders::readNext(Reader& self) {
+    std::unique_lock hold(self.lock);
+    if (self.levels.empty())
+        return false;
+    Level& top = self.levels.back();
+    if (top.next >= top.end) {
+        platform::FolderHandle handle = top.handle;
+        self.levels.pop_back();
+        hold.unlock();
+        if (handle.isOpen()) {
+            platform::closeFolder(handle);
+            --self.openHandles;
+        }
+        return true;
+    }
+    FolderReadout* child = top.subfolders[top.next++];
+    const std::size_t topIndex = self.levels.size() - 1;
+    hold.unlock();
+    // Only this reader adds or drops levels: the reference holds.
+    readFolder(self, *child, openChild(self, self.levels[topIndex], *child));
+    return true;
+}
+
+// Takes the upper half of the subfolders another reader has yet to read
+// at its outermost level with any left (on its innermost level, where it
+// goes on at once, half rounded down). False when there is none to take.
+bool FolderReaders::takeWork(Reader& self) {
+    const std::size_t count = readers_.size();
+    const std::size_t selfIndex = static_cast<std::size_t>(
+        std::find_if(readers_.begin(), readers_.end(), [&](const auto& r) { return r.get() == &self; }) -
+        readers_.begin());
+    for (std::size_t step = 1; step < count; ++step) {
+        Reader& victim = *readers_[(selfIndex + step) % count];
+        std::unique_lock hold(victim.lock);
+        for (std::size_t i = 0; i < victim.levels.size(); ++i) {
+            Level& level = victim.levels[i];
+            const std::size_t left = level.end - level.next;
+            const std::size_t taken = i + 1 == victim.levels.size() ? left / 2 : (left + 1) / 2;
+            if (taken == 0)
+                continue;
+            Level mine;
+            mine.folder = level.folder;
+            mine.subfolders.assign(level.subfolders.begin() + static_cast<std::ptrdiff_t>(level.end - taken),
+                                   level.subfolders.begin() + static_cast<std::ptrdiff_t>(level.end));
+            mine.end = taken;
+            level.end -= taken;
+            hold.unlock();
+            // Its subfolders are unread, so it and the folders above it are
+            // not freed while the path is made.
+            mine.handle = openByPath(self, *mine.folder);
+            std::lock_guard own(self.lock);
+            self.levels.push_back(std::move(mine));
+            return true;
+        }
+    }
+    return false;
+}
+
+// False when every reader is idle (the tree is read) or the readers stop.
+bool FolderReaders::waitForWork() {
+    std::unique_lock hold(idleLock_);
+    if (finished_ || stopping_.load())
+        return false;
+    if (++idleReaders_ == readers_.size()) {
+        finished_ = true;
+        idleWake_.notify_all();
+        return false;
+    }
+    ++idleHint_;
+    idleWake_.wait_for(hold, kIdleLook);
+    --idleHint_;
+    --idleReaders_;
+    return !finished_ && !stopping_.load();
+}
+
+// Reads `folder`, opened as `handle`: whether it is read, and its entries.
+// Its subfolders become a level of this reader.
+void FolderReaders::readFolder(Reader& self, FolderReadout& folder, platform::FolderHandle handle) {
+    if (!handle.isOpen()) {
+        folder.outOfDescriptors = handle.outOfDescriptors;
+        markRead(folder);
+        return;
+    }
+    folder.identified = platform::identifyFolder(handle, folder.identity);
+    folder.reading = readingOf(folder, handle);
+    std::vector<FolderReadout*> subfolders;
+    if (folder.reading == FolderReading::Read)
+        listEntries(self, folder, handle, subfolders);
+    if (subfolders.empty()) {
+        platform::closeFolder(handle);
+        markRead(folder);
+        return;
+    }
+    Level level;
+    level.folder = &folder;
+    level.handle = handle;
+    level.end = subfolders.size();
+    level.subfolders = std::move(subfolders);
+    {
+        std::lock_guard hold(self.lock);
+        self.levels.push_back(std::move(level));
+    }
+    ++self.openHandles;
+    markRead(folder);
+    if (idleHint_.load() > 0)
+        idleWake_.notify_one();
+}
+
+// As the sequential walk decides: a folder on its parent's volume is read;
+// elsewhere only when one file system is not asked for (or it is the
+// scanned one) and the file system is storage, not the kernel's.
+FolderReading FolderReaders::readingOf(const FolderReadout& folder, platform::FolderHandle handle) const {
+    if (const FolderReadout* parent = folder.parent)
+        if (folder.identified && parent->identified && folder.identity.device == parent->identity.device)
+            return FolderReading::Read;
+    if (rules_.oneFileSystem && folder.identified && folder.identity.device != scannedDevice_)
+        return FolderReading::OtherFileSystem;
+    return platform::isKernelFileSystem(handle) ? FolderReading::KernelFileSystem : FolderReading::Read;
+}
+
+void FolderReaders::listEntries(Reader& self, FolderReadout& folder, platform::FolderHandle handle,
+                                std::vector<FolderReadout*>& subfolders) {
+    platform::ListingPlace place;
+    self.buffer.restart();
+    platform::FolderEntry entry;
+    while (platform::nextEntry(handle, place, self.buffer, entry))
+        addEntry(folder, entry, subfolders);
+}
+
+void FolderReaders::addEntry(FolderReadout& folder, const platform::FolderEntry& entry,
+                             std::vector<FolderReadout*>& subfolders) {
+    ReadEntry read;
+    const bool excluded = !rules_.counting.excludedNames.empty() && rules_.counting.excludes(entry.name.data());
+    if (excluded) {
+        read.kind = entry.isFolder ? ReadEntry::Kind::SkippedFolder : ReadEntry::Kind::Skipped;
+        folder.entries.push_back(read);
+        return;
+    }
+    if (!entry.isFolder && rules_.ownOutput && rules_.ownOutput->device == entry.device &&
+        rules_.ownOutput->inode == entry.inode) {
+        read.kind = ReadEntry::Kind::Skipped;
+        folder.entries.push_back(read);
+        return;
+    }
+    read.nameStart = static_cast<std::uint32_t>(folder.names.size());
+    read.nameLength = static_cast<std::uint16_t>(entry.name.size());
+    if (entry.isFolder) {
+        auto child = std::make_unique<FolderReadout>();
+        child->parent = &folder;
+        child->name.assign(entry.name);
+        read.kind = ReadEntry::Kind::Folder;
+        read.child = child.get();
+        subfolders.reserve(subfolders.size() + 1);
+        folder.entries.push_back(read);
+        subfolders.push_back(child.release());
+        return;
+    }
+    folder.names.append(entry.name);
+    folder.names.push_back('\0');
+    read.bytes = entry.size;
+    read.alloc = rules_.counting.allocationOf(entry.size, entry.blocks, rules_.cluster);
+    read.kind = ReadEntry::Kind::File;
+    if (rules_.counting.countsLinksOnce() && entry.links > 1) {
+        read.kind = ReadEntry::Kind::LinkedFile;
+        folder.linkedKeys.push_back(FileKey{entry.device, entry.inode});
+    }
+    folder.entries.push_back(read);
+}
+
+// Opens `child` in `level`, the innermost one; a level that gave its
+// descriptor back opens its folder again first. When descriptors run short,
+// the outer levels give theirs back.
+platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, const FolderReadout& child) {
+    if (!level.handle.isOpen()) {
+        level.handle = openByPath(self, *level.folder);
+        if (!level.handle.isOpen())
+            return level.handle;
+    }
+    if (self.openHandles >= self.handleBudget)
+        makeRoom(self);
+    platform::FolderHandle handle = platform::openSubfolder(level.handle, child.name);
+    if (handle.outOfDescriptors) {
+        makeRoom(self);
+        handle = platform::openSubfolder(level.handle, child.name);
+    }
+    return handle;
+}
+
+// Opens `folder` by its path below the walk's first folder, when it is
+// still the folder read; counts it among the reader's open handles.
+platform::FolderHandle FolderReaders::openByPath(Reader& self, const FolderReadout& folder) {
+    std::vector<const FolderReadout*> chain;
+    for (const FolderReadout* at = &folder; at->parent; at = at->parent)
+        chain.push_back(at);
+    std::string relative;
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        if (!relative.empty())
+            relative.push_back('/');
+        relative += (*at)->name;
+    }
+    if (self.openHandles >= self.handleBudget)
+        makeRoom(self);
+    platform::FolderHandle handle = platform::openFolderBelow(root_, relative);
+    if (handle.outOfDescriptors) {
+        makeRoom(self);
+        handle = platform::openFolderBelow(root_, relative);
+    }
+    platform::FolderIdentity found;
+    if (handle.isOpen() && folder.identified &&
+        (!platform::identifyFolder(handle, found) || found.device != folder.identity.device ||
+         found.inode != folder.identity.inode))
+        platform::closeFolder(handle);
+    if (handle.isOpen())
+        ++self.openHandles;
+    return handle;
+}
+
+// Every level but the innermost gives its descriptor back.
+void FolderReaders::makeRoom(Reader& self) {
+    for (std::size_t i = 0; i + 1 < self.levels.size(); ++i) {
+        if (!self.levels[i].handle.isOpen())
+            continue;
+        platform::closeFolder(self.levels[i].handle);
+        --self.openHandles;
+    }
+}
+
+// The last the reader does with `folder`: the walk may free it at once.
+void FolderReaders::markRead(FolderReadout& folder) {
+    folder.read.store(true);
+    readCount_.fetch_add(1);
+    if (walkWaits_.load())
+        readCount_.notify_all();
+}
+
+void FolderReaders::closeLevels(Reader& self) {
+    std::lock_guard hold(self.lock);
+    for (Level& level : self.levels)
+        platform::closeFolder(level.handle);
+    self.levels.clear();
+    self.openHandles = 0;
+}

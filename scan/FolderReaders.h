@@ -1,0 +1,97 @@
+#pragma once
+// The threads that read a folder tree ahead of its walk: each lists folders
+// and asks every file's status on a descriptor table of its own, depth
+// first through its share of the tree, and an idle thread takes the upper
+// half of the subfolders another has yet to read. What they read is held in
+// readouts (scan/FolderReadout.h) for the walk to tell in its own order.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/FolderListing.h"
+#include "scan/CountingRules.h"
+#include "scan/FolderReadout.h"
+#include "scan/WalkRequest.h"
+
+// What the readers need to know of the walk.
+struct ReadingRules {
+    CountingRules counting{};
+    bool oneFileSystem = false;
+    std::optional<FileKey> ownOutput{};
+    std::uint64_t cluster = 1;
+};
+
+class FolderReaders {
+public:
+    // Starts `threads` readers on the tree at `root` (open, and kept open by
+    // the caller until the readers are stopped), read into `first`.
+    FolderReaders(int threads, platform::FolderHandle root, FolderReadout& first, const ReadingRules& rules);
+    // Stops them.
+    ~FolderReaders();
+    FolderReaders(const FolderReaders&) = delete;
+    FolderReaders& operator=(const FolderReaders&) = delete;
+
+    // Returns once `folder` is read.
+    void waitUntilRead(const FolderReadout& folder);
+    // No folder is read any more; returns once every reader has finished the
+    // folder it was reading and let go of every readout.
+    void stop();
+
+private:
+    // A folder whose subfolders a reader goes through: [next, end) are yet
+    // to be read. Another reader may take the upper part by lowering `end`.
+    struct Level {
+        FolderReadout* folder = nullptr;
+        platform::FolderHandle handle;  // closed when descriptors run short; opened again by path
+        std::vector<FolderReadout*> subfolders;
+        std::size_t next = 0;
+        std::size_t end = 0;
+    };
+    struct Reader {
+        std::mutex lock;  // over `levels`' ranges, taken by its thread and by one that takes work
+        std::vector<Level> levels;
+        std::size_t openHandles = 0;
+        std::size_t handleBudget = 0;  // open handles it keeps at most
+        platform::ListingBuffer buffer;
+        std::thread thread;
+    };
+
+    void run(Reader& self, FolderReadout* first);
+    bool readNext(Reader& self);
+    bool takeWork(Reader& self);
+    bool waitForWork();
+    void readFolder(Reader& self, FolderReadout& folder, platform::FolderHandle handle);
+    FolderReading readingOf(const FolderReadout& folder, platform::FolderHandle handle) const;
+    void listEntries(Reader& self, FolderReadout& folder, platform::FolderHandle handle,
+                     std::vector<FolderReadout*>& subfolders);
+    void addEntry(FolderReadout& folder, const platform::FolderEntry& entry, std::vector<FolderReadout*>& subfolders);
+    platform::FolderHandle openChild(Reader& self, Level& level, const FolderReadout& child);
+    platform::FolderHandle openByPath(Reader& self, const FolderReadout& folder);
+    void makeRoom(Reader& self);
+    void markRead(FolderReadout& folder);
+    void closeLevels(Reader& self);
+
+    platform::FolderHandle root_;
+    ReadingRules rules_;
+    std::uint64_t scannedDevice_ = 0;
+    std::size_t handlesPerReader_ = 0;  // with a table of its own
+    std::vector<std::unique_ptr<Reader>> readers_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::uint32_t> readCount_{0};  // moves on at every folder read; the walk waits on it
+    std::atomic<bool> walkWaits_{false};
+    std::mutex idleLock_;
+    std::condition_variable idleWake_;
+    std::size_t idleReaders_ = 0;
+    std::atomic<std::size_t> idleHint_{0};
+    std::atomic<bool> outOfMemory_{false};
+    bool go_ = false;        // every reader that could be started is
+    bool finished_ = false;  // every reader idle with nothing left to take
+    bool stopped_ = false;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// One folder as a reader thread read it, ahead of the walk that tells its
+// listeners: whether it could be read, and its entries in listing order,
+// each file with its figures and each subfolder with a readout of its own
+// (read later, perhaps by another thread). The walk tells them in the
+// sequential walk's order and frees each folder once it has ended.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FolderListing.h"
+#include "scan/WalkListener.h"
+#include "scan/WalkRequest.h"
+
+struct FolderReadout;
+
+struct ReadEntry {
+    enum class Kind : std::uint8_t {
+        File,           // counted with its figures
+        LinkedFile,     // the same, with several names: its key settles which name counts
+        Folder,         // `child` holds it
+        Skipped,        // a file met but not counted (excluded, or the walk's own output)
+        SkippedFolder,  // a folder met but excluded
+    };
+    Kind kind = Kind::File;
+    std::uint16_t nameLength = 0;
+    std::uint32_t nameStart = 0;  // in the readout's `names`
+    std::uint64_t bytes = 0;
+    std::uint64_t alloc = 0;
+    FolderReadout* child = nullptr;
+
+    bool isFolder() const { return kind == Kind::Folder || kind == Kind::SkippedFolder; }
+};
+
+struct FolderReadout {
+    FolderReadout* parent = nullptr;  // none for the walk's first folder
+    std::string name;                 // one component; empty for the first folder
+    // Set last by the thread that read it: everything below is complete.
+    std::atomic<bool> read{false};
+    FolderReading reading = FolderReading::Unreadable;
+    bool outOfDescriptors = false;  // not opened for want of a descriptor
+    bool identified = false;
+    platform::FolderIdentity identity{};
+    std::vector<ReadEntry> entries;
+    std::string names;                // the entries' names, each followed by a NUL
+    std::vector<FileKey> linkedKeys;  // of the LinkedFile entries, in their order
+
+    std::string_view nameOf(const ReadEntry& entry) const {
+        return std::string_view(names).substr(entry.nameStart, entry.nameLength);
+    }
+};
+
+// Frees `folder` and every readout below it.
+void freeReadouts(FolderReadout* folder);

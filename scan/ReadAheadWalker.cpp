@@ -1,0 +1,165 @@
+#include "scan/ReadAheadWalker.h"
+
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "scan/FolderReaders.h"
+#include "scan/FolderReadout.h"
+#include "scan/FolderWalker.h"
+#include "scan/RefreshPoints.h"
+#include "scan/RunFigures.h"
+#include "scan/ScanHost.h"
+#include "scan/WalkListener.h"
+
+ReadAheadWalker::ReadAheadWalker(ScanHost& host, RunFigures& figures, int threads)
+    : host_(host), figures_(figures), threads_(threads) {}
+
+ReadAheadWalker::~ReadAheadWalker() = default;
+
+bool ReadAheadWalker::walk(platform::FolderHandle root, std::string_view path, const WalkRequest& request,
+                           std::int32_t cluster, WalkListener& sink) {
+    ranOutOfDescriptors_ = false;
+    if (!host_.isRunning()) {
+        platform::closeFolder(root);
+        return false;
+    }
+    if (root.outOfDescriptors) {
+        ranOutOfDescriptors_ = true;
+        figures_.Running = false;
+        return false;
+    }
+    sink_ = &sink;
+    countsLinksOnce_ = request.counting.countsLinksOnce();
+    linkedFiles_.clear();
+    filesSinceClockCheck_ = 0;
+    ReadingRules rules;
+    rules.counting = request.counting;
+    rules.oneFileSystem = request.oneFileSystem;
+    rules.ownOutput = request.ownOutput;
+    rules.cluster = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
+
+    auto first = std::make_unique<FolderReadout>();
+    std::optional<FolderReaders> readers;
+    try {
+        readers.emplace(threads_, root, *first, rules);
+    } catch (const std::system_error&) {
+        // No thread to be had: the walk goes on alone.
+        FolderWalker alone(host_, figures_);
+        const bool visited = alone.walk(root, path, request, cluster, sink);
+        ranOutOfDescriptors_ = alone.ranOutOfDescriptors();
+        return visited;
+    }
+    // Whatever ends the walk, the readers stop before anything they read is
+    // freed and before the folder they read from is closed.
+    struct Cleanup {
+        ReadAheadWalker& walker;
+        platform::FolderHandle& root;
+        ~Cleanup() {
+            walker.stopReading();
+            walker.freeUntold();
+            platform::closeFolder(root);
+        }
+    } cleanup{*this, root};
+    readers_ = &*readers;
+    FolderReadout* told = first.release();
+    levels_.clear();
+    levels_.push_back(Level{told});  // owned by the levels from here on
+    readers_->waitUntilRead(*told);
+    if (told->outOfDescriptors) {
+        ranOutOfDescriptors_ = true;
+        figures_.Running = false;
+        return false;
+    }
+    tellTree(*told, path);
+    return true;
+}
+
+void ReadAheadWalker::tellTree(FolderReadout& first, std::string_view path) {
+    sink_->folderBegins(path, first.reading);
+    while (!levels_.empty()) {
+        Level& level = levels_.back();
+        if (level.next == level.folder->entries.size()) {
+            endLevel();
+            continue;
+        }
+        const ReadEntry& entry = level.folder->entries[level.next++];
+        refresh::entryMet(filesSinceClockCheck_, entry.isFolder(), host_);
+        tellEntry(level, entry);
+    }
+}
+
+// `level` is the innermost one.
+void ReadAheadWalker::tellEntry(Level& level, const ReadEntry& entry) {
+    switch (entry.kind) {
+        case ReadEntry::Kind::Skipped:
+        case ReadEntry::Kind::SkippedFolder:
+            return;
+        case ReadEntry::Kind::LinkedFile: {
+            const FileKey& key = level.folder->linkedKeys[level.nextLinked++];
+            if (countsLinksOnce_ && !linkedFiles_.insert(key.device, key.inode)) {
+                sink_->laterLink(level.folder->nameOf(entry));
+                refresh::fileCounted(level.filesSinceRefresh, host_, figures_);
+                return;
+            }
+            [[fallthrough]];
+        }
+        case ReadEntry::Kind::File:
+            sink_->file(level.folder->nameOf(entry), entry.bytes, entry.alloc);
+            refresh::fileCounted(level.filesSinceRefresh, host_, figures_);
+            return;
+        case ReadEntry::Kind::Folder:
+            // A folder met after an abort request is not entered.
+            if (host_.isRunning() && !ranOutOfDescriptors_)
+                enter(*entry.child);
+            else
+                drop(entry.child);
+            return;
+    }
+}
+
+void ReadAheadWalker::enter(FolderReadout& folder) {
+    readers_->waitUntilRead(folder);
+    if (folder.outOfDescriptors) {
+        ranOutOfDescriptors_ = true;
+        figures_.Running = false;
+        drop(&folder);
+        return;
+    }
+    levels_.push_back(Level{&folder});
+    sink_->folderBegins(folder.name, folder.reading);
+}
+
+// What was read of `folder` and below is not told. The readers stop first:
+// one may still be reading below it.
+void ReadAheadWalker::drop(FolderReadout* folder) {
+    stopReading();
+    freeReadouts(folder);
+}
+
+void ReadAheadWalker::stopReading() {
+    if (readers_)
+        readers_->stop();
+}
+
+void ReadAheadWalker::endLevel() {
+    sink_->folderEnds();
+    refresh::folderFinished(figures_, host_);
+    FolderReadout* done = levels_.back().folder;
+    levels_.pop_back();
+    delete done;  // its subfolders are freed already, each as it ended
+}
+
+// After the readers stopped: the folders a walk cut short (by an exception)
+// left untold.
+void ReadAheadWalker::freeUntold() {
+    readers_ = nullptr;
+    while (!levels_.empty()) {
+        Level& level = levels_.back();
+        for (std::size_t i = level.next; i < level.folder->entries.size(); ++i)
+            if (level.folder->entries[i].kind == ReadEntry::Kind::Folder)
+                freeReadouts(level.folder->entries[i].child);
+        delete level.folder;
+        levels_.pop_back();
+    }
+}
