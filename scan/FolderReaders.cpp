@@ -17,6 +17,10 @@ constexpr std::size_t kFewestHandles = 8;
 // How long an idle reader waits before it looks for work again, should a
 // wake-up have gone astray.
 constexpr auto kIdleLook = std::chrono::milliseconds(2);
+// Folders and entries the readers hold ahead of the walk before they wait
+// for it (a few MB), unless the walk waits for them.
+constexpr std::size_t kMostReadAhead = std::size_t{1} << 16;
+constexpr auto kHoldBackLook = std::chrono::microseconds(200);
 // Looks at a folder's flag before the walk sleeps on the readers.
 constexpr int kSpinsBeforeSleep = 200;
 
@@ -29,9 +33,9 @@ void freeReadouts(FolderReadout* folder) {
         left.pop_back();
         if (!next)
             continue;
-        for (const ReadEntry& entry : next->entries)
-            if (entry.kind == ReadEntry::Kind::Folder)
-                left.push_back(entry.child);
+        for (std::size_t i = 0; i < next->entryCount(); ++i)
+            if (next->entry(i).kind == ReadEntry::Kind::Folder)
+                left.push_back(next->entry(i).child);
         delete next;
     }
 }
@@ -152,6 +156,7 @@ bool FolderReaders::readNext(Reader& self) {
     FolderReadout* child = top.subfolders[top.next++];
     const std::size_t topIndex = self.levels.size() - 1;
     hold.unlock();
+    holdBack();
     // Only this reader adds or drops levels: the reference holds.
     readFolder(self, *child, openChild(self, self.levels[topIndex], *child));
     return true;
@@ -265,20 +270,21 @@ void FolderReaders::listEntries(Reader& self, FolderReadout& folder, platform::F
 
 void FolderReaders::addEntry(FolderReadout& folder, const platform::FolderEntry& entry,
                              std::vector<FolderReadout*>& subfolders) {
+    ReadListing& listing = folder.listingToFill();
     ReadEntry read;
     const bool excluded = !rules_.counting.excludedNames.empty() && rules_.counting.excludes(entry.name.data());
     if (excluded) {
         read.kind = entry.isFolder ? ReadEntry::Kind::SkippedFolder : ReadEntry::Kind::Skipped;
-        folder.entries.push_back(read);
+        listing.entries.push_back(read);
         return;
     }
     if (!entry.isFolder && rules_.ownOutput && rules_.ownOutput->device == entry.device &&
         rules_.ownOutput->inode == entry.inode) {
         read.kind = ReadEntry::Kind::Skipped;
-        folder.entries.push_back(read);
+        listing.entries.push_back(read);
         return;
     }
-    read.nameStart = static_cast<std::uint32_t>(folder.names.size());
+    read.nameStart = static_cast<std::uint32_t>(listing.names.size());
     read.nameLength = static_cast<std::uint16_t>(entry.name.size());
     if (entry.isFolder) {
         auto child = std::make_unique<FolderReadout>();
@@ -287,20 +293,20 @@ void FolderReaders::addEntry(FolderReadout& folder, const platform::FolderEntry&
         read.kind = ReadEntry::Kind::Folder;
         read.child = child.get();
         subfolders.reserve(subfolders.size() + 1);
-        folder.entries.push_back(read);
+        listing.entries.push_back(read);
         subfolders.push_back(child.release());
         return;
     }
-    folder.names.append(entry.name);
-    folder.names.push_back('\0');
+    listing.names.append(entry.name);
+    listing.names.push_back('\0');
     read.bytes = entry.size;
     read.alloc = rules_.counting.allocationOf(entry.size, entry.blocks, rules_.cluster);
     read.kind = ReadEntry::Kind::File;
     if (rules_.counting.countsLinksOnce() && entry.links > 1) {
         read.kind = ReadEntry::Kind::LinkedFile;
-        folder.linkedKeys.push_back(FileKey{entry.device, entry.inode});
+        listing.linkedKeys.push_back(FileKey{entry.device, entry.inode});
     }
-    folder.entries.push_back(read);
+    listing.entries.push_back(read);
 }
 
 // Opens `child` in `level`, the innermost one; a level that gave its
@@ -361,8 +367,17 @@ void FolderReaders::makeRoom(Reader& self) {
     }
 }
 
+// Far enough ahead, a reader waits for the walk to catch up: memory holds
+// what is read until it is told. The walk waiting for a folder lets every
+// reader go on, so the one that reads it is never held back.
+void FolderReaders::holdBack() {
+    while (readAhead_.load() > kMostReadAhead && !walkWaits_.load() && !stopping_.load())
+        std::this_thread::sleep_for(kHoldBackLook);
+}
+
 // The last the reader does with `folder`: the walk may free it at once.
 void FolderReaders::markRead(FolderReadout& folder) {
+    readAhead_.fetch_add(folder.entryCount() + 1);
     folder.read.store(true);
     readCount_.fetch_add(1);
     if (walkWaits_.load())

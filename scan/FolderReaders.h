@@ -40,6 +40,8 @@ public:
 
     // Returns once `folder` is read.
     void waitUntilRead(const FolderReadout& folder);
+    // The walk has told and freed `folder`, read with `entries` entries.
+    void told(std::size_t entries) { readAhead_.fetch_sub(entries + 1); }
     // No folder is read any more; returns once every reader has finished the
     // folder it was reading and let go of every readout.
     void stop();
@@ -75,6 +77,7 @@ private:
     platform::FolderHandle openChild(Reader& self, Level& level, const FolderReadout& child);
     platform::FolderHandle openByPath(Reader& self, const FolderReadout& folder);
     void makeRoom(Reader& self);
+    void holdBack();
     void markRead(FolderReadout& folder);
     void closeLevels(Reader& self);
 
@@ -86,6 +89,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint32_t> readCount_{0};  // moves on at every folder read; the walk waits on it
     std::atomic<bool> walkWaits_{false};
+    std::atomic<std::size_t> readAhead_{0};  // folders and entries read and not yet told
     std::mutex idleLock_;
     std::condition_variable idleWake_;
     std::size_t idleReaders_ = 0;

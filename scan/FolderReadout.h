@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ struct ReadEntry {
     bool isFolder() const { return kind == Kind::Folder || kind == Kind::SkippedFolder; }
 };
 
+// The entries of a folder that has any.
+struct ReadListing {
+    std::vector<ReadEntry> entries;
+    std::string names;                // the entries' names, each followed by a NUL
+    std::vector<FileKey> linkedKeys;  // of the LinkedFile entries, in their order
+};
+
 struct FolderReadout {
     FolderReadout* parent = nullptr;  // none for the walk's first folder
     std::string name;                 // one component; empty for the first folder
@@ -44,12 +52,19 @@ struct FolderReadout {
     bool outOfDescriptors = false;  // not opened for want of a descriptor
     bool identified = false;
     platform::FolderIdentity identity{};
-    std::vector<ReadEntry> entries;
-    std::string names;                // the entries' names, each followed by a NUL
-    std::vector<FileKey> linkedKeys;  // of the LinkedFile entries, in their order
+    // None for a folder with no entries: most folders of a wide tree.
+    std::unique_ptr<ReadListing> listing;
 
+    std::size_t entryCount() const { return listing ? listing->entries.size() : 0; }
+    const ReadEntry& entry(std::size_t index) const { return listing->entries[index]; }
+    const FileKey& linkedKey(std::size_t index) const { return listing->linkedKeys[index]; }
     std::string_view nameOf(const ReadEntry& entry) const {
-        return std::string_view(names).substr(entry.nameStart, entry.nameLength);
+        return std::string_view(listing->names).substr(entry.nameStart, entry.nameLength);
+    }
+    ReadListing& listingToFill() {
+        if (!listing)
+            listing = std::make_unique<ReadListing>();
+        return *listing;
     }
 };
 

@@ -79,11 +79,11 @@ void ReadAheadWalker::tellTree(FolderReadout& first, std::string_view path) {
     sink_->folderBegins(path, first.reading);
     while (!levels_.empty()) {
         Level& level = levels_.back();
-        if (level.next == level.folder->entries.size()) {
+        if (level.next == level.folder->entryCount()) {
             endLevel();
             continue;
         }
-        const ReadEntry& entry = level.folder->entries[level.next++];
+        const ReadEntry& entry = level.folder->entry(level.next++);
         refresh::entryMet(filesSinceClockCheck_, entry.isFolder(), host_);
         tellEntry(level, entry);
     }
@@ -96,7 +96,7 @@ void ReadAheadWalker::tellEntry(Level& level, const ReadEntry& entry) {
         case ReadEntry::Kind::SkippedFolder:
             return;
         case ReadEntry::Kind::LinkedFile: {
-            const FileKey& key = level.folder->linkedKeys[level.nextLinked++];
+            const FileKey& key = level.folder->linkedKey(level.nextLinked++);
             if (countsLinksOnce_ && !linkedFiles_.insert(key.device, key.inode)) {
                 sink_->laterLink(level.folder->nameOf(entry));
                 refresh::fileCounted(level.filesSinceRefresh, host_, figures_);
@@ -147,6 +147,7 @@ void ReadAheadWalker::endLevel() {
     refresh::folderFinished(figures_, host_);
     FolderReadout* done = levels_.back().folder;
     levels_.pop_back();
+    readers_->told(done->entryCount());
     delete done;  // its subfolders are freed already, each as it ended
 }
 
@@ -156,9 +157,9 @@ void ReadAheadWalker::freeUntold() {
     readers_ = nullptr;
     while (!levels_.empty()) {
         Level& level = levels_.back();
-        for (std::size_t i = level.next; i < level.folder->entries.size(); ++i)
-            if (level.folder->entries[i].kind == ReadEntry::Kind::Folder)
-                freeReadouts(level.folder->entries[i].child);
+        for (std::size_t i = level.next; i < level.folder->entryCount(); ++i)
+            if (level.folder->entry(i).kind == ReadEntry::Kind::Folder)
+                freeReadouts(level.folder->entry(i).child);
         delete level.folder;
         levels_.pop_back();
     }
