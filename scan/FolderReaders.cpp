@@ -188,7 +188,10 @@ bool FolderReaders::takeWork(Reader& self) {
             hold.unlock();
             // Its subfolders are unread, so it and the folders above it are
             // not freed while the path is made.
+            if (self.openHandles >= self.handleBudget)
+                makeRoom(self);
             mine.handle = openByPath(self, *mine.folder);
+            self.openHandles += mine.handle.isOpen();
             std::lock_guard own(self.lock);
             self.levels.push_back(std::move(mine));
             return true;
@@ -311,12 +314,16 @@ void FolderReaders::addEntry(FolderReadout& folder, const platform::FolderEntry&
 
 // Opens `child` in `level`, the innermost one; a level that gave its
 // descriptor back opens its folder again first. When descriptors run short,
-// the outer levels give theirs back.
+// the outer levels give theirs back; as a last resort the level gives back
+// its own and the child is opened by its path.
 platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, const FolderReadout& child) {
     if (!level.handle.isOpen()) {
+        if (self.openHandles >= self.handleBudget)
+            makeRoom(self);
         level.handle = openByPath(self, *level.folder);
         if (!level.handle.isOpen())
             return level.handle;
+        ++self.openHandles;
     }
     if (self.openHandles >= self.handleBudget)
         makeRoom(self);
@@ -325,11 +332,16 @@ platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, cons
         makeRoom(self);
         handle = platform::openSubfolder(level.handle, child.name);
     }
+    if (handle.outOfDescriptors) {
+        platform::closeFolder(level.handle);
+        --self.openHandles;
+        handle = openByPath(self, child);
+    }
     return handle;
 }
 
 // Opens `folder` by its path below the walk's first folder, when it is
-// still the folder read; counts it among the reader's open handles.
+// still the folder read (a folder not read yet is taken as it is).
 platform::FolderHandle FolderReaders::openByPath(Reader& self, const FolderReadout& folder) {
     std::vector<const FolderReadout*> chain;
     for (const FolderReadout* at = &folder; at->parent; at = at->parent)
@@ -340,8 +352,6 @@ platform::FolderHandle FolderReaders::openByPath(Reader& self, const FolderReado
             relative.push_back('/');
         relative += (*at)->name;
     }
-    if (self.openHandles >= self.handleBudget)
-        makeRoom(self);
     platform::FolderHandle handle = platform::openFolderBelow(root_, relative);
     if (handle.outOfDescriptors) {
         makeRoom(self);
@@ -352,8 +362,6 @@ platform::FolderHandle FolderReaders::openByPath(Reader& self, const FolderReado
         (!platform::identifyFolder(handle, found) || found.device != folder.identity.device ||
          found.inode != folder.identity.inode))
         platform::closeFolder(handle);
-    if (handle.isOpen())
-        ++self.openHandles;
     return handle;
 }
 

@@ -44,11 +44,15 @@ bool ReadAheadWalker::walk(platform::FolderHandle root, std::string_view path, c
     try {
         readers.emplace(threads_, root, *first, rules);
     } catch (const std::system_error&) {
-        // No thread to be had: the walk goes on alone.
-        FolderWalker alone(host_, figures_);
-        const bool visited = alone.walk(root, path, request, cluster, sink);
-        ranOutOfDescriptors_ = alone.ranOutOfDescriptors();
-        return visited;
+        return walkAlone(root, path, request, cluster, sink);  // no thread to be had
+    }
+    readers->waitUntilRead(*first);
+    if (first->outOfDescriptors) {
+        // The readers found no descriptor for the first folder: the walk
+        // alone needs fewer, and nothing is told yet.
+        readers->stop();
+        freeReadouts(first.release());
+        return walkAlone(root, path, request, cluster, sink);
     }
     // Whatever ends the walk, the readers stop before anything they read is
     // freed and before the folder they read from is closed.
@@ -62,17 +66,20 @@ bool ReadAheadWalker::walk(platform::FolderHandle root, std::string_view path, c
         }
     } cleanup{*this, root};
     readers_ = &*readers;
-    FolderReadout* told = first.release();
     levels_.clear();
+    levels_.reserve(64);
+    FolderReadout* told = first.release();
     levels_.push_back(Level{told});  // owned by the levels from here on
-    readers_->waitUntilRead(*told);
-    if (told->outOfDescriptors) {
-        ranOutOfDescriptors_ = true;
-        figures_.Running = false;
-        return false;
-    }
     tellTree(*told, path);
     return true;
+}
+
+bool ReadAheadWalker::walkAlone(platform::FolderHandle root, std::string_view path, const WalkRequest& request,
+                                std::int32_t cluster, WalkListener& sink) {
+    FolderWalker alone(host_, figures_);
+    const bool visited = alone.walk(root, path, request, cluster, sink);
+    ranOutOfDescriptors_ = alone.ranOutOfDescriptors();
+    return visited;
 }
 
 void ReadAheadWalker::tellTree(FolderReadout& first, std::string_view path) {

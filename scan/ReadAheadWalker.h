@@ -42,6 +42,8 @@ private:
         std::int32_t filesSinceRefresh = 0;
     };
 
+    bool walkAlone(platform::FolderHandle root, std::string_view path, const WalkRequest& request,
+                   std::int32_t cluster, WalkListener& sink);
     void tellTree(FolderReadout& first, std::string_view path);
     void tellEntry(Level& level, const ReadEntry& entry);
     void enter(FolderReadout& folder);

@@ -69,20 +69,36 @@ private:
     RunFigures& state_;
 };
 
-// Which walker a table's row runs: the disk's, or an export's in memory.
-enum class Walker { Disk, Export };
+// Which walker a table's row runs: the disk's alone, the disk's with reader
+// threads ahead of it, or an export's in memory.
+enum class Walker { Disk, ReadAhead, Export };
+constexpr Walker kEveryWalker[] = {Walker::Disk, Walker::ReadAhead, Walker::Export};
+constexpr Walker kDiskWalkers[] = {Walker::Disk, Walker::ReadAhead};
+constexpr std::int32_t kReaderThreads = 4;
+
+const char* nameOf(Walker walker) {
+    switch (walker) {
+        case Walker::Disk:
+            return "disk";
+        case Walker::ReadAhead:
+            return "read ahead";
+        case Walker::Export:
+            return "export";
+    }
+    return "";
+}
 
 // The tables over both walkers have the walker as their first column.
 void addWalkerColumn() {
     QTest::addColumn<int>("walker");
 }
 QTestData& newRow(Walker walker, const char* tag) {
-    return QTest::addRow("%s: %s", walker == Walker::Disk ? "disk" : "export", tag) << static_cast<int>(walker);
+    return QTest::addRow("%s: %s", nameOf(walker), tag) << static_cast<int>(walker);
 }
 // A test with no table of its own, run once over each walker.
 void addBothWalkers() {
     addWalkerColumn();
-    for (const Walker walker : {Walker::Disk, Walker::Export})
+    for (const Walker walker : kEveryWalker)
         newRow(walker, "the walk");
 }
 Walker fetchWalker() {
@@ -145,9 +161,11 @@ struct Walk {
 
     // The export walker walks the export of `path` as it stands now.
     bool run(const std::string& path, std::int32_t level = 0, std::int32_t cluster = 4096) {
-        const WalkRequest request{
-            .level = level, .depthLimitOn = [this] { return host.limitOn; }, .oneFileSystem = oneFileSystem};
-        if (source == Walker::Disk) {
+        const WalkRequest request{.level = level,
+                                  .depthLimitOn = [this] { return host.limitOn; },
+                                  .oneFileSystem = oneFileSystem,
+                                  .threads = source == Walker::ReadAhead ? kReaderThreads : 1};
+        if (source != Walker::Export) {
             DiskSource disk(path, nullptr, cluster);
             const bool walked = walkIntoRows(disk, host, state, table, 0, request, nullptr, bytes, alloc);
             ranOutOfDescriptors = disk.ranOutOfDescriptors();
@@ -473,7 +491,7 @@ private slots:
         QTest::addColumn<bool>("limitOn");
         QTest::addColumn<int>("level");
         QTest::addColumn<QStringList>("listed");
-        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+        for (const Walker walker : kEveryWalker) {
             newRow(walker, "level 1") << true << 1 << QStringList{"", "a", "x"};
             newRow(walker, "level 0") << true << 0 << QStringList{""};
             newRow(walker, "negative level") << true << -1 << QStringList{};
@@ -517,7 +535,7 @@ private slots:
         addWalkerColumn();
         QTest::addColumn<bool>("limitBefore");
         QTest::addColumn<int>("level");
-        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+        for (const Walker walker : kEveryWalker) {
             newRow(walker, "switched on") << false << -1;
             newRow(walker, "switched off") << true << 0;
         }
@@ -601,7 +619,7 @@ private slots:
         addWalkerColumn();
         QTest::addColumn<int>("files");
         QTest::addColumn<QStringList>("calls");
-        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+        for (const Walker walker : kEveryWalker) {
             newRow(walker, "100") << 100 << QStringList{};
             newRow(walker, "101") << 101 << QStringList{"count 1 101", "pump"};
             newRow(walker, "250") << 250 << QStringList{"count 1 101", "pump", "count 1 202", "pump"};
@@ -654,7 +672,7 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("tickAfter");
         QTest::addColumn<int>("starsAfter");
-        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+        for (const Walker walker : kEveryWalker) {
             newRow(walker, "first visit") << 0 << 0 << QStringList{} << 1 << 0;
             newRow(walker, "ninth visit") << 8 << 4 << QStringList{} << 9 << 4;
             newRow(walker, "tenth visit") << 9 << 4 << progressCalls(5, 1, 0) << 0 << 5;
@@ -755,7 +773,7 @@ private slots:
     void foldersEnteredWhereTheListingMeetsThem_data() {
         addWalkerColumn();
         QTest::addColumn<QString>("abortIn");
-        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+        for (const Walker walker : kEveryWalker) {
             newRow(walker, "no abort") << "";
             newRow(walker, "abort at the root's first refresh") << "root";
             newRow(walker, "abort at a subfolder's first refresh") << "mid";
@@ -861,8 +879,10 @@ private slots:
     void chainEnteredWhereItsListingsMeetIt_data() {
         addWalkerColumn();
         QTest::addColumn<int>("spareDescriptors");
-        newRow(Walker::Disk, "descriptors enough") << -1;
-        newRow(Walker::Disk, "16 descriptors free") << 16;
+        for (const Walker walker : kDiskWalkers) {
+            newRow(walker, "descriptors enough") << -1;
+            newRow(walker, "16 descriptors free") << 16;
+        }
         newRow(Walker::Export, "descriptors enough") << -1;
     }
     void chainEnteredWhereItsListingsMeetIt() {
@@ -903,7 +923,7 @@ private slots:
     void eventsRunWhereTheyFallOverdue_data() {
         addWalkerColumn();
         QTest::addColumn<int>("abortAtPump");
-        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+        for (const Walker walker : kEveryWalker) {
             newRow(walker, "no abort") << 0;
             newRow(walker, "abort in the first pump") << 1;
             newRow(walker, "abort in the tenth pump") << 10;
@@ -1110,10 +1130,13 @@ private slots:
     // Without a window: one free descriptor is enough for every figure; with
     // none, the walk does nothing, says so, and ends the run like an abort.
     void descriptorsRunningOut_data() {
+        addWalkerColumn();
         QTest::addColumn<int>("spare");
         QTest::addColumn<bool>("complete");
-        QTest::newRow("one free") << 1 << true;
-        QTest::newRow("none free") << 0 << false;
+        for (const Walker walker : kDiskWalkers) {
+            newRow(walker, "one free") << 1 << true;
+            newRow(walker, "none free") << 0 << false;
+        }
     }
     void descriptorsRunningOut() {
         QFETCH(int, spare);
@@ -1121,7 +1144,7 @@ private slots:
         FixtureTree tree;
         for (const char* file : {"a/b/c/f", "a/g", "a/b/h", "x/i", "j"})
             tree.file(file, 1000);
-        Walk walk;
+        Walk walk(fetchWalker());
         bool walked = false;
         {
             const DescriptorSqueeze squeeze(spare);
@@ -1142,18 +1165,21 @@ private slots:
     // row with 0 KB; the volume is the start folder's, even when that is the
     // mount point itself. Off (the default), the walk goes across.
     void oneFileSystem_data() {
+        addWalkerColumn();
         QTest::addColumn<bool>("oneFileSystem");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<int>("files");
         QTest::addColumn<double>("bytes");
         QTest::addColumn<QString>("mountKilobytes");
-        QTest::newRow("off: across the mount")
-            << false << "" << QStringList{"", "a", "mnt", "mnt/inner"} << 4 << 11264.0 << "7";
-        QTest::newRow("on: the mount point is empty")
-            << true << "" << QStringList{"", "a", "mnt"} << 2 << 4096.0 << "0";
-        QTest::newRow("on, started at the mount point")
-            << true << "mnt" << QStringList{"mnt", "mnt/inner"} << 2 << 7168.0 << "7";
+        for (const Walker walker : kDiskWalkers) {
+            newRow(walker, "off: across the mount")
+                << false << "" << QStringList{"", "a", "mnt", "mnt/inner"} << 4 << 11264.0 << "7";
+            newRow(walker, "on: the mount point is empty")
+                << true << "" << QStringList{"", "a", "mnt"} << 2 << 4096.0 << "0";
+            newRow(walker, "on, started at the mount point")
+                << true << "mnt" << QStringList{"mnt", "mnt/inner"} << 2 << 7168.0 << "7";
+        }
     }
     void oneFileSystem() {
         QFETCH(bool, oneFileSystem);
@@ -1172,7 +1198,7 @@ private slots:
         tree.file("mnt/m", 5120);
         tree.file("mnt/inner/n", 2048);
 
-        Walk walk;
+        Walk walk(fetchWalker());
         QVERIFY(!WalkRequest{}.oneFileSystem);  // off unless asked for
         walk.oneFileSystem = oneFileSystem;
         const std::string root = start.isEmpty() ? tree.root() : tree.path(start.toStdString());
@@ -1199,14 +1225,18 @@ private slots:
     // and gets its row with 0 KB, also as the folder the walk starts at. A
     // tmpfs beside them is walked as any storage.
     void kernelFileSystemsAreNotEntered_data() {
+        addWalkerColumn();
         QTest::addColumn<bool>("oneFileSystem");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<double>("bytes");
-        QTest::newRow("across mounts") << false << "" << QStringList{"", "proc", "sys", "mem", "mem/inner"} << 7000.0;
-        QTest::newRow("one file system") << true << "" << QStringList{"", "proc", "sys", "mem"} << 1000.0;
-        QTest::newRow("started at proc") << false << "proc" << QStringList{"proc"} << 0.0;
-        QTest::newRow("started at sysfs, one file system") << true << "sys" << QStringList{"sys"} << 0.0;
+        for (const Walker walker : kDiskWalkers) {
+            newRow(walker, "across mounts")
+                << false << "" << QStringList{"", "proc", "sys", "mem", "mem/inner"} << 7000.0;
+            newRow(walker, "one file system") << true << "" << QStringList{"", "proc", "sys", "mem"} << 1000.0;
+            newRow(walker, "started at proc") << false << "proc" << QStringList{"proc"} << 0.0;
+            newRow(walker, "started at sysfs, one file system") << true << "sys" << QStringList{"sys"} << 0.0;
+        }
     }
     void kernelFileSystemsAreNotEntered() {
         QFETCH(bool, oneFileSystem);
@@ -1228,7 +1258,7 @@ private slots:
             QSKIP(qPrintable(mem.reason));
         tree.file("mem/inner/f", 6000);
 
-        Walk walk;
+        Walk walk(fetchWalker());
         walk.oneFileSystem = oneFileSystem;
         const std::string root = start.isEmpty() ? tree.root() : tree.path(start.toStdString());
         QVERIFY(walk.run(root));
