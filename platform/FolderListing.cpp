@@ -77,7 +77,7 @@ struct ListingReader {
     }
 };
 
-bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry) {
+bool nextName(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry, ListedKind& kind) {
     if (!folder.isOpen() || place.ended)
         return false;
     const struct dirent64* record = nullptr;
@@ -93,20 +93,25 @@ bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, 
 
     const char* name = record->d_name;
     entry.name = std::string_view(name, std::strlen(name));
-    entry.isFolder = false;
+    entry.isFolder = record->d_type == DT_DIR;
     entry.size = 0;
     entry.device = entry.inode = entry.links = entry.blocks = 0;
-    switch (record->d_type) {
-        case DT_DIR:
-            entry.isFolder = true;
-            break;
-        case DT_UNKNOWN:  // some file systems do not fill d_type: ask the inode
-            statEntry(folder.fd, name, true, entry);
-            break;
-        default:
-            statEntry(folder.fd, name, false, entry);
-            break;
-    }
+    kind = record->d_type == DT_DIR       ? ListedKind::Folder
+           : record->d_type == DT_UNKNOWN ? ListedKind::Unknown  // some file systems do not fill d_type
+                                          : ListedKind::Other;
+    return true;
+}
+
+void askStatus(FolderHandle folder, const char* name, ListedKind kind, FolderEntry& entry) {
+    if (kind != ListedKind::Folder)
+        statEntry(folder.fd, name, kind == ListedKind::Unknown, entry);
+}
+
+bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry) {
+    ListedKind kind = ListedKind::Other;
+    if (!nextName(folder, place, buffer, entry, kind))
+        return false;
+    askStatus(folder, entry.name.data(), kind, entry);
     return true;
 }
 

@@ -107,6 +107,20 @@ FolderHandle reopenFolder(FolderHandle child, std::string_view path, const Folde
 // read error, which ends it as well; also when the listing cannot be taken up again at its place.
 bool nextEntry(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry);
 
+// What a listing says of an entry's kind before its status is asked.
+enum class ListedKind {
+    Folder,   // a real directory: no status needed
+    Other,    // anything else: its status gives its size
+    Unknown,  // the file system does not say: the status tells
+};
+
+// As nextEntry, without asking the entry's status: only `entry.name` and,
+// for a Folder, `entry.isFolder` are set.
+bool nextName(FolderHandle folder, ListingPlace& place, ListingBuffer& buffer, FolderEntry& entry, ListedKind& kind);
+// Asks the status of the entry `name` (NUL-terminated) of `folder` listed
+// as `kind` (not a Folder) into `entry`, as nextEntry does.
+void askStatus(FolderHandle folder, const char* name, ListedKind kind, FolderEntry& entry);
+
 // For a listing with no entries read ahead, before its folder is closed:
 // one read into `scratch` tells whether anything is left. A listing at its
 // end is marked ended, so its folder need not be opened again; otherwise the

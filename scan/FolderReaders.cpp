@@ -21,6 +21,10 @@ constexpr auto kIdleLook = std::chrono::milliseconds(2);
 // for it (a few MB), unless the walk waits for them.
 constexpr std::size_t kMostReadAhead = std::size_t{1} << 16;
 constexpr auto kHoldBackLook = std::chrono::microseconds(200);
+// A listing with this many entries to ask the status of shares them out,
+// in parts of so many.
+constexpr std::size_t kSharedStatusesFrom = 2048;
+constexpr std::size_t kStatusesPerPart = 512;
 // Looks at a folder's flag before the walk sleeps on the readers.
 constexpr int kSpinsBeforeSleep = 200;
 
@@ -122,7 +126,7 @@ void FolderReaders::run(Reader& self, FolderReadout* first) {
         if (first)
             readFolder(self, *first, platform::duplicateFolder(root_));
         while (!stopping_.load()) {
-            if (readNext(self) || takeWork(self))
+            if (readNext(self) || helpWithStatuses(self) || takeWork(self))
                 continue;
             if (!waitForWork())
                 break;
@@ -262,19 +266,106 @@ FolderReading FolderReaders::readingOf(const FolderReadout& folder, platform::Fo
     return platform::isKernelFileSystem(handle) ? FolderReading::KernelFileSystem : FolderReading::Read;
 }
 
+// Lists the folder first and asks its entries' status after: a long
+// listing's are shared with idle readers.
 void FolderReaders::listEntries(Reader& self, FolderReadout& folder, platform::FolderHandle handle,
                                 std::vector<FolderReadout*>& subfolders) {
     platform::ListingPlace place;
     self.buffer.restart();
-    platform::FolderEntry entry;
-    while (platform::nextEntry(handle, place, self.buffer, entry))
+    std::vector<Listed>& listed = self.listed;
+    listed.clear();
+    Listed next;
+    std::size_t statuses = 0;
+    while (platform::nextName(handle, place, self.buffer, next.entry, next.kind)) {
+        std::string& names = folder.listingToFill().names;
+        next.nameStart = static_cast<std::uint32_t>(names.size());
+        next.nameLength = static_cast<std::uint16_t>(next.entry.name.size());
+        names.append(next.entry.name);
+        names.push_back('\0');
+        statuses += next.kind != platform::ListedKind::Folder;
+        listed.push_back(next);
+    }
+    if (listed.empty())
+        return;
+    const std::string& names = folder.listing->names;
+    StatusShare share{folder, names, listed};
+    if (statuses >= kSharedStatusesFrom && readers_.size() > 1)
+        askStatusesShared(share, handle);
+    else
+        askStatuses(share, handle, 0, listed.size());
+    for (Listed& entry : listed) {
+        entry.entry.name = std::string_view(names).substr(entry.nameStart, entry.nameLength);
         addEntry(folder, entry, subfolders);
+    }
 }
 
-void FolderReaders::addEntry(FolderReadout& folder, const platform::FolderEntry& entry,
-                             std::vector<FolderReadout*>& subfolders) {
-    ReadListing& listing = folder.listingToFill();
+void FolderReaders::askStatuses(StatusShare& share, platform::FolderHandle handle, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        Listed& entry = share.listed[i];
+        if (entry.kind != platform::ListedKind::Folder)
+            platform::askStatus(handle, share.names.data() + entry.nameStart, entry.kind, entry.entry);
+    }
+}
+
+// Asks the statuses part by part, and lets idle readers take parts too.
+void FolderReaders::askStatusesShared(StatusShare& share, platform::FolderHandle handle) {
+    share.parts = (share.listed.size() + kStatusesPerPart - 1) / kStatusesPerPart;
+    {
+        std::lock_guard hold(sharesLock_);
+        shares_.push_back(&share);
+    }
+    idleWake_.notify_all();
+    askStatusParts(share, handle);
+    {
+        std::lock_guard hold(sharesLock_);
+        shares_.erase(std::find(shares_.begin(), shares_.end(), &share));
+    }
+    while (share.partsDone.load() < share.parts || share.helpers.load() > 0)
+        std::this_thread::yield();
+}
+
+void FolderReaders::askStatusParts(StatusShare& share, platform::FolderHandle handle) {
+    for (;;) {
+        const std::size_t part = share.nextPart.fetch_add(1);
+        if (part >= share.parts)
+            return;
+        askStatuses(share, handle, part * kStatusesPerPart,
+                    std::min(share.listed.size(), (part + 1) * kStatusesPerPart));
+        share.partsDone.fetch_add(1);
+    }
+}
+
+// Takes parts of another reader's long listing, through a descriptor of
+// its folder in this reader's table. False when there is none to take.
+bool FolderReaders::helpWithStatuses(Reader& self) {
+    StatusShare* share = nullptr;
+    {
+        std::lock_guard hold(sharesLock_);
+        for (StatusShare* listed : shares_) {
+            if (listed->nextPart.load() < listed->parts) {
+                share = listed;
+                ++share->helpers;
+                break;
+            }
+        }
+    }
+    if (!share)
+        return false;
+    platform::FolderHandle handle = openByPath(self, share->folder);
+    const bool helped = handle.isOpen();
+    if (helped)
+        askStatusParts(*share, handle);
+    platform::closeFolder(handle);
+    --share->helpers;  // the last this reader does with it: it may end at once
+    return helped;
+}
+
+void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::vector<FolderReadout*>& subfolders) {
+    const platform::FolderEntry& entry = listed.entry;
+    ReadListing& listing = *folder.listing;
     ReadEntry read;
+    read.nameStart = listed.nameStart;
+    read.nameLength = listed.nameLength;
     const bool excluded = !rules_.counting.excludedNames.empty() && rules_.counting.excludes(entry.name.data());
     if (excluded) {
         read.kind = entry.isFolder ? ReadEntry::Kind::SkippedFolder : ReadEntry::Kind::Skipped;
@@ -287,8 +378,6 @@ void FolderReaders::addEntry(FolderReadout& folder, const platform::FolderEntry&
         listing.entries.push_back(read);
         return;
     }
-    read.nameStart = static_cast<std::uint32_t>(listing.names.size());
-    read.nameLength = static_cast<std::uint16_t>(entry.name.size());
     if (entry.isFolder) {
         auto child = std::make_unique<FolderReadout>();
         child->parent = &folder;
@@ -300,8 +389,6 @@ void FolderReaders::addEntry(FolderReadout& folder, const platform::FolderEntry&
         subfolders.push_back(child.release());
         return;
     }
-    listing.names.append(entry.name);
-    listing.names.push_back('\0');
     read.bytes = entry.size;
     read.alloc = rules_.counting.allocationOf(entry.size, entry.blocks, rules_.cluster);
     read.kind = ReadEntry::Kind::File;

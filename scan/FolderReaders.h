@@ -56,12 +56,30 @@ private:
         std::size_t next = 0;
         std::size_t end = 0;
     };
+    // One entry of a listing, before and after its status is asked.
+    struct Listed {
+        std::uint32_t nameStart = 0;  // in the listing's names
+        std::uint16_t nameLength = 0;
+        platform::ListedKind kind = platform::ListedKind::Other;
+        platform::FolderEntry entry;
+    };
+    // A long listing whose statuses several readers ask, part by part.
+    struct StatusShare {
+        FolderReadout& folder;  // being read: not freed meanwhile
+        const std::string& names;
+        std::vector<Listed>& listed;
+        std::size_t parts = 0;
+        std::atomic<std::size_t> nextPart{0};
+        std::atomic<std::size_t> partsDone{0};
+        std::atomic<int> helpers{0};  // readers that may still touch it
+    };
     struct Reader {
         std::mutex lock;  // over `levels`' ranges, taken by its thread and by one that takes work
         std::vector<Level> levels;
         std::size_t openHandles = 0;
         std::size_t handleBudget = 0;  // open handles it keeps at most
         platform::ListingBuffer buffer;
+        std::vector<Listed> listed;  // of the folder it lists
         std::thread thread;
     };
 
@@ -73,7 +91,11 @@ private:
     FolderReading readingOf(const FolderReadout& folder, platform::FolderHandle handle) const;
     void listEntries(Reader& self, FolderReadout& folder, platform::FolderHandle handle,
                      std::vector<FolderReadout*>& subfolders);
-    void addEntry(FolderReadout& folder, const platform::FolderEntry& entry, std::vector<FolderReadout*>& subfolders);
+    void askStatuses(StatusShare& share, platform::FolderHandle handle, std::size_t from, std::size_t to);
+    void askStatusesShared(StatusShare& share, platform::FolderHandle handle);
+    void askStatusParts(StatusShare& share, platform::FolderHandle handle);
+    bool helpWithStatuses(Reader& self);
+    void addEntry(FolderReadout& folder, const Listed& listed, std::vector<FolderReadout*>& subfolders);
     platform::FolderHandle openChild(Reader& self, Level& level, const FolderReadout& child);
     platform::FolderHandle openByPath(Reader& self, const FolderReadout& folder);
     void makeRoom(Reader& self);
@@ -90,6 +112,8 @@ private:
     std::atomic<std::uint32_t> readCount_{0};  // moves on at every folder read; the walk waits on it
     std::atomic<bool> walkWaits_{false};
     std::atomic<std::size_t> readAhead_{0};  // folders and entries read and not yet told
+    std::mutex sharesLock_;
+    std::vector<StatusShare*> shares_;  // listings with statuses left to ask
     std::mutex idleLock_;
     std::condition_variable idleWake_;
     std::size_t idleReaders_ = 0;
