@@ -351,6 +351,49 @@ QStringList progressCalls(int stars, int folders, int files) {
 
 }  // namespace
 
+// Every event a walk tells, as short texts ("begin name 0", "file name 5 8",
+// "later name", "end").
+class RecordingListener : public WalkListener {
+public:
+    QStringList events;
+    void folderBegins(std::string_view name, FolderReading reading) override {
+        events << QStringLiteral("begin %1 %2").arg(QString::fromStdString(std::string(name))).arg(int(reading));
+    }
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
+        events << QStringLiteral("file %1 %2 %3").arg(QString::fromStdString(std::string(name))).arg(bytes).arg(alloc);
+    }
+    void laterLink(std::string_view name) override {
+        events << QStringLiteral("later %1").arg(QString::fromStdString(std::string(name)));
+    }
+    void folderEnds() override { events << QStringLiteral("end"); }
+};
+
+// What one walk of the disk told its listener and asked its host.
+struct ToldWalk {
+    QStringList events;
+    QStringList calls;
+    RunFigures state;
+};
+
+ToldWalk walkOfDisk(const std::string& path, WalkRequest request, std::int32_t threads,
+                    const std::function<void(RunFigures&)>& atPump = {}) {
+    ToldWalk told;
+    told.state.Running = true;
+    RecordingHost host(told.state);
+    if (atPump)
+        host.atPump = [&] { atPump(told.state); };
+    RecordingListener listener;
+    request.threads = threads;
+    DiskSource disk(path, nullptr, 4096);
+    ResultTable table;
+    double bytes = 0;
+    double alloc = 0;
+    walkIntoRows(disk, host, told.state, table, 0, request, &listener, bytes, alloc);
+    told.events = listener.events;
+    told.calls = host.calls;
+    return told;
+}
+
 class TestFolderWalker : public QObject {
     Q_OBJECT
 private slots:
@@ -1273,6 +1316,55 @@ private slots:
         for (const char* point : {"proc", "sys"})
             if (const int row = walk.rowOf(tree.path(point)); row >= 0)
                 QCOMPARE(walk.texts(row).mid(0, 2), (QStringList{"0", "quorl... OK"}));
+    }
+
+    // The read-ahead walk tells its listeners and asks its host exactly what
+    // the walk alone does, call by call: on a tree with a listing long enough
+    // for its statuses to be shared among the readers, files with several
+    // names counted once, excluded names, empty and nested folders, and an
+    // abort asked for at a pump.
+    void readAheadTellsWhatTheWalkAloneTells_data() {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("abortAtPump");  // -1: none
+        for (const int threads : {2, 8}) {
+            QTest::addRow("%d threads", threads) << threads << -1;
+            QTest::addRow("%d threads, abort at the first pump", threads) << threads << 0;
+            QTest::addRow("%d threads, abort at the 30th pump", threads) << threads << 29;
+        }
+    }
+    void readAheadTellsWhatTheWalkAloneTells() {
+        QFETCH(int, threads);
+        QFETCH(int, abortAtPump);
+        FixtureTree tree;
+        for (int i = 0; i < 3000; ++i)
+            tree.file("long/f" + std::to_string(i), static_cast<std::uint64_t>(i % 97) * 100);
+        for (int i = 0; i < 40; ++i)
+            tree.file("long/sub" + std::to_string(i) + "/x", static_cast<std::uint64_t>(i));
+        for (int i = 0; i < 30; ++i)
+            tree.files("wide/w" + std::to_string(i) + "/deep/er", 3, static_cast<std::uint64_t>(i + 1));
+        tree.folder("empty/inside");
+        tree.file("skip.tmp", 5);
+        tree.file("skipdir.tmp/y", 7);
+        tree.file("links/first", 4000);
+        for (const char* other : {"links/second", "wide/w3/third", "long/fourth"})
+            fs::create_hard_link(tree.path("links/first"), tree.path(other));
+        WalkRequest request;
+        request.counting.excludedNames = {"*.tmp"};
+        request.counting.links = LinkCounting::Once;
+        int pumps = 0;
+        const auto atPump = [&](RunFigures& state) {
+            if (pumps++ == abortAtPump)
+                state.Running = false;
+        };
+        const ToldWalk alone = walkOfDisk(tree.root(), request, 1, atPump);
+        pumps = 0;
+        const ToldWalk ahead = walkOfDisk(tree.root(), request, threads, atPump);
+        QVERIFY(alone.events.size() > 3000);
+        QCOMPARE(ahead.events, alone.events);
+        QCOMPARE(ahead.calls, alone.calls);
+        QCOMPARE(ahead.state.FolderCount, alone.state.FolderCount);
+        QCOMPARE(ahead.state.FileCount, alone.state.FileCount);
+        QCOMPARE(ahead.state.Running, abortAtPump < 0);
     }
 
     // The option is the request's: one walker walks with it twice, then
