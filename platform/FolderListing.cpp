@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -133,7 +134,20 @@ bool identifyFolder(FolderHandle folder, FolderIdentity& identity) {
         return false;
     identity.device = st.st_dev;
     identity.inode = st.st_ino;
+    identity.blocks = st.st_blocks > 0 ? static_cast<std::uint64_t>(st.st_blocks) : 0;
     return true;
+}
+
+std::uint64_t unopenedFolderBlocks(FolderHandle parent, std::string_view name, std::string_view path, bool followLink) {
+    const std::string_view asked = parent.isOpen() ? name : path;
+    if (asked.empty() || asked.find('\0') != std::string_view::npos)
+        return 0;
+    const std::string terminated(asked);
+    const int flags = parent.isOpen() || !followLink ? AT_SYMLINK_NOFOLLOW : 0;
+    struct stat st;
+    if (fstatat(parent.isOpen() ? parent.fd : AT_FDCWD, terminated.c_str(), &st, flags) != 0 || !S_ISDIR(st.st_mode))
+        return 0;
+    return st.st_blocks > 0 ? static_cast<std::uint64_t>(st.st_blocks) : 0;
 }
 
 namespace {

@@ -66,10 +66,12 @@ private:
 };
 
 // Which folder an open handle is: enough to know it again after it was closed,
-// and to tell the volume it is on.
+// and to tell the volume it is on; and the space the folder itself takes,
+// taken from the same status.
 struct FolderIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint64_t blocks = 0;  // 512-byte units allocated to the folder itself
 };
 
 // Opens the folder at `path` (following a link only for this start folder).
@@ -96,6 +98,12 @@ bool folderExists(std::string_view path);
 
 // The identity of an open folder; false when it cannot be told.
 bool identifyFolder(FolderHandle folder, FolderIdentity& identity);
+// The 512-byte units allocated to a folder that could not be opened for
+// reading but can still be asked about (no right to read it): the subfolder
+// `name` of `parent`, not following a link, or when `parent` is not open the
+// folder at `path` (a link as its last component followed only with
+// `followLink`). 0 when it cannot be told or is no folder.
+std::uint64_t unopenedFolderBlocks(FolderHandle parent, std::string_view name, std::string_view path, bool followLink);
 // Opens again a folder that gave its descriptor back while it was walked:
 // through ".." of `child` (an open subfolder of it) when that is the same
 // folder, else by `path`. Not open when the folder there is another one by

@@ -89,7 +89,7 @@ NcduExport::NcduExport(ByteSink sink, NcduHeader header) : sink_(std::move(sink)
 
 // The metadata block goes out with the first folder, so that a replay and a
 // walk make the same text whenever they begin.
-void NcduExport::folderBegins(std::string_view name, FolderReading reading) {
+void NcduExport::folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) {
     if (begun_ && openFolders_ == 0)
         return;  // one tree per export: the text is closed
     if (!begun_) {
@@ -105,6 +105,10 @@ void NcduExport::folderBegins(std::string_view name, FolderReading reading) {
         piece_ += ",\n[{\"name\":";
     }
     appendNcduName(piece_, name);
+    if (ownAlloc > 0) {  // left out when 0, as ncdu leaves it out
+        piece_ += ",\"dsize\":";
+        appendNumber(piece_, ownAlloc);
+    }
     piece_ += readingFlag(reading);
     piece_ += '}';
     ++openFolders_;

@@ -15,7 +15,9 @@
 // they are (bytes that are not UTF-8 too), with only the quote, the backslash
 // and the control characters 0x00 to 0x1F and 0x7F escaped. A file's "dsize"
 // is the space on disk the walk counts for it (WalkListener::file's alloc). A
-// folder has no size of its own in the walk's sums, so folders carry none.
+// folder carries a "dsize" only when the walk counts space of its own for it
+// (its blocks, with blocks counted), as ncdu writes a folder's; no "asize",
+// as the bytes a folder holds are never summed.
 //
 // Anything that walks a tree (the walker, or a replay of an imported one) can
 // drive it: the text is complete, and handed over in full, once the first
@@ -43,7 +45,7 @@ public:
 
     NcduExport(ByteSink sink, NcduHeader header);
 
-    void folderBegins(std::string_view name, FolderReading reading) override;
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override;
     void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override;
     void folderEnds() override;
 

@@ -221,7 +221,32 @@ void FolderWalker::beginVisit(platform::FolderHandle folder, std::size_t parentP
     const FolderReading reading = begun.folder.isOpen() ? readingOf(begun) : FolderReading::Unreadable;
     if (reading != FolderReading::Read)
         platform::closeFolder(begun.folder);
-    sink_->folderBegins(std::string_view(path_).substr(nameStart), reading);
+    const std::string_view name = std::string_view(path_).substr(nameStart);
+    sink_->folderBegins(name, reading, ownAllocOf(begun, reading, name));
+}
+
+// The space on disk of the innermost folder itself, only when blocks are
+// counted. A folder read has it from the status taken as it began; one that
+// could not be opened is asked through its parent, as du counts the blocks of
+// a folder it cannot read. A folder on another or a kernel file system is
+// left out with all it holds, as du -x leaves a mount point out.
+std::uint64_t FolderWalker::ownAllocOf(const Visit& visit, FolderReading reading, std::string_view name) const {
+    if (request_.counting.allocationFigure != AllocationFigure::Blocks)
+        return 0;
+    switch (reading) {
+        case FolderReading::Read:
+            return visit.identified ? visit.identity.blocks * 512 : 0;
+        case FolderReading::Unreadable: {
+            const bool isStart = visits_.size() == 1;
+            const platform::FolderHandle parent =
+                isStart ? platform::FolderHandle{} : visits_[visits_.size() - 2].folder;
+            return platform::unopenedFolderBlocks(parent, name, path_, isStart) * 512;
+        }
+        case FolderReading::OtherFileSystem:
+        case FolderReading::KernelFileSystem:
+            return 0;
+    }
+    return 0;
 }
 
 // A later name of a file counted once is told as such; it still paces the

@@ -1,6 +1,7 @@
 #pragma once
 // The recursive walk of a folder tree on disk, told to its listeners as it
-// goes (each file with its space on disk, allocation rounding or blocks),
+// goes (each file with its space on disk, allocation rounding or blocks; with
+// blocks, each folder with its own),
 // refresh points through its host. What the walk makes (rows, an export) is
 // its listeners'.
 //
@@ -76,6 +77,7 @@ private:
     bool walkFrom(platform::FolderHandle root);
     void beginVisit(platform::FolderHandle folder, std::size_t parentPathLength, std::size_t nameStart);
     FolderReading readingOf(Visit& visit);
+    std::uint64_t ownAllocOf(const Visit& visit, FolderReading reading, std::string_view name) const;
     void enterSubfolder(std::string_view name);
     platform::ListingBuffer& bufferOf(std::size_t index);
     platform::FolderHandle openChild(std::string_view name);

@@ -21,7 +21,7 @@ public:
     // adds to `table`, the folder it names (indexed by the path's node).
     ImportFolderRows(const ResultTable& table, ImportTree::Folder first, std::vector<ImportTree::Folder>& nodeFolders);
 
-    void folderBegins(std::string_view name, FolderReading reading) override;
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override;
     void file(std::string_view, std::uint64_t, std::uint64_t) override {}
     void folderEnds() override {}
 

@@ -72,7 +72,7 @@ void ImportTree::appendName(std::string_view name) {
     stream_.append(name);
 }
 
-void ImportTree::beginFolder(std::string_view name, FolderReading reading) {
+void ImportTree::beginFolder(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) {
     FolderRecord record;
     record.begin = stream_.size();
     record.parent = open_.empty() ? kNoFolder : open_.back();
@@ -80,6 +80,7 @@ void ImportTree::beginFolder(std::string_view name, FolderReading reading) {
     folders_.push_back(record);
     stream_ += beginTag(reading);
     appendName(name);
+    appendNumber(stream_, ownAlloc);
 }
 
 void ImportTree::addFile(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) {
@@ -148,6 +149,7 @@ bool ImportTree::Cursor::next(Entry& entry) {
             entry.kind = Entry::FolderBegins;
             entry.reading = readingOfTag(tag);
             entry.name = readName(in, at_);
+            entry.alloc = readNumber(in, at_);
             entry.folder = nextFolder_++;
             return true;
     }
@@ -166,7 +168,7 @@ void ImportTree::replay(Folder folder, WalkListener& listener) const {
     while (cursor.next(entry)) {
         switch (entry.kind) {
             case Entry::FolderBegins:
-                listener.folderBegins(first ? std::string_view(rootPath) : entry.name, entry.reading);
+                listener.folderBegins(first ? std::string_view(rootPath) : entry.name, entry.reading, entry.alloc);
                 first = false;
                 break;
             case Entry::File:

@@ -5,7 +5,8 @@
 //
 // The entries are one byte stream in the export's order (a folder's begin,
 // its entries, its end), names as their bytes and sizes as variable-length
-// numbers, so an entry costs its name and a few bytes; each folder has a
+// numbers (a folder's begin carries its own space on disk), so an entry costs
+// its name and a few bytes; each folder has a
 // small record as well (where it begins and ends in the stream, its parent),
 // so any folder's subtree can be replayed on its own.
 
@@ -24,8 +25,9 @@ public:
 
     // Building, in the export's order. The first folder is the root; its
     // name is the path it was read from. `reading`: whether the tool that
-    // wrote the export read the folder (for a listener; it counts the same).
-    void beginFolder(std::string_view name, FolderReading reading = FolderReading::Read);
+    // wrote the export read the folder (for a listener; it counts the same);
+    // `ownAlloc`: the space on disk it gave the folder itself.
+    void beginFolder(std::string_view name, FolderReading reading = FolderReading::Read, std::uint64_t ownAlloc = 0);
     void addFile(std::string_view name, std::uint64_t bytes, std::uint64_t alloc);
     void endFolder();
     // Folders begun and not yet ended.
@@ -48,7 +50,7 @@ public:
         enum Kind { FolderBegins, File, FolderEnds } kind = FolderEnds;
         std::string_view name;
         std::uint64_t bytes = 0;
-        std::uint64_t alloc = 0;
+        std::uint64_t alloc = 0;                      // of a file; of a folder that begins, its own
         Folder folder = kNoFolder;                    // the folder that begins
         FolderReading reading = FolderReading::Read;  // of the folder that begins
     };

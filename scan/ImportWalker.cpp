@@ -17,7 +17,7 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, const
     ImportTree::Cursor cursor(tree, folder);
     ImportTree::Entry entry;
     cursor.next(entry);  // the folder itself
-    sink.folderBegins(rootPath, entry.reading);
+    sink.folderBegins(rootPath, entry.reading, entry.alloc);
     filesSinceRefresh_.push_back(0);
     while (cursor.next(entry)) {
         switch (entry.kind) {
@@ -25,7 +25,7 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, const
                 refresh::entryMet(filesSinceClockCheck_, true, host_);
                 // A visit begun after a stop request does nothing at all.
                 if (host_.isRunning()) {
-                    sink.folderBegins(entry.name, entry.reading);
+                    sink.folderBegins(entry.name, entry.reading, entry.alloc);
                     filesSinceRefresh_.push_back(0);
                 } else {
                     cursor.skipFolder(entry.folder);

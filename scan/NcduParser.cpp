@@ -291,7 +291,7 @@ bool NcduParser::parseEntry(bool isFolder, bool isRoot) {
     }
     if (tree_.folderCount() >= ImportTree::kNoFolder - 1)
         return fail("more folders than can be shown");
-    tree_.beginFolder(name_, reading);
+    tree_.beginFolder(name_, reading, alloc);
     if (!isFolder)
         tree_.endFolder();
     return true;

@@ -4,8 +4,9 @@
 //
 // The export: [1, minor, {metadata}, [{root}, [{folder}, ...], {file}, ...]].
 // A folder is an array whose first element is its entry, a file is an entry
-// alone. Of an entry only "name", "asize" (the bytes it holds), "dsize" (the
-// space it takes; 0 when missing, as ncdu reads it: the tools leave a 0 out)
+// alone. Of an entry only "name", "asize" (the bytes it holds; a file's
+// only), "dsize" (the space it takes, a folder's own too; 0 when missing, as
+// ncdu reads it: the tools leave a 0 out)
 // and "excluded" are read, and of a folder whether the tool could read it
 // ("read_error": true); every other key, of any type, is passed over. An
 // entry excluded as on another or a kernel file system ("othfs", "otherfs",

@@ -33,7 +33,7 @@ struct ResultRow {
     // The exact sums below the folder, from Done on, for reports that give
     // bytes rather than kilobytes.
     ByteSum bytes{};
-    ByteSum allocBytes{};  // each file rounded up to the allocation unit
+    ByteSum allocBytes{};  // the space on disk counted: rounded file sizes, or blocks
 };
 
 enum ResultColumn { NameColumn = 0, SizeColumn = 1, BarColumn = 2, ShareColumn = 3, ColumnCount = 4 };

@@ -10,9 +10,11 @@ RowSink::RowSink(RunFigures& figures, ResultTable& table, const WalkRequest& req
     : figures_(figures), table_(table), request_(request), firstDepth_(depth) {}
 
 // The first folder begins under its whole path, every other under its name.
-void RowSink::folderBegins(std::string_view name, FolderReading) {
+// Its own space counts in its sums from the start, as its files' do.
+void RowSink::folderBegins(std::string_view name, FolderReading, std::uint64_t ownAlloc) {
     figures_.FolderCount += 1;
     Visit visit;
+    visit.alloc += ownAlloc;
     visit.parentPathLength = path_.size();
     if (visits_.empty())
         path_.assign(name);

@@ -25,7 +25,7 @@ public:
     // get a row (its depth limit is asked as each one begins).
     RowSink(RunFigures& figures, ResultTable& table, const WalkRequest& request, std::int32_t depth);
 
-    void folderBegins(std::string_view name, FolderReading reading) override;
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override;
     void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override;
     void laterLink(std::string_view name) override;
     void folderEnds() override;

@@ -1,8 +1,8 @@
 #include "scan/WalkFanOut.h"
 
-void WalkFanOut::folderBegins(std::string_view name, FolderReading reading) {
+void WalkFanOut::folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) {
     for (WalkListener* listener : listeners_)
-        listener->folderBegins(name, reading);
+        listener->folderBegins(name, reading, ownAlloc);
 }
 
 void WalkFanOut::file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) {

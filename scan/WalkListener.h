@@ -20,7 +20,9 @@ public:
     virtual ~WalkListener() = default;
 
     // A folder is entered; its entries and subfolders follow until its end.
-    virtual void folderBegins(std::string_view name, FolderReading reading) = 0;
+    // `ownAlloc`: the space on disk the walk counts for the folder itself,
+    // apart from its entries (its blocks, when blocks are counted; else 0).
+    virtual void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) = 0;
     // A file (any entry that is not a folder) of the innermost folder: the
     // bytes it holds and the space on disk the walk counts for it.
     // Excluded names are not told.

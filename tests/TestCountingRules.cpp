@@ -4,6 +4,7 @@
 // window started with such rules, over its later runs.
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
 #include <cerrno>
@@ -55,7 +56,7 @@ class FileListener : public WalkListener {
 public:
     std::multimap<std::string, std::pair<std::uint64_t, std::uint64_t>> files;
     int folders = 0;
-    void folderBegins(std::string_view, FolderReading) override { ++folders; }
+    void folderBegins(std::string_view, FolderReading, std::uint64_t) override { ++folders; }
     void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
         files.emplace(std::string(name), std::make_pair(bytes, alloc));
     }
@@ -204,7 +205,7 @@ private slots:
 
     // Every combination of link counting and the disk figure over the same
     // tree: a sparse file, a file with three links (one outside), a file
-    // whose other link is outside.
+    // whose other link is outside. Blocks count the folders' own too.
     void figuresFollowTheRules_data() {
         QTest::addColumn<bool>("once");
         QTest::addColumn<bool>("blocks");
@@ -225,10 +226,12 @@ private slots:
 
         const std::uint64_t linkedTimes = once ? 1 : 2;
         const std::uint64_t bytes = GiB + linkedTimes * 4097 + 100 + 3000;
-        const std::uint64_t alloc = blocks ? links.blocks("scanned/a/sparse") +
-                                                 linkedTimes * links.blocks("scanned/a/linked") +
-                                                 links.blocks("scanned/b/plain") + links.blocks("scanned/c/lone")
-                                           : GiB + linkedTimes * 8192 + 4096 + 4096;
+        const std::uint64_t folderBlocks =
+            links.blocks("scanned") + links.blocks("scanned/a") + links.blocks("scanned/b") + links.blocks("scanned/c");
+        const std::uint64_t alloc =
+            blocks ? links.blocks("scanned/a/sparse") + linkedTimes * links.blocks("scanned/a/linked") +
+                         links.blocks("scanned/b/plain") + links.blocks("scanned/c/lone") + folderBlocks
+                   : GiB + linkedTimes * 8192 + 4096 + 4096;
         QCOMPARE(walk.figures.FileCount, once ? 4 : 5);
         QCOMPARE(walk.figures.FolderCount, 4);
         QCOMPARE(walk.bytes, double(bytes));
@@ -258,18 +261,19 @@ private slots:
         QCOMPARE(walk.bytes, double(GiB + 4097 + 100 + 3000));
     }
 
-    // The program's figures against du on the same tree: du adds the
-    // folders' own sizes, which Pelnaro does not count, so they are taken
-    // off du's total.
+    // The program's figures against du on the same tree. With blocks the
+    // folders' own count, as du counts them: the totals are du's as they
+    // are. The bytes never count a folder's size, which du -b adds: those
+    // are taken off du's total.
     void agreesWithDu_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("du");           // du's options; its figure is compared with bytes (b) or alloc (B1)
-        QTest::addColumn<QString>("folderSizes");  // find's figure of a folder's own size, in bytes
+        QTest::addColumn<QString>("folderSizes");  // find's figure of a folder's own size, in bytes; none: 0
         QTest::addColumn<bool>("alloc");
         QTest::newRow("du -sb") << QStringList{"--count-links", "once"} << "-sb"
                                 << "%s" << false;
         QTest::newRow("du -sB1") << QStringList{"--count-links", "once", "--disk-usage", "blocks"} << "-sB1"
-                                 << "%b*512" << true;
+                                 << "" << true;
     }
     void agreesWithDu() {
         QFETCH(QStringList, options);
@@ -281,9 +285,14 @@ private slots:
             runProgram(QStringList{"--report", "--format", "tsv"} + options + QStringList{q(links.scanned)});
         QCOMPARE(outcome.status, 0);
         const auto [bytes, allocation] = rootFigures(outcome.out);
+        if (QStandardPaths::findExecutable(QStringLiteral("du")).isEmpty())
+            QSKIP("du is not installed");
         const std::uint64_t duTotal = shellNumber(QStringLiteral("du %1 \"$1\" | cut -f1").arg(du), {q(links.scanned)});
-        const std::uint64_t folders = shellNumber(
-            QStringLiteral("echo $(( $(find \"$1\" -type d -printf '%1+') 0 ))").arg(folderSizes), {q(links.scanned)});
+        const std::uint64_t folders =
+            folderSizes.isEmpty()
+                ? 0
+                : shellNumber(QStringLiteral("echo $(( $(find \"$1\" -type d -printf '%1+') 0 ))").arg(folderSizes),
+                              {q(links.scanned)});
         QCOMPARE(alloc ? allocation : bytes, duTotal - folders);
     }
 

@@ -118,7 +118,7 @@ public:
 
 // The folder at `path` written as the program's ncdu export, in the order its
 // walk met every entry, and read back into a tree; none when that failed.
-std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t cluster) {
+std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t cluster, const CountingRules& counting) {
     std::string text;
     NcduExport sink(
         [&](std::string_view piece) {
@@ -130,7 +130,9 @@ std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t clust
     figures.Running = true;
     QuietHost host;
     DiskSource disk(path, nullptr, cluster);
-    if (!disk.walk(host, figures, WalkRequest{}, sink) || !sink.complete())
+    WalkRequest request;
+    request.counting = counting;
+    if (!disk.walk(host, figures, request, sink) || !sink.complete())
         return nullptr;
     auto tree = std::make_shared<ImportTree>();
     std::size_t at = 0;
@@ -153,6 +155,7 @@ struct Walk {
     RecordingHost host{state};
     ResultTable table;
     bool oneFileSystem = false;
+    CountingRules counting;            // for the disk's walk, and the export's writing
     bool ranOutOfDescriptors = false;  // the last walk's
     double bytes = -1.0;
     double alloc = -1.0;
@@ -164,14 +167,15 @@ struct Walk {
         const WalkRequest request{.level = level,
                                   .depthLimitOn = [this] { return host.limitOn; },
                                   .oneFileSystem = oneFileSystem,
-                                  .threads = source == Walker::ReadAhead ? kReaderThreads : 1};
+                                  .threads = source == Walker::ReadAhead ? kReaderThreads : 1,
+                                  .counting = counting};
         if (source != Walker::Export) {
             DiskSource disk(path, nullptr, cluster);
             const bool walked = walkIntoRows(disk, host, state, table, 0, request, nullptr, bytes, alloc);
             ranOutOfDescriptors = disk.ranOutOfDescriptors();
             return walked;
         }
-        const std::shared_ptr<ImportTree> exported = exportOf(path, cluster);
+        const std::shared_ptr<ImportTree> exported = exportOf(path, cluster, counting);
         if (!exported) {
             QTest::qFail("the fixture's export could not be written and read back", __FILE__, __LINE__);
             return false;
@@ -199,6 +203,23 @@ struct Walk {
         return -1;
     }
 };
+
+// The space on disk of each of `paths` as stat tells it (its 512-byte blocks),
+// in bytes; -1 when stat could not be run.
+std::vector<double> blocksOf(const std::vector<std::string>& paths) {
+    QStringList arguments{QStringLiteral("-c"), QStringLiteral("%b"), QStringLiteral("--")};
+    for (const std::string& path : paths)
+        arguments << QString::fromStdString(path);
+    QProcess stat;
+    stat.start(QStringLiteral("stat"), arguments);
+    std::vector<double> bytes(paths.size(), -1.0);
+    if (!stat.waitForFinished(60000) || stat.exitCode() != 0)
+        return bytes;
+    const QList<QByteArray> lines = stat.readAllStandardOutput().trimmed().split('\n');
+    for (std::size_t i = 0; i < paths.size() && i < std::size_t(lines.size()); ++i)
+        bytes[i] = lines[qsizetype(i)].toDouble() * 512;
+    return bytes;
+}
 
 // Rows in pre-order: every row but the first follows its parent's row, and
 // everything between the two lies below the parent.
@@ -515,6 +536,50 @@ private slots:
         QCOMPARE(walk.alloc, 106 * 4096.0);
         QCOMPARE(walk.state.FolderCount, 6);
         QCOMPARE(walk.state.FileCount, 107);
+    }
+
+    // Counting blocks, each folder's own count in its row and in every row
+    // above it, as du counts them; the rounded figure sums files only. The
+    // export written with blocks carries them, and its walk gives the same.
+    void foldersOwnBlocksCountWithBlocksOnly_data() {
+        addWalkerColumn();
+        QTest::addColumn<bool>("blocks");
+        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+            newRow(walker, "rounded") << false;
+            newRow(walker, "blocks") << true;
+        }
+    }
+    void foldersOwnBlocksCountWithBlocksOnly() {
+        QFETCH(bool, blocks);
+        FixtureTree tree;
+        tree.file("f", 1);
+        tree.file("a/b/g", 5000);
+        tree.folder("a/empty");
+        const std::vector<std::string> folders{tree.root(), tree.path("a"), tree.path("a/b"), tree.path("a/empty")};
+        const std::vector<double> own = blocksOf(folders);
+        const std::vector<double> files = blocksOf({tree.path("f"), tree.path("a/b/g")});
+        if (own[0] <= 0)
+            QSKIP("folders take no blocks of their own on this file system");
+        Walk walk(fetchWalker());
+        walk.counting.allocationFigure = blocks ? AllocationFigure::Blocks : AllocationFigure::RoundedSize;
+        QVERIFY(walk.run(tree.root()));
+
+        const double f = blocks ? files[0] : 4096.0;
+        const double g = blocks ? files[1] : 8192.0;
+        const auto folder = [&](std::size_t at) { return blocks ? own[at] : 0.0; };
+        const std::map<std::string, double> expected{
+            {folders[0], folder(0) + folder(1) + folder(2) + folder(3) + f + g},
+            {folders[1], folder(1) + folder(2) + folder(3) + g},
+            {folders[2], folder(2) + g},
+            {folders[3], folder(3)},
+        };
+        QCOMPARE(walk.table.size(), expected.size());
+        for (std::size_t i = 0; i < walk.table.size(); ++i)
+            QCOMPARE(walk.table.row(i).allocBytes.toDouble(), expected.at(walk.caption(i)));
+        QCOMPARE(walk.alloc, expected.at(folders[0]));
+        QCOMPARE(walk.bytes, 5001.0);  // a folder's own size is never in the bytes
+        QCOMPARE(walk.state.FolderCount, 4);
+        QCOMPARE(walk.state.FileCount, 2);
     }
 
     // The root's caption is the path as given; its children get one "/". On

@@ -365,15 +365,15 @@ private slots:
             },
             NcduHeader{"pel\"naro", "1.2", 42});
         WalkListener& listener = exporter;
-        listener.folderBegins("/r", FolderReading::Read);
+        listener.folderBegins("/r", FolderReading::Read, 0);
         listener.file("f", 5, 4096);
-        listener.folderBegins("sub", FolderReading::Read);
+        listener.folderBegins("sub", FolderReading::Read, 4096);  // a folder's own space, as blocks count it
         listener.folderEnds();
-        listener.folderBegins("locked", FolderReading::Unreadable);
+        listener.folderBegins("locked", FolderReading::Unreadable, 8192);
         listener.folderEnds();
-        listener.folderBegins("mnt", FolderReading::OtherFileSystem);
+        listener.folderBegins("mnt", FolderReading::OtherFileSystem, 0);
         listener.folderEnds();
-        listener.folderBegins("proc", FolderReading::KernelFileSystem);
+        listener.folderBegins("proc", FolderReading::KernelFileSystem, 0);
         listener.folderEnds();
         listener.file("big", 18446744073709551615u, 0);
         QVERIFY(!exporter.complete());
@@ -385,13 +385,13 @@ private slots:
         QCOMPARE(bytes(text), QByteArray("[1,2,{\"progname\":\"pel\\\"naro\",\"progver\":\"1.2\",\"timestamp\":42},\n"
                                          "[{\"name\":\"/r\"},\n"
                                          "{\"name\":\"f\",\"asize\":5,\"dsize\":4096},\n"
-                                         "[{\"name\":\"sub\"}],\n"
-                                         "[{\"name\":\"locked\",\"read_error\":true}],\n"
+                                         "[{\"name\":\"sub\",\"dsize\":4096}],\n"
+                                         "[{\"name\":\"locked\",\"dsize\":8192,\"read_error\":true}],\n"
                                          "[{\"name\":\"mnt\",\"excluded\":\"otherfs\"}],\n"
                                          "[{\"name\":\"proc\",\"excluded\":\"kernfs\"}],\n"
                                          "{\"name\":\"big\",\"asize\":18446744073709551615,\"dsize\":0}]]\n"));
         // One tree per export: what comes after its end is not written.
-        listener.folderBegins("again", FolderReading::Read);
+        listener.folderBegins("again", FolderReading::Read, 0);
         listener.file("late", 1, 1);
         listener.folderEnds();
         QCOMPARE(pieces, 1);
@@ -627,7 +627,7 @@ private slots:
                 return false;
             },
             NcduHeader{"pelnaro", "test", 0});
-        exporter.folderBegins("/r", FolderReading::Read);
+        exporter.folderBegins("/r", FolderReading::Read, 0);
         const std::string longName(4000, 'n');
         for (int i = 0; i < 1000; ++i)  // four megabytes: several pieces
             exporter.file(longName, 1, 1);

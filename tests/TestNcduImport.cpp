@@ -96,6 +96,18 @@ std::unique_ptr<ScanRun> walkDisk(const std::string& folder, const CountingRules
     return run;
 }
 
+// The space on disk of every folder's own at `root` and below, as find
+// tells it.
+std::uint64_t foldersOwnBlocks(const std::string& root) {
+    QProcess find;
+    find.start(QStringLiteral("bash"),
+               {QStringLiteral("-c"), QStringLiteral("echo $(( $(find \"$1\" -type d -printf '%b*512+') 0 ))"),
+                QStringLiteral("sh"), QString::fromStdString(root)});
+    if (!find.waitForFinished(60000) || find.exitCode() != 0)
+        return 0;
+    return find.readAllStandardOutput().trimmed().toULongLong();
+}
+
 // "depth path bytes alloc" per row, in the table's order.
 QStringList rowsOf(const ScanRun& run, bool withAlloc = true) {
     QStringList rows;
@@ -116,10 +128,11 @@ QStringList rowsOf(const ScanRun& run, bool withAlloc = true) {
 class RecordingListener : public WalkListener {
 public:
     QStringList events;
-    void folderBegins(std::string_view name, FolderReading reading) override {
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override {
         static const char* const readings[] = {"", " (unreadable)", " (other file system)", " (kernel)"};
         events << QStringLiteral("[") + QString::fromStdString(std::string(name)) +
-                      QString::fromLatin1(readings[static_cast<int>(reading)]);
+                      QString::fromLatin1(readings[static_cast<int>(reading)]) +
+                      (ownAlloc > 0 ? QStringLiteral(" own %1").arg(ownAlloc) : QString());
     }
     void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
         events << QString::fromStdString(std::string(name)) + QStringLiteral(" %1 %2").arg(bytes).arg(alloc);
@@ -242,6 +255,15 @@ void addGoodExports() {
                                                    << QStringList{"0 /nowhere/r 2103 4608", "1 /nowhere/r/z 2000 0",
                                                                   "1 /nowhere/r/a 3 512", "2 /nowhere/r/a/m 3 512"}
                                                    << 3;
+    // A folder's "dsize" is its own space on disk, in its sums and its
+    // parents', also where it could not be read; its "asize" counts nothing,
+    // as a scan never sums a folder's bytes.
+    QTest::newRow("folders' own dsize")
+        << QByteArray::fromStdString(
+               json("[1,2,{},[{'name':'/r','dsize':4096},\n"
+                    " [{'name':'a','asize':4096,'dsize':1024},{'name':'f','asize':1,'dsize':512}],\n"
+                    " [{'name':'u','dsize':8,'read_error':true}]]]"))
+        << QStringList{"0 /r 1 5640", "1 /r/a 1 1536", "1 /r/u 0 8"} << 1;
     // ncdu 2 adds keys; any key of any type is passed over, in the
     // metadata and the entries alike. Hard links count every time.
     QTest::newRow("ncdu 2, unknown keys")
@@ -253,7 +275,7 @@ void addGoodExports() {
                "'o':{}},\n"
                " [{'name':'boot','dev':40,'excluded':'othfs'}],\n"
                " {'name':'sl','asize':2,'notreg':true}]]"))
-        << QStringList{"0 / 22 8192", "1 /boot 0 0"} << 3;
+        << QStringList{"0 / 22 12288", "1 /boot 0 0"} << 3;  // the root's own "dsize" counts
     // What the tool left out by a pattern (or a firm link, or a reason not
     // known) is not counted, nor anything below it, as a scan with the same
     // pattern leaves it out; a folder on another or a kernel file system is
@@ -428,7 +450,9 @@ private slots:
     // "dsize" does): a sparse file counts what it takes, with the "dsize" the
     // tools leave out when it is 0; a symbolic link, to which they give none,
     // counts its blocks, none; what the tool excluded by a pattern counts as
-    // nothing, as in a scan with that pattern.
+    // nothing, as in a scan with that pattern. ncdu gives each folder its own
+    // blocks too, as the scan counts them; gdu gives folders nothing, so its
+    // space on disk is the scan's less the folders' own.
     void matchesScan() {
         QFETCH(QString, tool);
         QFETCH(bool, withLink);
@@ -465,10 +489,11 @@ private slots:
         const Parsed parsed = parse(process.readAllStandardOutput().toStdString(), 1 << 20);
         QVERIFY2(parsed.tree, parsed.error.c_str());
 
+        const bool foldersHaveTheirOwn = tool == QLatin1String("ncdu");
         const auto imported = walkImport(parsed.tree);
         const auto scanned = walkDisk(tree.root(), counting);
-        QStringList importedRows = rowsOf(*imported);
-        QStringList scannedRows = rowsOf(*scanned);
+        QStringList importedRows = rowsOf(*imported, foldersHaveTheirOwn);
+        QStringList scannedRows = rowsOf(*scanned, foldersHaveTheirOwn);
         QCOMPARE(importedRows.size(), scannedRows.size());
         QCOMPARE(importedRows.first(), scannedRows.first());  // the root first, under its path
         importedRows.sort();
@@ -477,7 +502,8 @@ private slots:
         QCOMPARE(imported->figures().FolderCount, scanned->figures().FolderCount);
         QCOMPARE(imported->figures().FileCount, scanned->figures().FileCount);
         QCOMPARE(imported->figures().TotalBytes, scanned->figures().TotalBytes);
-        QCOMPARE(imported->figures().TotalAlloc, scanned->figures().TotalAlloc);
+        QCOMPARE(imported->figures().TotalAlloc,
+                 scanned->figures().TotalAlloc - (foldersHaveTheirOwn ? 0.0 : double(foldersOwnBlocks(tree.root()))));
         if (withSparse)
             QVERIFY(imported->figures().TotalAlloc < double(std::uint64_t{1} << 30));
     }

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -22,7 +24,9 @@
 #include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/TquorlForm.h"
+#include "cli/ReportHost.h"
 #include "platform/VolumeInfo.h"
+#include "run/ScanRun.h"
 #include "run/SummaryText.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
@@ -166,6 +170,46 @@ private slots:
         seen.sort();
         rows.sort();
         QCOMPARE(seen, rows);
+    }
+
+    // Counting blocks, a folder that cannot be read still counts its own
+    // blocks where its status can be had (as du counts them), and so does
+    // the scanned folder itself: the total is du's.
+    void unreadableFoldersCountTheirBlocksAsDuDoes_data() {
+        QTest::addColumn<QByteArray>("scanned");  // relative to the tree; "" for its root
+        QTest::addColumn<int>("rights");          // of "locked"
+        QTest::newRow("no rights (000) below the root") << QByteArray() << int(kNoRights);
+        QTest::newRow("read, no search (444) below the root") << QByteArray() << int(kListOnly);
+        QTest::newRow("no rights (000) on the scanned folder") << QByteArray("locked") << int(kNoRights);
+        QTest::newRow("write and search, no read (311) on the scanned folder")
+            << QByteArray("locked") << int(kSearchOnly | fs::perms::owner_write);
+    }
+    void unreadableFoldersCountTheirBlocksAsDuDoes() {
+        QFETCH(QByteArray, scanned);
+        QFETCH(int, rights);
+        if (QStandardPaths::findExecutable(QStringLiteral("du")).isEmpty())
+            QSKIP("du is not installed");
+        FixtureTree tree;
+        buildTree(tree);
+        RestorePermissions restore;
+        restore.set(tree.path("locked"), fs::perms(rights));
+        const std::string root = scanned.isEmpty() ? tree.root() : tree.path(scanned.toStdString());
+
+        ScanRun run;
+        ReportHost host(run, false, [] { return false; });
+        run.start(root);
+        WalkRequest request;
+        request.counting.allocationFigure = AllocationFigure::Blocks;
+        run.walk(host, request);
+        run.finish();
+        run.end();
+
+        QProcess du;  // it says it cannot read the folder, and counts all the same
+        du.start(QStringLiteral("du"), {QStringLiteral("-sB1"), QString::fromStdString(root)});
+        QVERIFY(du.waitForFinished(60000));
+        const double duTotal = du.readAllStandardOutput().split('\t').value(0).toDouble();
+        QVERIFY(duTotal > 0);
+        QCOMPARE(run.figures().TotalAlloc, duTotal);
     }
 
     // The report cannot be created in a read-only folder (0555), nor over a
