@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "platform/FolderListing.h"
+#include "platform/WalkThreads.h"
 #include "run/SummaryText.h"
 #include "scan/CountLine.h"
 #include "scan/PathEscape.h"
@@ -128,10 +130,22 @@ std::int32_t TquorlForm::GetClusterSize(std::string_view path) {
     return path == run_.folder() ? run_.cluster() : ScanRun::clusterSize(path);
 }
 
+namespace {
+
+// The window leaves half the processors to the rest of the desktop: its
+// readers only need to keep ahead of the window's own thread.
+std::int32_t readersBesideTheDesktop() {
+    constexpr int kMostReaders = 8;
+    return std::clamp(platform::processorsAvailable() / 2, 2, kMostReaders);
+}
+
+}  // namespace
+
 // `level` is read once per run; the depth limit's box as each folder is entered.
 bool TquorlForm::ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
                             double& bytes, double& alloc) {
     WalkRequest request = walkOptions_;
+    request.mostThreads = readersBesideTheDesktop();
     request.level = level;
     request.depthLimitOn = [this] { return chkLimit->isChecked(); };
     return scanHost_.scanFolder(path, depth, request, cluster, bytes, alloc);

@@ -403,7 +403,7 @@ void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::v
 // descriptor back opens its folder again first. When descriptors run short,
 // the outer levels give theirs back; as a last resort the level gives back
 // its own and the child is opened by its path.
-platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, const FolderReadout& child) {
+platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, FolderReadout& child) {
     if (!level.handle.isOpen()) {
         if (self.openHandles >= self.handleBudget)
             makeRoom(self);
@@ -424,6 +424,9 @@ platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, cons
         --self.openHandles;
         handle = openByPath(self, child);
     }
+    // One that cannot be read still tells its own blocks through its parent.
+    if (!handle.isOpen() && !handle.outOfDescriptors && rules_.counting.allocationFigure == AllocationFigure::Blocks)
+        child.identity.blocks = platform::unopenedFolderBlocks(level.handle, child.name, {}, false);
     return handle;
 }
 

@@ -96,7 +96,7 @@ private:
     void askStatusParts(StatusShare& share, platform::FolderHandle handle);
     bool helpWithStatuses(Reader& self);
     void addEntry(FolderReadout& folder, const Listed& listed, std::vector<FolderReadout*>& subfolders);
-    platform::FolderHandle openChild(Reader& self, Level& level, const FolderReadout& child);
+    platform::FolderHandle openChild(Reader& self, Level& level, FolderReadout& child);
     platform::FolderHandle openByPath(Reader& self, const FolderReadout& folder);
     void makeRoom(Reader& self);
     void holdBack();

@@ -31,6 +31,7 @@ bool ReadAheadWalker::walk(platform::FolderHandle root, std::string_view path, c
     }
     sink_ = &sink;
     countsLinksOnce_ = request.counting.countsLinksOnce();
+    countsBlocks_ = request.counting.allocationFigure == AllocationFigure::Blocks;
     linkedFiles_.clear();
     filesSinceClockCheck_ = 0;
     ReadingRules rules;
@@ -83,7 +84,9 @@ bool ReadAheadWalker::walkAlone(platform::FolderHandle root, std::string_view pa
 }
 
 void ReadAheadWalker::tellTree(FolderReadout& first, std::string_view path) {
-    sink_->folderBegins(path, first.reading);
+    if (first.reading == FolderReading::Unreadable && countsBlocks_)
+        first.identity.blocks = platform::unopenedFolderBlocks({}, path, path, true);
+    sink_->folderBegins(path, first.reading, ownAllocOf(first));
     while (!levels_.empty()) {
         Level& level = levels_.back();
         if (level.next == level.folder->entryCount()) {
@@ -134,7 +137,7 @@ void ReadAheadWalker::enter(FolderReadout& folder) {
         return;
     }
     levels_.push_back(Level{&folder});
-    sink_->folderBegins(folder.name, folder.reading);
+    sink_->folderBegins(folder.name, folder.reading, ownAllocOf(folder));
 }
 
 // What was read of `folder` and below is not told. The readers stop first:
@@ -147,6 +150,23 @@ void ReadAheadWalker::drop(FolderReadout* folder) {
 void ReadAheadWalker::stopReading() {
     if (readers_)
         readers_->stop();
+}
+
+// As the walk alone counts it: a folder's blocks when blocks are counted,
+// also for one that could not be read; none for one on another volume.
+std::uint64_t ReadAheadWalker::ownAllocOf(const FolderReadout& folder) const {
+    if (!countsBlocks_)
+        return 0;
+    switch (folder.reading) {
+        case FolderReading::Read:
+            return folder.identified ? folder.identity.blocks * 512 : 0;
+        case FolderReading::Unreadable:
+            return folder.identity.blocks * 512;
+        case FolderReading::OtherFileSystem:
+        case FolderReading::KernelFileSystem:
+            return 0;
+    }
+    return 0;
 }
 
 void ReadAheadWalker::endLevel() {

@@ -42,13 +42,14 @@ private:
         std::int32_t filesSinceRefresh = 0;
     };
 
-    bool walkAlone(platform::FolderHandle root, std::string_view path, const WalkRequest& request,
-                   std::int32_t cluster, WalkListener& sink);
+    bool walkAlone(platform::FolderHandle root, std::string_view path, const WalkRequest& request, std::int32_t cluster,
+                   WalkListener& sink);
     void tellTree(FolderReadout& first, std::string_view path);
     void tellEntry(Level& level, const ReadEntry& entry);
     void enter(FolderReadout& folder);
     void drop(FolderReadout* folder);
     void stopReading();
+    std::uint64_t ownAllocOf(const FolderReadout& folder) const;
     void endLevel();
     void freeUntold();
 
@@ -58,6 +59,7 @@ private:
     WalkListener* sink_ = nullptr;
     LinkedFileSet linkedFiles_;
     bool countsLinksOnce_ = false;
+    bool countsBlocks_ = false;
     bool ranOutOfDescriptors_ = false;
     std::int32_t filesSinceClockCheck_ = 0;
     FolderReaders* readers_ = nullptr;     // of the walk under way

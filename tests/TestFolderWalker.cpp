@@ -377,8 +377,11 @@ QStringList progressCalls(int stars, int folders, int files) {
 class RecordingListener : public WalkListener {
 public:
     QStringList events;
-    void folderBegins(std::string_view name, FolderReading reading) override {
-        events << QStringLiteral("begin %1 %2").arg(QString::fromStdString(std::string(name))).arg(int(reading));
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override {
+        events << QStringLiteral("begin %1 %2 %3")
+                      .arg(QString::fromStdString(std::string(name)))
+                      .arg(int(reading))
+                      .arg(ownAlloc);
     }
     void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
         events << QStringLiteral("file %1 %2 %3").arg(QString::fromStdString(std::string(name))).arg(bytes).arg(alloc);
@@ -544,7 +547,7 @@ private slots:
     void foldersOwnBlocksCountWithBlocksOnly_data() {
         addWalkerColumn();
         QTest::addColumn<bool>("blocks");
-        for (const Walker walker : {Walker::Disk, Walker::Export}) {
+        for (const Walker walker : kEveryWalker) {
             newRow(walker, "rounded") << false;
             newRow(walker, "blocks") << true;
         }
