@@ -1145,7 +1145,7 @@ private slots:
         FakePrompts fake;
         TquorlForm form;
         form.setPrompts(&fake);
-        form.setWalkOptions(walkRequest(command));
+        form.setWalkOptions(command.walkOptions);
         for (int run = 0; run < 2; ++run) {  // 実行 and 再実行 alike
             if (run == 0)
                 form.executeFolder(tree.path("t"));
@@ -1186,16 +1186,15 @@ private slots:
         QString seen = QStringLiteral("level %1 limit %2, %3, %4, %5")
                            .arg(walk.level)
                            .arg(walk.depthLimitOn && walk.depthLimitOn() ? "on" : "off")
-                           .arg(walk.oneFileSystem ? "one file system" : "all file systems")
-                           .arg(walk.counting.countsLinksOnce() ? "links once" : "every link")
-                           .arg(walk.counting.allocationFigure == AllocationFigure::Blocks ? "blocks" : "rounded");
-        if (!walk.counting.excludedNames.empty()) {
+                           .arg(walk.options.oneFileSystem ? "one file system" : "all file systems")
+                           .arg(walk.options.countsLinksOnce() ? "links once" : "every link")
+                           .arg(walk.options.allocationFigure == AllocationFigure::Blocks ? "blocks" : "rounded");
+        if (!walk.options.excludedNames.empty()) {
             seen += QStringLiteral(", without");
-            for (const std::string& pattern : walk.counting.excludedNames)
+            for (const std::string& pattern : walk.options.excludedNames)
                 seen += QStringLiteral(" ") + QString::fromStdString(pattern);
         }
         QCOMPARE(seen, request);
-        QVERIFY(walk.listener == nullptr);
     }
 
     // A proc and a sysfs mounted inside the tree are listed as empty folders,

@@ -145,11 +145,11 @@ struct Walk {
 
     // The export walker walks the export of `path` as it stands now.
     bool run(const std::string& path, std::int32_t level = 0, std::int32_t cluster = 4096) {
-        const WalkRequest request{
-            .level = level, .depthLimitOn = [this] { return host.limitOn; }, .oneFileSystem = oneFileSystem};
+        WalkRequest request{.level = level, .depthLimitOn = [this] { return host.limitOn; }};
+        request.options.oneFileSystem = oneFileSystem;
         if (source == Walker::Disk) {
             DiskSource disk(path, nullptr, cluster);
-            const bool walked = walkIntoRows(disk, host, state, table, 0, request, nullptr, bytes, alloc);
+            const bool walked = walkIntoRows(disk, host, state, table, 0, request, {}, bytes, alloc);
             ranOutOfDescriptors = disk.ranOutOfDescriptors();
             return walked;
         }
@@ -159,7 +159,7 @@ struct Walk {
             return false;
         }
         ExportSource from(exported, ImportTree::kRoot);
-        return walkIntoRows(from, host, state, table, 0, request, nullptr, bytes, alloc);
+        return walkIntoRows(from, host, state, table, 0, request, {}, bytes, alloc);
     }
 
     std::string caption(std::size_t row) const { return table.caption(row); }
@@ -1173,7 +1173,7 @@ private slots:
         tree.file("mnt/inner/n", 2048);
 
         Walk walk;
-        QVERIFY(!WalkRequest{}.oneFileSystem);  // off unless asked for
+        QVERIFY(!WalkRequest{}.options.oneFileSystem);  // off unless asked for
         walk.oneFileSystem = oneFileSystem;
         const std::string root = start.isEmpty() ? tree.root() : tree.path(start.toStdString());
         QVERIFY(walk.run(root));
