@@ -131,9 +131,8 @@ std::int32_t TquorlForm::GetClusterSize(std::string_view path) {
 // `level` is read once per run; the depth limit's box as each folder is entered.
 bool TquorlForm::ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
                             double& bytes, double& alloc) {
-    WalkRequest request = walkOptions_;
-    request.level = level;
-    request.depthLimitOn = [this] { return chkLimit->isChecked(); };
+    const WalkRequest request{
+        .options = walkOptions_, .level = level, .depthLimitOn = [this] { return chkLimit->isChecked(); }};
     return scanHost_.scanFolder(path, depth, request, cluster, bytes, alloc);
 }
 

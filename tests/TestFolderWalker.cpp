@@ -102,7 +102,7 @@ public:
 
 // The folder at `path` written as the program's ncdu export, in the order its
 // walk met every entry, and read back into a tree; none when that failed.
-std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t cluster, const CountingRules& counting) {
+std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t cluster, const WalkOptions& counting) {
     std::string text;
     NcduExport sink(
         [&](std::string_view piece) {
@@ -115,7 +115,7 @@ std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t clust
     QuietHost host;
     DiskSource disk(path, nullptr, cluster);
     WalkRequest request;
-    request.counting = counting;
+    request.options = counting;
     if (!disk.walk(host, figures, request, sink) || !sink.complete())
         return nullptr;
     auto tree = std::make_shared<ImportTree>();
@@ -139,7 +139,7 @@ struct Walk {
     RecordingHost host{state};
     ResultTable table;
     bool oneFileSystem = false;
-    CountingRules counting;            // for the disk's walk, and the export's writing
+    WalkOptions counting;              // for the disk's walk, and the export's writing
     bool ranOutOfDescriptors = false;  // the last walk's
     double bytes = -1.0;
     double alloc = -1.0;
@@ -148,13 +148,11 @@ struct Walk {
 
     // The export walker walks the export of `path` as it stands now.
     bool run(const std::string& path, std::int32_t level = 0, std::int32_t cluster = 4096) {
-        const WalkRequest request{.level = level,
-                                  .depthLimitOn = [this] { return host.limitOn; },
-                                  .oneFileSystem = oneFileSystem,
-                                  .counting = counting};
+        WalkRequest request{.options = counting, .level = level, .depthLimitOn = [this] { return host.limitOn; }};
+        request.options.oneFileSystem = oneFileSystem;
         if (source == Walker::Disk) {
             DiskSource disk(path, nullptr, cluster);
-            const bool walked = walkIntoRows(disk, host, state, table, 0, request, nullptr, bytes, alloc);
+            const bool walked = walkIntoRows(disk, host, state, table, 0, request, {}, bytes, alloc);
             ranOutOfDescriptors = disk.ranOutOfDescriptors();
             return walked;
         }
@@ -164,7 +162,7 @@ struct Walk {
             return false;
         }
         ExportSource from(exported, ImportTree::kRoot);
-        return walkIntoRows(from, host, state, table, 0, request, nullptr, bytes, alloc);
+        return walkIntoRows(from, host, state, table, 0, request, {}, bytes, alloc);
     }
 
     std::string caption(std::size_t row) const { return table.caption(row); }
@@ -1239,7 +1237,7 @@ private slots:
         tree.file("mnt/inner/n", 2048);
 
         Walk walk;
-        QVERIFY(!WalkRequest{}.oneFileSystem);  // off unless asked for
+        QVERIFY(!WalkRequest{}.options.oneFileSystem);  // off unless asked for
         walk.oneFileSystem = oneFileSystem;
         const std::string root = start.isEmpty() ? tree.root() : tree.path(start.toStdString());
         QVERIFY(walk.run(root));
