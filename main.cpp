@@ -33,7 +33,7 @@ bool displayNamed() {
 
 // `folder`: absolute and clean, raw bytes; empty when none was given.
 // `imported`: an export read from `importFile` to show instead, if any.
-int runWindow(int argc, char* argv[], const std::string& folder, const WalkRequest& walkOptions,
+int runWindow(int argc, char* argv[], const std::string& folder, const WalkOptions& walkOptions,
               const NcduImport& imported = {}, const std::string& importFile = {}) {
     // A display that cannot be reached ends the program with the no-display
     // message while the application object is made, instead of a core dump.
@@ -96,7 +96,7 @@ int runProgram(int argc, char* argv[]) {
     }
     if (!displayNamed())
         return noDisplayForWindow("DISPLAY and WAYLAND_DISPLAY are unset");
-    return runWindow(argc, argv, folder, walkRequest(command), imported, command.importFile);
+    return runWindow(argc, argv, folder, command.walkOptions, imported, command.importFile);
 }
 
 }  // namespace

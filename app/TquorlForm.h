@@ -29,6 +29,7 @@
 #include "app/ResultListView.h"
 #include "app/WindowScanHost.h"
 #include "run/ScanRun.h"
+#include "scan/WalkOptions.h"
 #include "scan/WalkRequest.h"
 
 class QAction;
@@ -115,10 +116,10 @@ public:
     void popM3Click();
     // 実行 with `folder` in place of the dialog's answer (the command line).
     void executeFolder(const std::string& folder);
-    // What every later run leaves out, how it counts and whether it stays on
-    // one file system (the command line); the level and the depth limit are
-    // the window's own controls'.
-    void setWalkOptions(const WalkRequest& options) { walkOptions_ = options; }
+    // The options of every later run (the command line): what it leaves out,
+    // how it counts, whether it stays on one file system, what the rows show;
+    // the level and the depth limit are the window's own controls'.
+    void setWalkOptions(const WalkOptions& options) { walkOptions_ = options; }
     // Runs as 再実行 does, on the folder before or after the shown one in
     // the window's history, or on the shown one's parent (Alt+Left,
     // Alt+Right, Alt+Up; within an export, its folder above); nothing
@@ -198,7 +199,7 @@ private:
     bool closing_ = false;    // the window was closed; the program ends when the run returns
     bool sortShown_ = false;  // the list is in the order of the last column click
 
-    WalkRequest walkOptions_;  // for every run, from the command line
+    WalkOptions walkOptions_;  // for every run, from the command line
     FolderHistory history_;
     // A step through the history on its way to RunScan, with its folder: a
     // run of that folder moves the place instead of adding a folder.

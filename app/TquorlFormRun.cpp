@@ -144,10 +144,10 @@ std::int32_t readersBesideTheDesktop() {
 // `level` is read once per run; the depth limit's box as each folder is entered.
 bool TquorlForm::ScanFolder(std::string_view path, std::int32_t depth, std::int32_t level, std::int32_t cluster,
                             double& bytes, double& alloc) {
-    WalkRequest request = walkOptions_;
-    request.mostThreads = readersBesideTheDesktop();
-    request.level = level;
-    request.depthLimitOn = [this] { return chkLimit->isChecked(); };
+    const WalkRequest request{.options = walkOptions_,
+                              .level = level,
+                              .depthLimitOn = [this] { return chkLimit->isChecked(); },
+                              .mostThreads = readersBesideTheDesktop()};
     return scanHost_.scanFolder(path, depth, request, cluster, bytes, alloc);
 }
 

@@ -106,7 +106,7 @@ WalkResult programWalk(const std::string& path) {
     const std::int32_t cluster = platform::allocationUnit(path);
     const Clock::time_point start = Clock::now();
     DiskSource disk(path, nullptr, cluster);
-    walkIntoRows(disk, host, result.state, table, 0, WalkRequest{}, nullptr, result.bytes, result.alloc);
+    walkIntoRows(disk, host, result.state, table, 0, WalkRequest{}, {}, result.bytes, result.alloc);
     result.seconds = secondsSince(start);
     result.rows = table.size();
     return result;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scan/CountingRules.h"
+#include "scan/WalkOptions.h"
 
 enum class CommandMode {
     Window,      // the window; a folder given is scanned at once
@@ -43,10 +43,9 @@ struct CommandLine {
     std::string outputFile;  // raw bytes
     ReportFormat format = ReportFormat::Text;
     ReportSort sort = ReportSort::Path;
-    bool oneFileSystem = false;
-    // --exclude, --exclude-from, --count-links, --disk-usage: for the report
-    // and for every run of the window alike.
-    CountingRules counting{};
+    // -x, --exclude, --exclude-from, --count-links, --disk-usage, --rows,
+    // --threads: for the report and for every run of the window alike.
+    WalkOptions walkOptions{};
     QString error;  // one line, for UsageError
 
     bool hasImport = false;  // --import: an export in place of FOLDER

@@ -160,13 +160,12 @@ bool walkIntoExport(const CommandLine& command, const RunStart& start, const pla
                     [&] { return platform::interrupted() || exporter.failed(); });
     start(run);
     WalkRequest request = walkRequest(command);
-    request.listener = &exporter;
     if (newFile.named)
         request.ownOutput = FileKey{newFile.device, newFile.inode};
     // Rows are not wanted: the depth limit at 0 keeps the root's alone, so
     // memory does not grow with the tree.
     request.depthLimitOn = [] { return true; };
-    run.walk(host, request);
+    run.walk(host, request, &exporter);
     host.clearProgress();
     const bool walkedWhole = run.running();
     run.end();
@@ -284,11 +283,9 @@ int reportOfRows(const CommandLine& command, const RunStart& start, const std::s
 }  // namespace
 
 WalkRequest walkRequest(const CommandLine& command) {
-    return WalkRequest{.level = command.level,
-                       .depthLimitOn = [on = command.depthLimit] { return on; },
-                       .oneFileSystem = command.oneFileSystem,
-                       .threads = std::getenv("PELNARO_THREADS") ? std::atoi(std::getenv("PELNARO_THREADS")) : 0,
-                       .counting = command.counting};
+    return WalkRequest{.options = command.walkOptions,
+                       .level = command.level,
+                       .depthLimitOn = [on = command.depthLimit] { return on; }};
 }
 
 int runWithoutWindow(const CommandLine& command) {

@@ -20,8 +20,8 @@ int runWithoutWindow(const CommandLine& command);
 // program was doing; status 1. It needs no memory of its own.
 int outOfMemory();
 
-// The options of every walk the report makes, from the command line (level,
-// depth limit, one file system, what is counted and how).
+// The request of every walk the report makes, from the command line: its
+// walk options whole, with the level and the depth limit.
 WalkRequest walkRequest(const CommandLine& command);
 
 // Said on standard error when there is no display for the window, with why

@@ -3,5 +3,6 @@
 class ResultTable;
 
 // Turns every row's whole kilobytes into its display texts once a run is
-// complete: its share of `totalBytes` in per cent (0 when the tree is empty).
-void finishRows(ResultTable& table, double totalBytes);
+// complete: its share of `total` in per cent (0 when the tree is empty), the
+// tree's sum of the figure the rows show.
+void finishRows(ResultTable& table, double total);

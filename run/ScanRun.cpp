@@ -68,31 +68,38 @@ ImportTree::Folder ScanRun::importFolderOfRow(std::size_t row) const {
     return import_ && node < importNodes_.size() ? importNodes_[node] : ImportTree::kNoFolder;
 }
 
-void ScanRun::walk(ScanHost& host, const WalkRequest& request) {
+void ScanRun::walk(ScanHost& host, const WalkRequest& request, WalkListener* also) {
     double bytes = 0.0;
     double alloc = 0.0;
-    if (scanFolder(host, folder_, 0, request, cluster_, bytes, alloc))
+    if (visit(host, folder_, 0, request, cluster_, also, bytes, alloc))
         setTotals(bytes, alloc);
 }
 
 bool ScanRun::scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                          std::int32_t cluster, double& bytes, double& alloc) {
+    return visit(host, path, depth, request, cluster, nullptr, bytes, alloc);
+}
+
+bool ScanRun::visit(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
+                    std::int32_t cluster, WalkListener* also, double& bytes, double& alloc) {
+    if (depth == 0)
+        rowsFigure_ = request.options.rows;
     // The export's folder, whatever the path: no disk is read.
     if (import_ || (depth == 0 && path == folder_))
-        return walkSource(*source_, host, depth, request, bytes, alloc);
+        return walkSource(*source_, host, depth, request, also, bytes, alloc);
     DiskSource other(path, nullptr, cluster);
-    return walkSource(other, host, depth, request, bytes, alloc);
+    return walkSource(other, host, depth, request, also, bytes, alloc);
 }
 
 // The rows and counts are made from the source's walk, with the export's
-// folder of each row noted, and the request's own listener told too.
+// folder of each row noted, and the caller's own listener told too.
 bool ScanRun::walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request,
-                         double& bytes, double& alloc) {
+                         WalkListener* also, double& bytes, double& alloc) {
     std::optional<ImportFolderRows> exportFolders;
     if (import_)
         exportFolders.emplace(rows_, import_->folder(), importNodes_);
     const bool visited = walkIntoRows(source, host, figures_, rows_, depth, request,
-                                      exportFolders ? &*exportFolders : nullptr, bytes, alloc);
+                                      {exportFolders ? &*exportFolders : nullptr, also}, bytes, alloc);
     ranOutOfDescriptors_ = ranOutOfDescriptors_ || source.ranOutOfDescriptors();
     return visited;
 }
@@ -105,7 +112,7 @@ void ScanRun::setTotals(double bytes, double alloc) {
 bool ScanRun::finish() {
     if (!figures_.Running)
         return false;  // an aborted run keeps the walker's raw figures
-    finishRows(rows_, figures_.TotalBytes);
+    finishRows(rows_, rowsFigureOf(rowsFigure_, figures_.TotalBytes, figures_.TotalAlloc));
     return true;
 }
 

@@ -9,12 +9,12 @@
 //     front end's own (ScanHost): the window's host paces the walk and runs
 //     its events, the command line's shows a progress line and turns Ctrl+C
 //     into a stop request;
-//   - the front end's options for the walk (level, depth limit, one file
-//     system, what is counted) travel in one WalkRequest to the source;
+//   - the front end's options (scan/WalkOptions.h), with what one walk adds
+//     (level, depth limit), travel in one WalkRequest to the source;
 //   - the source asks the host (still running?) and tells it (count line,
 //     progress, let events run, sleep), and tells its listeners of every
 //     folder and file: the run's rows and counts (scan/RowSink.h), and the
-//     request's own listener (an export being written);
+//     front end's own listener if it has one (an export being written);
 //   - finish() completes the rows when the walk was not stopped, and end()
 //     ends the run (the window writes its report in between, into the folder
 //     that was walked: writeReportIntoFolder);
@@ -39,6 +39,7 @@
 
 class ExportSource;
 class ScanHost;
+class WalkListener;
 
 class ScanRun {
 public:
@@ -64,8 +65,8 @@ public:
     ImportTree::Folder importFolderOfRow(std::size_t row) const;
 
     // Walks the folder of the run from depth 0 as `request` asks; its sums
-    // become the totals.
-    void walk(ScanHost& host, const WalkRequest& request);
+    // become the totals. `also`, when not null, is told of the walk too.
+    void walk(ScanHost& host, const WalkRequest& request, WalkListener* also = nullptr);
     // One visit of `path` and everything below it, as the walk makes them.
     // False when the run was already stopped (nothing done). The run's own
     // folder at depth 0 is walked from its source: from the descriptor
@@ -77,7 +78,9 @@ public:
     // The visit of the run's folder summed these: the tree's totals.
     void setTotals(double bytes, double alloc);
     // After the walk: when the run was not stopped, gives every row its share
-    // and display texts and returns true; the run is then complete.
+    // of the total of the figure the rows show (as the walk of the run's own
+    // folder asked) and its display texts, and returns true; the run is then
+    // complete.
     bool finish();
 
     // Asks the walk to stop at its next folder.
@@ -107,14 +110,17 @@ public:
 
 private:
     void begin(std::unique_ptr<WalkSource> source);
-    bool walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request, double& bytes,
-                    double& alloc);
+    bool visit(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
+               std::int32_t cluster, WalkListener* also, double& bytes, double& alloc);
+    bool walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request,
+                    WalkListener* also, double& bytes, double& alloc);
 
     std::string folder_;
     platform::ScanRoot root_;  // the folder walked: open until the walk takes it
     std::int32_t cluster_ = 0;
     RunFigures figures_;
     ResultTable rows_;
+    RowFigure rowsFigure_ = RowFigure::Bytes;  // what the rows show, from the walk of the run's folder
     bool ranOutOfDescriptors_ = false;
     std::unique_ptr<WalkSource> source_;    // what the run walks
     const ExportSource* import_ = nullptr;  // the source, when it is an export

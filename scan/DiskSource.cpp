@@ -13,8 +13,8 @@ namespace {
 
 // The threads to read the folder at `root` with, as `request` asks.
 int threadsFor(const WalkRequest& request, platform::FolderHandle root) {
-    if (request.threads > 0)
-        return request.threads;
+    if (request.options.threads > 0)
+        return request.options.threads;
     if (platform::isOnRotatingDisk(root))
         return 1;
     return std::max(1, std::min(platform::processorsAvailable(), static_cast<int>(request.mostThreads)));

@@ -261,7 +261,7 @@ FolderReading FolderReaders::readingOf(const FolderReadout& folder, platform::Fo
     if (const FolderReadout* parent = folder.parent)
         if (folder.identified && parent->identified && folder.identity.device == parent->identity.device)
             return FolderReading::Read;
-    if (rules_.oneFileSystem && folder.identified && folder.identity.device != scannedDevice_)
+    if (rules_.options.oneFileSystem && folder.identified && folder.identity.device != scannedDevice_)
         return FolderReading::OtherFileSystem;
     return platform::isKernelFileSystem(handle) ? FolderReading::KernelFileSystem : FolderReading::Read;
 }
@@ -366,7 +366,7 @@ void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::v
     ReadEntry read;
     read.nameStart = listed.nameStart;
     read.nameLength = listed.nameLength;
-    const bool excluded = !rules_.counting.excludedNames.empty() && rules_.counting.excludes(entry.name.data());
+    const bool excluded = !rules_.options.excludedNames.empty() && rules_.options.excludes(entry.name.data());
     if (excluded) {
         read.kind = entry.isFolder ? ReadEntry::Kind::SkippedFolder : ReadEntry::Kind::Skipped;
         listing.entries.push_back(read);
@@ -390,9 +390,9 @@ void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::v
         return;
     }
     read.bytes = entry.size;
-    read.alloc = rules_.counting.allocationOf(entry.size, entry.blocks, rules_.cluster);
+    read.alloc = rules_.options.allocationOf(entry.size, entry.blocks, rules_.cluster);
     read.kind = ReadEntry::Kind::File;
-    if (rules_.counting.countsLinksOnce() && entry.links > 1) {
+    if (rules_.options.countsLinksOnce() && entry.links > 1) {
         read.kind = ReadEntry::Kind::LinkedFile;
         listing.linkedKeys.push_back(FileKey{entry.device, entry.inode});
     }
@@ -425,7 +425,7 @@ platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, Fold
         handle = openByPath(self, child);
     }
     // One that cannot be read still tells its own blocks through its parent.
-    if (!handle.isOpen() && !handle.outOfDescriptors && rules_.counting.allocationFigure == AllocationFigure::Blocks)
+    if (!handle.isOpen() && !handle.outOfDescriptors && rules_.options.allocationFigure == AllocationFigure::Blocks)
         child.identity.blocks = platform::unopenedFolderBlocks(level.handle, child.name, {}, false);
     return handle;
 }

@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "platform/FolderListing.h"
-#include "scan/CountingRules.h"
 #include "scan/FolderReadout.h"
+#include "scan/WalkOptions.h"
 #include "scan/WalkRequest.h"
 
 // What the readers need to know of the walk.
 struct ReadingRules {
-    CountingRules counting{};
-    bool oneFileSystem = false;
+    WalkOptions options{};
     std::optional<FileKey> ownOutput{};
     std::uint64_t cluster = 1;
 };

@@ -43,7 +43,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root) {
         return false;
     }
     platform::FolderIdentity rootIdentity;
-    if (request_.oneFileSystem && platform::identifyFolder(root, rootIdentity))
+    if (request_.options.oneFileSystem && platform::identifyFolder(root, rootIdentity))
         scannedDevice_ = rootIdentity.device;
     beginVisit(root, 0, 0);
 
@@ -53,7 +53,7 @@ bool FolderWalker::walkFrom(platform::FolderHandle root) {
         Visit& visit = visits_[top];
         if (platform::nextEntry(visit.folder, visit.place, bufferOf(top), entry)) {
             refresh::entryMet(filesSinceClockCheck_, entry.isFolder, host_);
-            if (!request_.counting.excludedNames.empty() && request_.counting.excludes(entry.name.data()))
+            if (!request_.options.excludedNames.empty() && request_.options.excludes(entry.name.data()))
                 continue;
             if (!entry.isFolder)
                 countFile(visit, entry);
@@ -118,7 +118,7 @@ FolderReading FolderWalker::readingOf(Visit& visit) {
         if (visit.identified && parent.identified && visit.identity.device == parent.identity.device)
             return FolderReading::Read;
     }
-    if (request_.oneFileSystem && visit.identified && visit.identity.device != scannedDevice_)
+    if (request_.options.oneFileSystem && visit.identified && visit.identity.device != scannedDevice_)
         return FolderReading::OtherFileSystem;
     return platform::isKernelFileSystem(visit.folder) ? FolderReading::KernelFileSystem : FolderReading::Read;
 }
@@ -231,7 +231,7 @@ void FolderWalker::beginVisit(platform::FolderHandle folder, std::size_t parentP
 // a folder it cannot read. A folder on another or a kernel file system is
 // left out with all it holds, as du -x leaves a mount point out.
 std::uint64_t FolderWalker::ownAllocOf(const Visit& visit, FolderReading reading, std::string_view name) const {
-    if (request_.counting.allocationFigure != AllocationFigure::Blocks)
+    if (request_.options.allocationFigure != AllocationFigure::Blocks)
         return 0;
     switch (reading) {
         case FolderReading::Read:
@@ -254,10 +254,10 @@ std::uint64_t FolderWalker::ownAllocOf(const Visit& visit, FolderReading reading
 void FolderWalker::countFile(Visit& visit, const platform::FolderEntry& entry) {
     if (request_.isOwnOutput(entry.device, entry.inode))
         return;
-    if (request_.counting.countsLinksOnce() && isLaterLink(entry))
+    if (request_.options.countsLinksOnce() && isLaterLink(entry))
         sink_->laterLink(entry.name);
     else
-        sink_->file(entry.name, entry.size, request_.counting.allocationOf(entry.size, entry.blocks, cluster_));
+        sink_->file(entry.name, entry.size, request_.options.allocationOf(entry.size, entry.blocks, cluster_));
     refresh::fileCounted(visit.filesSinceRefresh, host_, figures_);
 }
 

@@ -30,13 +30,12 @@ bool ReadAheadWalker::walk(platform::FolderHandle root, std::string_view path, c
         return false;
     }
     sink_ = &sink;
-    countsLinksOnce_ = request.counting.countsLinksOnce();
-    countsBlocks_ = request.counting.allocationFigure == AllocationFigure::Blocks;
+    countsLinksOnce_ = request.options.countsLinksOnce();
+    countsBlocks_ = request.options.allocationFigure == AllocationFigure::Blocks;
     linkedFiles_.clear();
     filesSinceClockCheck_ = 0;
     ReadingRules rules;
-    rules.counting = request.counting;
-    rules.oneFileSystem = request.oneFileSystem;
+    rules.options = request.options;
     rules.ownOutput = request.ownOutput;
     rules.cluster = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
 

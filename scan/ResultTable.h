@@ -27,7 +27,7 @@ enum class RowPhase : std::uint8_t {
 struct ResultRow {
     PathStore::Node path = PathStore::kNoNode;  // the caption, in the table's path store
     std::int32_t depth = 0;
-    double kilobytes = 0.0;  // whole, from Done on; a double holds any sum of file sizes
+    double kilobytes = 0.0;  // whole, of the figure the rows show (RowFigure), from Done on; a double holds any sum
     double share = 0.0;      // per cent of the tree, when Finished
     RowPhase phase = RowPhase::Entered;
     // The exact sums below the folder, from Done on, for reports that give

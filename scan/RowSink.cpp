@@ -40,7 +40,9 @@ void RowSink::laterLink(std::string_view) {}
 void RowSink::folderEnds() {
     const Visit& visit = visits_.back();
     if (visit.row != kNoRow)
-        table_.completeRow(visit.row, roundToWhole(visit.bytes.toDouble() / 1024.0), visit.bytes, visit.alloc);
+        table_.completeRow(
+            visit.row, roundToWhole(rowsFigureOf(request_.options.rows, visit.bytes, visit.alloc).toDouble() / 1024.0),
+            visit.bytes, visit.alloc);
     if (visits_.size() > 1) {
         Visit& parent = visits_[visits_.size() - 2];
         parent.bytes += visit.bytes;

@@ -6,14 +6,13 @@
 #include "scan/WalkSource.h"
 
 bool walkIntoRows(WalkSource& source, ScanHost& host, RunFigures& figures, ResultTable& table, std::int32_t depth,
-                  const WalkRequest& request, WalkListener* also, double& bytes, double& alloc) {
+                  const WalkRequest& request, std::initializer_list<WalkListener*> also, double& bytes, double& alloc) {
     RowSink rows(figures, table, request, depth);
     WalkFanOut sinks;
     sinks.add(rows);
-    if (also)
-        sinks.add(*also);
-    if (request.listener)
-        sinks.add(*request.listener);
+    for (WalkListener* listener : also)
+        if (listener)
+            sinks.add(*listener);
     if (!source.walk(host, figures, request, sinks.target()))
         return false;
     bytes = rows.bytes();

@@ -1,8 +1,9 @@
 #pragma once
-// One walk of a source made into rows: the rows' listener (RowSink), another
-// listener of the caller's and the request's own are told of it at once.
+// One walk of a source made into rows: the rows' listener (RowSink) and the
+// caller's other listeners are told of it at once.
 
 #include <cstdint>
+#include <initializer_list>
 
 class ResultTable;
 class ScanHost;
@@ -12,8 +13,8 @@ struct RunFigures;
 struct WalkRequest;
 
 // Walks `source` into rows of `table` from `depth`, counting into `figures`;
-// `also` (when not null) is told too. False when the walk did not begin
-// (the run was stopped, or no descriptor could be had); otherwise `bytes`
-// and `alloc` receive the sums.
+// each listener of `also` that is not null is told too, after the rows. False
+// when the walk did not begin (the run was stopped, or no descriptor could be
+// had); otherwise `bytes` and `alloc` receive the sums.
 bool walkIntoRows(WalkSource& source, ScanHost& host, RunFigures& figures, ResultTable& table, std::int32_t depth,
-                  const WalkRequest& request, WalkListener* also, double& bytes, double& alloc);
+                  const WalkRequest& request, std::initializer_list<WalkListener*> also, double& bytes, double& alloc);

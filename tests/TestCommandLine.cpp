@@ -317,6 +317,29 @@ private slots:
             << "--sort does not go with --format ncdu";
         QTest::newRow("unknown sort") << QStringList{"--report", "--sort", "date", "@"} << 2 << ""
                                       << "--sort is path, size or name, not \"date\"";
+        // --threads: 1 to 1024, or left out for one per processor; 0 says nothing that leaving it out does not.
+        QTest::newRow("threads not a number") << QStringList{"--report", "--threads", "x", "@"} << 2 << ""
+                                              << "--threads needs a whole number, not \"x\"";
+        QTest::newRow("threads not whole") << QStringList{"--report", "--threads", "1.5", "@"} << 2 << ""
+                                           << "--threads needs a whole number, not \"1.5\"";
+        QTest::newRow("threads 0") << QStringList{"--report", "--threads", "0", "@"} << 2 << ""
+                                   << "--threads must be from 1 to 1024, not 0 (leave --threads out for one per "
+                                      "processor)";
+        for (const char* threads : {"-1", "1025", "100000000000000000000000"})
+            QTest::newRow(qPrintable(QStringLiteral("threads %1").arg(threads)))
+                << QStringList{"--report", "--threads", threads, "@"} << 2 << ""
+                << QStringLiteral("--threads must be from 1 to 1024, not %1\n").arg(threads);
+        QTest::newRow("threads 1") << QStringList{"--report", "--threads", "1", "@"} << 0 << " 100.00% "
+                                   << "";
+        QTest::newRow("threads in the window, no display") << QStringList{"--threads", "4", "@"} << 1 << ""
+                                                           << "no display";
+        QTest::newRow("unknown rows figure") << QStringList{"--report", "--rows", "size", "@"} << 2 << ""
+                                             << "--rows is bytes or disk, not \"size\"";
+        QTest::newRow("rows of disk space") << QStringList{"--report", "--rows", "disk", "@"} << 0 << " 100.00% "
+                                            << "";
+        QTest::newRow("ncdu with a rows figure")
+            << QStringList{"--report", "--format", "ncdu", "--rows", "disk", "@"} << 2 << ""
+            << "--rows does not go with --format ncdu";
         QTest::newRow("format without --report") << QStringList{"--format", "tsv", "@"} << 2 << ""
                                                  << "--format goes with --report";
         QTest::newRow("sort without --report") << QStringList{"--sort", "size", "@"} << 2 << ""
@@ -1076,6 +1099,99 @@ private slots:
             QCOMPARE(reported.front(), root);
     }
 
+    // --rows disk: the rows show, share and sort by the space on disk, in
+    // both formats and in the window; the summary lines keep both figures.
+    // A sparse file of 1 GiB holds many bytes and takes no blocks, written
+    // files the other way round, so the size order flips with the figure.
+    void rowsFigureChoosesTheOrder_data() {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("order");  // below the root, which heads every order here
+        QTest::addColumn<bool>("sparseLeads");   // the sparse folder's share is most of the tree
+        for (const char* format : {"text", "tsv"}) {
+            const auto row = [&](const char* rows, const char* sort) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(rows, sort, format)))
+                       << rows << sort << format;
+            };
+            row("bytes", "path") << QStringList{"dense", "sparse"} << true;
+            row("bytes", "size") << QStringList{"sparse", "dense"} << true;
+            row("disk", "path") << QStringList{"dense", "sparse"} << false;
+            row("disk", "size") << QStringList{"dense", "sparse"} << false;
+        }
+    }
+    void rowsFigureChoosesTheOrder() {
+        QFETCH(QString, rows);
+        QFETCH(QString, sort);
+        QFETCH(QString, format);
+        QFETCH(QStringList, order);
+        QFETCH(bool, sparseLeads);
+        FixtureTree tree;
+        tree.file("t/sparse/image", 1024 * 1024 * KiB);
+        for (int i = 0; i < 8; ++i)
+            tree.file("t/dense/part" + std::to_string(i), 1024 * KiB);  // written out: takes its blocks
+        const std::string root = tree.path("t");
+        const QStringList counted{QStringLiteral("--disk-usage"), QStringLiteral("blocks")};
+        const auto report = [&](const QString& figure, const QString& layout) {
+            return runProgram(QStringList{QStringLiteral("--report"), QStringLiteral("--rows"), figure,
+                                          QStringLiteral("--sort"), sort, QStringLiteral("--format"), layout} +
+                              counted + QStringList{q(root)});
+        };
+        const Outcome tsv = report(rows, QStringLiteral("tsv"));
+        QCOMPARE(tsv.status, 0);
+        std::map<std::string, std::vector<std::string>> fields;  // path → its tab-separated fields
+        for (const std::string& line : splitLines(tsv.out.toStdString(), "\n")) {
+            std::vector<std::string>& cut = fields[line.substr(line.rfind('\t') + 1)];
+            for (std::size_t at = 0, tab = 0; tab != std::string::npos; at = tab + 1)
+                cut.push_back(line.substr(at, (tab = line.find('\t', at)) - at));
+        }
+        const std::vector<std::string>& sparse = fields[tree.path("t/sparse")];
+        QCOMPARE(sparse.size(), std::size_t{5});
+        if (std::stoull(sparse[1]) >= 1024 * KiB)
+            QSKIP("no sparse files on this file system");
+        QCOMPARE(sparse[0], std::to_string(1024 * 1024 * KiB));  // both exact figures whatever the rows show
+        QCOMPARE(std::stod(sparse[2]) > 50, sparseLeads);
+
+        // The rows' paths in their order, and the lines from the dashes on.
+        const auto cut = [&](const Outcome& made, std::vector<std::string>& trailer) {
+            std::vector<std::string> paths;
+            const bool text = format == QLatin1String("text");
+            for (const std::string& line : splitLines(made.out.toStdString(), text ? "\r\n" : "\n")) {
+                if (!trailer.empty() || line == std::string(80, '-'))
+                    trailer.push_back(line);
+                else
+                    paths.push_back(text ? textRow(line).path : line.substr(line.rfind('\t') + 1));
+            }
+            return paths;
+        };
+        const Outcome outcome = format == QLatin1String("tsv") ? tsv : report(rows, format);
+        QCOMPARE(outcome.status, 0);
+        std::vector<std::string> trailer;
+        const std::vector<std::string> reported = cut(outcome, trailer);
+        std::vector<std::string> expected{root};
+        for (const QString& name : order)
+            expected.push_back(tree.path("t/" + name.toStdString()));
+        QCOMPARE(reported, expected);
+        std::vector<std::string> trailerByBytes;
+        cut(report(QStringLiteral("bytes"), format), trailerByBytes);
+        QCOMPARE(trailer, trailerByBytes);  // the summary lines whatever the rows show
+        QCOMPARE(trailer.empty(), format == QLatin1String("tsv"));
+
+        if (sort != QLatin1String("size"))
+            return;  // the window lists in the walk's order until a click
+        const CommandLine command =
+            parsed(QStringList{QStringLiteral("--rows"), rows} + counted + QStringList{q(root)});
+        QCOMPARE(command.error, QString());
+        TquorlForm form;
+        form.setWalkOptions(command.walkOptions);
+        form.RunScan(root);
+        form.ListView1ColumnClick(SizeColumn);
+        std::vector<std::string> window;
+        for (std::size_t i = 0; i < form.resultTable().size(); ++i)
+            window.push_back(form.resultTable().caption(i));
+        QCOMPARE(window, expected);
+    }
+
     // -x: a folder on another file system (a tmpfs mounted inside the tree)
     // counts as an empty folder with its row; nothing below it is entered.
     // Without -x the walk goes on into it.
@@ -1145,7 +1261,7 @@ private slots:
         FakePrompts fake;
         TquorlForm form;
         form.setPrompts(&fake);
-        form.setWalkOptions(walkRequest(command));
+        form.setWalkOptions(command.walkOptions);
         for (int run = 0; run < 2; ++run) {  // 実行 and 再実行 alike
             if (run == 0)
                 form.executeFolder(tree.path("t"));
@@ -1175,6 +1291,14 @@ private slots:
                                   << "level 0 limit off, all file systems, links once, blocks";
         QTest::newRow("--exclude") << QStringList{"--exclude", "*.o", "--exclude", "tmp"}
                                    << "level 0 limit off, all file systems, every link, rounded, without *.o tmp";
+        QTest::newRow("--threads") << QStringList{"--threads", "8"}
+                                   << "level 0 limit off, all file systems, every link, rounded, 8 threads";
+        QTest::newRow("--threads twice") << QStringList{"--threads", "8", "--threads", "1"}
+                                         << "level 0 limit off, all file systems, every link, rounded, 1 threads";
+        QTest::newRow("--rows disk") << QStringList{"--rows", "disk", "--disk-usage", "blocks"}
+                                     << "level 0 limit off, all file systems, every link, blocks, rows of disk";
+        QTest::newRow("--rows bytes") << QStringList{"--rows", "bytes"}
+                                      << "level 0 limit off, all file systems, every link, rounded";
     }
     void optionsReachTheWalk() {
         QFETCH(QStringList, options);
@@ -1186,16 +1310,19 @@ private slots:
         QString seen = QStringLiteral("level %1 limit %2, %3, %4, %5")
                            .arg(walk.level)
                            .arg(walk.depthLimitOn && walk.depthLimitOn() ? "on" : "off")
-                           .arg(walk.oneFileSystem ? "one file system" : "all file systems")
-                           .arg(walk.counting.countsLinksOnce() ? "links once" : "every link")
-                           .arg(walk.counting.allocationFigure == AllocationFigure::Blocks ? "blocks" : "rounded");
-        if (!walk.counting.excludedNames.empty()) {
+                           .arg(walk.options.oneFileSystem ? "one file system" : "all file systems")
+                           .arg(walk.options.countsLinksOnce() ? "links once" : "every link")
+                           .arg(walk.options.allocationFigure == AllocationFigure::Blocks ? "blocks" : "rounded");
+        if (!walk.options.excludedNames.empty()) {
             seen += QStringLiteral(", without");
-            for (const std::string& pattern : walk.counting.excludedNames)
+            for (const std::string& pattern : walk.options.excludedNames)
                 seen += QStringLiteral(" ") + QString::fromStdString(pattern);
         }
+        if (walk.options.threads != 0)  // 0: one per processor
+            seen += QStringLiteral(", %1 threads").arg(walk.options.threads);
+        if (walk.options.rows == RowFigure::Disk)
+            seen += QStringLiteral(", rows of disk");
         QCOMPARE(seen, request);
-        QVERIFY(walk.listener == nullptr);
     }
 
     // A proc and a sysfs mounted inside the tree are listed as empty folders,

@@ -29,6 +29,7 @@
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
 #include "scan/WalkListener.h"
+#include "scan/WalkOptions.h"
 #include "scan/WalkRequest.h"
 
 namespace fs = std::filesystem;
@@ -70,11 +71,11 @@ struct Walk {
     double bytes = -1.0;
     double alloc = -1.0;
 
-    bool run(const std::string& path, const CountingRules& rules, WalkListener* listener = nullptr) {
+    bool run(const std::string& path, const WalkOptions& rules, WalkListener* listener = nullptr) {
         figures.Running = true;
-        const WalkRequest request{.depthLimitOn = nullptr, .listener = listener, .counting = rules};
+        const WalkRequest request{.options = rules, .depthLimitOn = nullptr};
         DiskSource disk(path, nullptr, kCluster);
-        return walkIntoRows(disk, host, figures, table, 0, request, nullptr, bytes, alloc);
+        return walkIntoRows(disk, host, figures, table, 0, request, {listener}, bytes, alloc);
     }
     bool hasRow(const std::string& path) const {
         for (std::size_t i = 0; i < table.size(); ++i)
@@ -218,7 +219,7 @@ private slots:
         QFETCH(bool, once);
         QFETCH(bool, blocks);
         LinkTree links;
-        CountingRules rules;
+        WalkOptions rules;
         rules.links = once ? LinkCounting::Once : LinkCounting::EveryLink;
         rules.allocationFigure = blocks ? AllocationFigure::Blocks : AllocationFigure::RoundedSize;
         Walk walk;
@@ -245,7 +246,7 @@ private slots:
     // file system's order; exactly one of them counts.
     void laterLinksAreToldAsEmpty() {
         LinkTree links;
-        CountingRules rules;
+        WalkOptions rules;
         rules.links = LinkCounting::Once;
         FileListener listener;
         Walk walk;
@@ -342,7 +343,7 @@ private slots:
         QFETCH(QByteArray, noRow);
         FixtureTree tree;
         buildExcludeTree(tree);
-        CountingRules rules;
+        WalkOptions rules;
         rules.excludedNames = lines(patterns);
         FileListener listener;
         Walk walk;
@@ -409,9 +410,9 @@ private slots:
             return;
         }
         QVERIFY2(command.mode != CommandMode::UsageError, qPrintable(command.error));
-        QCOMPARE(int(command.counting.excludedNames.size()), patterns);
-        QCOMPARE(command.counting.countsLinksOnce(), once);
-        QCOMPARE(command.counting.allocationFigure == AllocationFigure::Blocks, blocks);
+        QCOMPARE(int(command.walkOptions.excludedNames.size()), patterns);
+        QCOMPARE(command.walkOptions.countsLinksOnce(), once);
+        QCOMPARE(command.walkOptions.allocationFigure == AllocationFigure::Blocks, blocks);
     }
 
     // --exclude-from: a pattern a line, blanks at the end dropped, empty lines
@@ -456,7 +457,7 @@ private slots:
         std::vector<std::string> expected{"first"};
         for (const std::string& line : lines(patterns))
             expected.push_back(line);
-        QCOMPARE(command.counting.excludedNames, expected);
+        QCOMPARE(command.walkOptions.excludedNames, expected);
     }
 
     // A FILE past the size bound is a usage error, read no further than the
@@ -539,11 +540,9 @@ private slots:
         FakePrompts fake;
         TquorlForm form;
         form.setPrompts(&fake);
-        CountingRules rules;
+        WalkOptions rules;
         rules.excludedNames = {"cache", "top"};
-        WalkRequest options;
-        options.counting = rules;
-        form.setWalkOptions(options);
+        form.setWalkOptions(rules);
         const auto rowsNow = [&] {
             std::vector<std::string> rows;
             for (std::size_t i = 0; i < form.resultTable().size(); ++i)

@@ -118,7 +118,7 @@ public:
 
 // The folder at `path` written as the program's ncdu export, in the order its
 // walk met every entry, and read back into a tree; none when that failed.
-std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t cluster, const CountingRules& counting) {
+std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t cluster, const WalkOptions& counting) {
     std::string text;
     NcduExport sink(
         [&](std::string_view piece) {
@@ -131,7 +131,7 @@ std::shared_ptr<ImportTree> exportOf(const std::string& path, std::int32_t clust
     QuietHost host;
     DiskSource disk(path, nullptr, cluster);
     WalkRequest request;
-    request.counting = counting;
+    request.options = counting;
     if (!disk.walk(host, figures, request, sink) || !sink.complete())
         return nullptr;
     auto tree = std::make_shared<ImportTree>();
@@ -155,7 +155,7 @@ struct Walk {
     RecordingHost host{state};
     ResultTable table;
     bool oneFileSystem = false;
-    CountingRules counting;            // for the disk's walk, and the export's writing
+    WalkOptions counting;              // for the disk's walk, and the export's writing
     bool ranOutOfDescriptors = false;  // the last walk's
     double bytes = -1.0;
     double alloc = -1.0;
@@ -164,14 +164,12 @@ struct Walk {
 
     // The export walker walks the export of `path` as it stands now.
     bool run(const std::string& path, std::int32_t level = 0, std::int32_t cluster = 4096) {
-        const WalkRequest request{.level = level,
-                                  .depthLimitOn = [this] { return host.limitOn; },
-                                  .oneFileSystem = oneFileSystem,
-                                  .threads = source == Walker::ReadAhead ? kReaderThreads : 1,
-                                  .counting = counting};
+        WalkRequest request{.options = counting, .level = level, .depthLimitOn = [this] { return host.limitOn; }};
+        request.options.oneFileSystem = oneFileSystem;
+        request.options.threads = source == Walker::ReadAhead ? kReaderThreads : 1;
         if (source != Walker::Export) {
             DiskSource disk(path, nullptr, cluster);
-            const bool walked = walkIntoRows(disk, host, state, table, 0, request, nullptr, bytes, alloc);
+            const bool walked = walkIntoRows(disk, host, state, table, 0, request, {}, bytes, alloc);
             ranOutOfDescriptors = disk.ranOutOfDescriptors();
             return walked;
         }
@@ -181,7 +179,7 @@ struct Walk {
             return false;
         }
         ExportSource from(exported, ImportTree::kRoot);
-        return walkIntoRows(from, host, state, table, 0, request, nullptr, bytes, alloc);
+        return walkIntoRows(from, host, state, table, 0, request, {}, bytes, alloc);
     }
 
     std::string caption(std::size_t row) const { return table.caption(row); }
@@ -407,12 +405,12 @@ ToldWalk walkOfDisk(const std::string& path, WalkRequest request, std::int32_t t
     if (atPump)
         host.atPump = [&] { atPump(told.state); };
     RecordingListener listener;
-    request.threads = threads;
+    request.options.threads = threads;
     DiskSource disk(path, nullptr, 4096);
     ResultTable table;
     double bytes = 0;
     double alloc = 0;
-    walkIntoRows(disk, host, told.state, table, 0, request, &listener, bytes, alloc);
+    walkIntoRows(disk, host, told.state, table, 0, request, {&listener}, bytes, alloc);
     told.events = listener.events;
     told.calls = host.calls;
     return told;
@@ -1310,7 +1308,7 @@ private slots:
         tree.file("mnt/inner/n", 2048);
 
         Walk walk(fetchWalker());
-        QVERIFY(!WalkRequest{}.oneFileSystem);  // off unless asked for
+        QVERIFY(!WalkRequest{}.options.oneFileSystem);  // off unless asked for
         walk.oneFileSystem = oneFileSystem;
         const std::string root = start.isEmpty() ? tree.root() : tree.path(start.toStdString());
         QVERIFY(walk.run(root));
@@ -1417,8 +1415,8 @@ private slots:
         for (const char* other : {"links/second", "wide/w3/third", "long/fourth"})
             fs::create_hard_link(tree.path("links/first"), tree.path(other));
         WalkRequest request;
-        request.counting.excludedNames = {"*.tmp"};
-        request.counting.links = LinkCounting::Once;
+        request.options.excludedNames = {"*.tmp"};
+        request.options.links = LinkCounting::Once;
         int pumps = 0;
         const auto atPump = [&](RunFigures& state) {
             if (pumps++ == abortAtPump)

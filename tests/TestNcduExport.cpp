@@ -239,9 +239,8 @@ Export exportTree(const std::string& folder, bool oneFileSystem = false) {
     ReportHost host(run, false, [] { return false; });
     run.start(folder);
     WalkRequest request;
-    request.oneFileSystem = oneFileSystem;
-    request.listener = &exporter;
-    run.walk(host, request);
+    request.options.oneFileSystem = oneFileSystem;
+    run.walk(host, request, &exporter);
     made.complete = run.finish() && exporter.complete();
     made.figures = run.figures();
     return made;

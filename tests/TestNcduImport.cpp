@@ -84,12 +84,12 @@ std::unique_ptr<ScanRun> walkImport(std::shared_ptr<const ImportTree> tree, Impo
     return run;
 }
 
-std::unique_ptr<ScanRun> walkDisk(const std::string& folder, const CountingRules& counting = {}) {
+std::unique_ptr<ScanRun> walkDisk(const std::string& folder, const WalkOptions& counting = {}) {
     auto run = std::make_unique<ScanRun>();
     ReportHost host(*run, false, [] { return false; });
     run->start(folder);
     WalkRequest request;
-    request.counting = counting;
+    request.options = counting;
     run->walk(host, request);
     run->finish();
     run->end();
@@ -476,7 +476,7 @@ private slots:
         if (withSparse)
             tree.file("a/sparse", std::uint64_t{1} << 30);
         QStringList arguments{QStringLiteral("-o"), QStringLiteral("-")};
-        CountingRules counting;
+        WalkOptions counting;
         counting.allocationFigure = AllocationFigure::Blocks;
         if (!exclude.isEmpty()) {
             arguments << QStringLiteral("--exclude") << exclude;

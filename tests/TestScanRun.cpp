@@ -248,7 +248,7 @@ private slots:
         {
             const DescriptorSqueeze squeeze(spare);
             run.start(tree.root());
-            run.walk(host, WalkRequest{.level = 1, .depthLimitOn = {}, .oneFileSystem = false});
+            run.walk(host, WalkRequest{.level = 1, .depthLimitOn = {}});
         }
         QCOMPARE(run.cluster(), platform::allocationUnit(tree.root()));
         QCOMPARE(run.ranOutOfDescriptors(), !complete);
@@ -302,7 +302,7 @@ private slots:
         ScanRun run;
         ChangingHost host(run, swapIn);
         run.start(chosen);
-        run.walk(host, WalkRequest{.level = 1, .depthLimitOn = {}, .oneFileSystem = false});
+        run.walk(host, WalkRequest{.level = 1, .depthLimitOn = {}});
         QVERIFY2(!failed, failed.message().c_str());
         QVERIFY(run.finish());
         run.end();

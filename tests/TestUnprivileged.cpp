@@ -199,7 +199,7 @@ private slots:
         ReportHost host(run, false, [] { return false; });
         run.start(root);
         WalkRequest request;
-        request.counting.allocationFigure = AllocationFigure::Blocks;
+        request.options.allocationFigure = AllocationFigure::Blocks;
         run.walk(host, request);
         run.finish();
         run.end();

@@ -1,8 +1,8 @@
-#include "scan/CountingRules.h"
+#include "scan/WalkOptions.h"
 
 #include "platform/NamePattern.h"
 
-bool CountingRules::excludes(const char* name) const {
+bool WalkOptions::excludes(const char* name) const {
     for (const std::string& pattern : excludedNames)
         if (platform::matchesNamePattern(pattern.c_str(), name))
             return true;

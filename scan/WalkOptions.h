@@ -1,7 +1,9 @@
 #pragma once
-// What a walk counts and how: entries left out by name, files with several
-// links, and which figure stands for the space on disk. A front end sets them
-// once (the command line) and hands them to every walk it asks for.
+// Every option of a walk the user sets once, for every walk a front end asks
+// for: entries left out by name, files with several links, which figure
+// stands for the space on disk, the file system boundary, the threads, and
+// which figure the rows show. The command line makes one; the report and the
+// window take it whole.
 
 #include <cstdint>
 #include <string>
@@ -19,13 +21,32 @@ enum class AllocationFigure {
     Blocks,       // the blocks the file system allocated to it (holes of a sparse file take none)
 };
 
-struct CountingRules {
+// The figure the rows show and sort by: their kilobytes, share and bar.
+enum class RowFigure {
+    Bytes,  // the bytes the files hold
+    Disk,   // the space on disk (AllocationFigure): a sparse file ranks by what it takes
+};
+
+// The rows' figure of the two a folder sums: the one place that chooses.
+template <class Figure>
+const Figure& rowsFigureOf(RowFigure figure, const Figure& bytes, const Figure& disk) {
+    return figure == RowFigure::Disk ? disk : bytes;
+}
+
+struct WalkOptions {
     // Shell patterns matched against each entry's name (one component, raw
     // bytes); a match is neither walked nor counted nor listed. The walk's
     // own folder is never matched.
     std::vector<std::string> excludedNames;
     LinkCounting links = LinkCounting::EveryLink;
     AllocationFigure allocationFigure = AllocationFigure::RoundedSize;
+    // Stay on the walked folder's file system: a folder on another one (a
+    // mount point) counts as a folder with nothing in it.
+    bool oneFileSystem = false;
+    // The threads a walk may use; 0 lets the walk take the machine's
+    // processors.
+    std::int32_t threads = 0;
+    RowFigure rows = RowFigure::Bytes;
 
     // Does a pattern match `name` (NUL-terminated)?
     bool excludes(const char* name) const;
