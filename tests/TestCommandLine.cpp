@@ -1234,6 +1234,60 @@ private slots:
         QCOMPARE(seen, expected);
     }
 
+    // Every format and sort is byte for byte the same whether one thread
+    // walks or many: on a tree with awkward names, a listing long enough to
+    // be shared among threads, files with several names, an excluded name
+    // and a mounted volume, with and without the options that change what
+    // counts.
+    void everyOutputTheSameOnEveryThreadCount_data() {
+        QTest::addColumn<QStringList>("options");
+        const QStringList formats[] = {{"--format", "text"},
+                                       {"--format", "tsv"},
+                                       {"--format", "tsv", "--sort", "size"},
+                                       {"--format", "tsv", "--sort", "name"},
+                                       {"--format", "ncdu"}};
+        const QStringList counting[] = {{},
+                                        {"--count-links", "once", "--disk-usage", "blocks", "--exclude", "*.tmp"},
+                                        {"-x", "--count-links", "once", "--rows", "disk"}};
+        for (const QStringList& format : formats)
+            for (const QStringList& rules : counting)
+                if (!(format.contains("ncdu") && rules.contains("--rows")))
+                    QTest::addRow("%s", qPrintable((format + rules).join(' '))) << format + rules;
+    }
+    void everyOutputTheSameOnEveryThreadCount() {
+        QFETCH(QStringList, options);
+        FixtureTree tree;
+        buildTree(tree, "t");
+        for (int i = 0; i < 2500; ++i)
+            tree.file("t/long/f" + std::to_string(i), static_cast<std::uint64_t>(i * 37 % 5000));
+        for (int i = 0; i < 60; ++i)
+            tree.file("t/wide/w" + std::to_string(i) + "/in/f", static_cast<std::uint64_t>(i + 1));
+        tree.file("t/links/one", 9 * KiB);
+        for (const char* other : {"t/links/two", "t/wide/w7/in/three", "t/long/four"})
+            fs::create_hard_link(tree.path("t/links/one"), tree.path(other));
+        tree.file("t/skip.tmp", 4 * KiB);
+        tree.folder("t/mnt");
+        const MountedFileSystem mounted(QStringLiteral("tmpfs"), tree.path("t/mnt"));
+        if (mounted.mounted)
+            tree.file("t/mnt/inside/m", 6 * KiB);
+
+        // The export's header holds the time it was made: compared without it.
+        const auto body = [](const Outcome& outcome) {
+            const QByteArray& out = outcome.out;
+            return out.startsWith("[") ? out.mid(out.indexOf('\n')) : out;
+        };
+        const QStringList report = QStringList{"--report"} + options;
+        const Outcome alone = runProgram(report + QStringList{"--threads", "1", q(tree.path("t"))});
+        QCOMPARE(alone.status, 0);
+        QVERIFY(alone.out.size() > 100);
+        for (const char* threads : {"2", "7"}) {
+            const Outcome many = runProgram(report + QStringList{"--threads", threads, q(tree.path("t"))});
+            QCOMPARE(many.status, alone.status);
+            QCOMPARE(body(many), body(alone));
+            QCOMPARE(many.err, alone.err);
+        }
+    }
+
     // -x given to the window holds for its runs, as the program hands it
     // over (the walk options of the command line); without it the window
     // crosses the mount.
