@@ -223,7 +223,8 @@ std::vector<OptionRule> optionRules() {
         });
     add({QStringLiteral("threads"),
          QStringLiteral("The threads a scan may use, 1 to 1024 (1: one folder at a time); "
-                        "without it, one per processor."),
+                        "without it, one per processor (the window: half of them, 2 to 8; "
+                        "a rotating disk: 1)."),
          QStringLiteral("N")},
         Anywhere, [](const QString& value, CommandLine& command) {
             // 0 is refused rather than taken as "automatic": that is what
