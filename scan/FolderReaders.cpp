@@ -20,7 +20,8 @@ constexpr auto kIdleLook = std::chrono::milliseconds(2);
 // Folders and entries the readers hold ahead of the walk before they wait
 // for it (a few MB), unless the walk waits for them.
 constexpr std::size_t kMostReadAhead = std::size_t{1} << 16;
-constexpr auto kHoldBackLook = std::chrono::microseconds(200);
+constexpr std::size_t kFavouredAhead = 4;  // times as far for the reader the walk follows
+constexpr auto kHoldBackLook = std::chrono::microseconds(100);
 // A listing with this many entries to ask the status of shares them out,
 // in parts of so many.
 constexpr std::size_t kSharedStatusesFrom = 2048;
@@ -54,8 +55,10 @@ FolderReaders::FolderReaders(int threads, platform::FolderHandle root, FolderRea
     if (limit <= 0)
         limit = 1024;
     handlesPerReader_ = static_cast<std::size_t>(std::max(limit - kDescriptorsLeft, 0L));
-    for (int i = 0; i < threads; ++i)
+    for (int i = 0; i < threads; ++i) {
         readers_.push_back(std::make_unique<Reader>());
+        readers_.back()->index = i;
+    }
     // Readers wait for the count of threads that really started: a thread
     // the system refuses leaves fewer.
     std::size_t started = 0;
@@ -99,6 +102,12 @@ void FolderReaders::waitUntilRead(const FolderReadout& folder) {
     for (int spin = 0; spin < kSpinsBeforeSleep; ++spin)
         if (folder.read.load())
             return;
+    // The reader of that folder, once one took it, goes on whatever it holds
+    // ahead; until then every reader may.
+    const int reader = folder.reader.load();
+    if (reader >= 0)
+        favoured_ = reader;
+    wanted_ = reader >= 0 ? reader : kAnyReader;
     walkWaits_ = true;
     while (!folder.read.load()) {
         if (outOfMemory_.load())
@@ -109,6 +118,7 @@ void FolderReaders::waitUntilRead(const FolderReadout& folder) {
         readCount_.wait(seen);
     }
     walkWaits_ = false;
+    wanted_ = kNoReader;
     if (!folder.read.load())
         throw std::bad_alloc();
 }
@@ -123,8 +133,10 @@ void FolderReaders::run(Reader& self, FolderReadout* first) {
         idleWake_.wait(hold, [this] { return go_; });
     }
     try {
-        if (first)
+        if (first) {
+            first->reader.store(self.index);
             readFolder(self, *first, platform::duplicateFolder(root_));
+        }
         while (!stopping_.load()) {
             if (readNext(self) || helpWithStatuses(self) || takeWork(self))
                 continue;
@@ -160,7 +172,8 @@ bool FolderReaders::readNext(Reader& self) {
     FolderReadout* child = top.subfolders[top.next++];
     const std::size_t topIndex = self.levels.size() - 1;
     hold.unlock();
-    holdBack();
+    child->reader.store(self.index);
+    holdBack(self);
     // Only this reader adds or drops levels: the reference holds.
     readFolder(self, *child, openChild(self, self.levels[topIndex], *child));
     return true;
@@ -466,11 +479,21 @@ void FolderReaders::makeRoom(Reader& self) {
 }
 
 // Far enough ahead, a reader waits for the walk to catch up: memory holds
-// what is read until it is told. The walk waiting for a folder lets every
-// reader go on, so the one that reads it is never held back.
-void FolderReaders::holdBack() {
-    while (readAhead_.load() > kMostReadAhead && !walkWaits_.load() && !stopping_.load())
+// what is read until it is told. The reader the walk waits for never
+// waits, and the one it waited for last (most likely the one it follows)
+// only far further ahead.
+void FolderReaders::holdBack(const Reader& self) {
+    for (;;) {
+        const std::size_t ahead = readAhead_.load();
+        if (ahead <= kMostReadAhead || stopping_.load())
+            return;
+        const int wanted = wanted_.load();
+        if (wanted == kAnyReader || wanted == self.index)
+            return;
+        if (favoured_.load() == self.index && ahead <= kMostReadAhead * kFavouredAhead)
+            return;
         std::this_thread::sleep_for(kHoldBackLook);
+    }
 }
 
 // The last the reader does with `folder`: the walk may free it at once.

@@ -73,6 +73,7 @@ private:
         std::atomic<int> helpers{0};  // readers that may still touch it
     };
     struct Reader {
+        int index = 0;
         std::mutex lock;  // over `levels`' ranges, taken by its thread and by one that takes work
         std::vector<Level> levels;
         std::size_t openHandles = 0;
@@ -98,7 +99,7 @@ private:
     platform::FolderHandle openChild(Reader& self, Level& level, FolderReadout& child);
     platform::FolderHandle openByPath(Reader& self, const FolderReadout& folder);
     void makeRoom(Reader& self);
-    void holdBack();
+    void holdBack(const Reader& self);
     void markRead(FolderReadout& folder);
     void closeLevels(Reader& self);
 
@@ -109,7 +110,11 @@ private:
     std::vector<std::unique_ptr<Reader>> readers_;
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint32_t> readCount_{0};  // moves on at every folder read; the walk waits on it
+    static constexpr int kNoReader = -2;
+    static constexpr int kAnyReader = -1;
     std::atomic<bool> walkWaits_{false};
+    std::atomic<int> wanted_{kNoReader};     // whose folder the walk waits for
+    std::atomic<int> favoured_{kNoReader};   // whose folder the walk waited for last
     std::atomic<std::size_t> readAhead_{0};  // folders and entries read and not yet told
     std::mutex sharesLock_;
     std::vector<StatusShare*> shares_;  // listings with statuses left to ask

@@ -48,6 +48,7 @@ struct FolderReadout {
     std::string name;                 // one component; empty for the first folder
     // Set last by the thread that read it: everything below is complete.
     std::atomic<bool> read{false};
+    std::atomic<std::int16_t> reader{-1};  // the reader that took it, once one did
     FolderReading reading = FolderReading::Unreadable;
     bool outOfDescriptors = false;  // not opened for want of a descriptor
     bool identified = false;
