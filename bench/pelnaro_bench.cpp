@@ -14,6 +14,9 @@
 //   pelnaro-bench paths           the report and the name sort on deep and long paths
 //   pelnaro-bench du [N]          pelnaro --report against du -sb, N rounds
 //   pelnaro-bench deep [DEPTH...] peak memory on deep chains, side by side, wide
+//   pelnaro-bench floor [--threads N] [--du] PATH...
+//                                 the parallel floor walk: its sums and time; with
+//                                 --du, checked against du -l
 //   pelnaro-bench all             everything above, as a Markdown section
 
 #include <QApplication>
@@ -34,6 +37,7 @@
 #include "ColdRuns.h"
 #include "DeepTrees.h"
 #include "DuComparison.h"
+#include "FloorRun.h"
 #include "StderrPrompts.h"
 #include "SyntheticTree.h"
 #include "WindowRun.h"
@@ -479,6 +483,8 @@ int main(int argc, char* argv[]) {
     }
     if (command == "deep")
         return deepTreesCommand(argc - 2, argv + 2);
+    if (command == "floor")
+        return floorCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "all") {
         compareCommand(7);
         duComparisonCommand(5);
@@ -492,6 +498,7 @@ int main(int argc, char* argv[]) {
     }
     std::fprintf(stderr,
                  "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [--load N] [ROUNDS] [PATH...] | "
-                 "cold [ROUNDS] [PATH...] | table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | all\n");
+                 "cold [ROUNDS] [PATH...] | table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | floor [--threads N] "
+                 "[--du] PATH... | all\n");
     return 2;
 }
