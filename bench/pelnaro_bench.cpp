@@ -17,6 +17,9 @@
 //   pelnaro-bench floor [--threads N] [--du] PATH...
 //                                 the parallel floor walk: its sums and time; with
 //                                 --du, checked against du -l
+//   pelnaro-bench threads [--no-threads-option] [--warm-only] [ROUNDS] [PATH...]
+//                                 the floor, pelnaro --report --threads N and gdu at
+//                                 1, 2, 4, 8 and all threads, warm and cold (root)
 //   pelnaro-bench all             everything above, as a Markdown section
 
 #include <QApplication>
@@ -40,6 +43,7 @@
 #include "FloorRun.h"
 #include "StderrPrompts.h"
 #include "SyntheticTree.h"
+#include "ThreadRuns.h"
 #include "WindowRun.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
@@ -485,6 +489,8 @@ int main(int argc, char* argv[]) {
         return deepTreesCommand(argc - 2, argv + 2);
     if (command == "floor")
         return floorCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "threads")
+        return threadRunsCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "all") {
         compareCommand(7);
         duComparisonCommand(5);

@@ -172,10 +172,14 @@ bool Worker::giveHalf(Frame& into) {
     const long top = depth_.load(std::memory_order_relaxed);
     for (long level = 0; level <= top; ++level) {
         Frame& frame = *frames_[static_cast<std::size_t>(level)];
+        // The frame being worked keeps at least one: a chain of single
+        // subfolders would otherwise go from thread to thread, each opening
+        // a longer path.
         const std::size_t left = frame.end - frame.next;
-        if (left == 0)
+        const std::size_t given = level < top ? (left + 1) / 2 : left / 2;
+        if (given == 0)
             continue;
-        const std::size_t from = frame.end - (left + 1) / 2;
+        const std::size_t from = frame.end - given;
         into.clearNames();
         for (std::size_t i = from; i < frame.end; ++i)
             into.addName(frame.name(i));
@@ -367,9 +371,11 @@ bool Worker::takeFromOthers() {
         if (giver.depth_.load(std::memory_order_relaxed) < 0)
             continue;
         Frame& bottom = frameAt(0);
+        // A giver busy with its lock is passed over: waiting on it would
+        // slow the giver down, and there are others to ask.
         {
-            const std::lock_guard<std::mutex> held(giver.lock);
-            if (!giver.giveHalf(bottom))
+            const std::unique_lock<std::mutex> held(giver.lock, std::try_to_lock);
+            if (!held.owns_lock() || !giver.giveHalf(bottom))
                 continue;
             walk_.busy.fetch_add(1, std::memory_order_acq_rel);
         }
@@ -415,10 +421,12 @@ bool Worker::findWork() {
             return true;
         if (walk_.busy.load(std::memory_order_acquire) == 0)
             return false;
+        // Soon after work runs out there is often more to take; later, the
+        // pauses grow, so that waiting threads leave the processors to the rest.
         if (tries < 64)
             std::this_thread::yield();
         else
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
+            std::this_thread::sleep_for(std::chrono::microseconds(tries < 512 ? 20 : 100));
     }
 }
 
