@@ -497,6 +497,7 @@ int main(int argc, char* argv[]) {
         runScanCommand(5, {"/usr", "million", "chain", "wide"}, 2);
         if (coldRunCommand(3, benchFolders({"/usr"})) != 0)
             std::printf("(no cold runs: see the message above)\n\n");
+        threadRunsCommand({"3", "/usr"});  // the grid's runs take minutes: `threads` alone
         if (tableCommand(1000000) != 0)
             return 1;
         pathsCommand();
