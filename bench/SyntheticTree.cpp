@@ -165,6 +165,15 @@ void buildFlatMillion(Builder& tree) {
         tree.folder("f" + std::to_string(i));
 }
 
+// 500,000 files in one folder: one long listing whose stats can be shared.
+// The number ends at the '_', so that no two names are the same.
+void buildFlat500k(Builder& tree) {
+    Random random(500000);
+    tree.figures.folders = 1;
+    for (int i = 0; i < 500000; ++i)
+        tree.file(tree.root() / ("file_" + std::to_string(i) + "_" + randomName(random, 20)), randomSize(random));
+}
+
 bool readMarker(const fs::path& marker, TreeFigures& figures) {
     std::ifstream in(marker);
     return static_cast<bool>(in >> figures.folders >> figures.files >> figures.bytes >> figures.alloc);
@@ -229,6 +238,8 @@ SyntheticTree syntheticTree(const std::string& name, const std::string& baseFold
         buildWide(builder);
     else if (name == "flatmillion")
         buildFlatMillion(builder);
+    else if (name == "flat500k")
+        buildFlat500k(builder);
     else
         throw std::runtime_error("no tree named " + name);
     tree.figures = builder.figures;

@@ -13,7 +13,7 @@ struct TreeFigures {
 };
 
 struct SyntheticTree {
-    std::string name;  // "mixed", "flat", "deep", "million", "chain" or "wide"
+    std::string name;  // "mixed", "flat", "deep", "million", "chain", "wide", "flatmillion" or "flat500k"
     std::string root;  // absolute path
     TreeFigures figures;
 };

@@ -14,6 +14,12 @@
 //   pelnaro-bench paths           the report and the name sort on deep and long paths
 //   pelnaro-bench du [N]          pelnaro --report against du -sb, N rounds
 //   pelnaro-bench deep [DEPTH...] peak memory on deep chains, side by side, wide
+//   pelnaro-bench floor [--threads N] [--du] PATH...
+//                                 the parallel floor walk: its sums and time; with
+//                                 --du, checked against du -l
+//   pelnaro-bench threads [--no-threads-option] [--warm-only] [ROUNDS] [PATH...]
+//                                 the floor, pelnaro --report --threads N and gdu at
+//                                 1, 2, 4, 8 and all threads, warm and cold (root)
 //   pelnaro-bench all             everything above, as a Markdown section
 
 #include <QApplication>
@@ -34,8 +40,10 @@
 #include "ColdRuns.h"
 #include "DeepTrees.h"
 #include "DuComparison.h"
+#include "FloorRun.h"
 #include "StderrPrompts.h"
 #include "SyntheticTree.h"
+#include "ThreadRuns.h"
 #include "WindowRun.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
@@ -479,12 +487,17 @@ int main(int argc, char* argv[]) {
     }
     if (command == "deep")
         return deepTreesCommand(argc - 2, argv + 2);
+    if (command == "floor")
+        return floorCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "threads")
+        return threadRunsCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "all") {
         compareCommand(7);
         duComparisonCommand(5);
         runScanCommand(5, {"/usr", "million", "chain", "wide"}, 2);
         if (coldRunCommand(3, benchFolders({"/usr"})) != 0)
             std::printf("(no cold runs: see the message above)\n\n");
+        threadRunsCommand({"3", "/usr"});  // the grid's runs take minutes: `threads` alone
         if (tableCommand(1000000) != 0)
             return 1;
         pathsCommand();
@@ -492,6 +505,7 @@ int main(int argc, char* argv[]) {
     }
     std::fprintf(stderr,
                  "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [--load N] [ROUNDS] [PATH...] | "
-                 "cold [ROUNDS] [PATH...] | table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | all\n");
+                 "cold [ROUNDS] [PATH...] | table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | floor [--threads N] "
+                 "[--du] PATH... | all\n");
     return 2;
 }
