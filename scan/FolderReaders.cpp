@@ -16,11 +16,11 @@ constexpr long kDescriptorsLeft = 64;
 constexpr std::size_t kFewestHandles = 8;
 // How long an idle reader waits before it looks for work again, should a
 // wake-up have gone astray.
-constexpr auto kIdleLook = std::chrono::milliseconds(2);
+constexpr auto kIdleLook = std::chrono::microseconds(200);
 // Folders and entries the readers hold ahead of the walk before they wait
-// for it (a few MB), unless the walk waits for them.
-constexpr std::size_t kMostReadAhead = std::size_t{1} << 16;
-constexpr std::size_t kFavouredAhead = 4;  // times as far for the reader the walk follows
+// for it (some 50 MB at most), unless the walk waits for them.
+constexpr std::size_t kMostReadAhead = std::size_t{1} << 19;
+constexpr std::size_t kFavouredAhead = 2;  // times as far for the reader the walk follows
 constexpr auto kHoldBackLook = std::chrono::microseconds(100);
 // A listing with this many entries to ask the status of shares them out,
 // in parts of so many.
@@ -306,6 +306,7 @@ void FolderReaders::listEntries(Reader& self, FolderReadout& folder, platform::F
         askStatusesShared(share, handle);
     else
         askStatuses(share, handle, 0, listed.size());
+    folder.listing->entries.reserve(listed.size());
     for (Listed& entry : listed) {
         entry.entry.name = std::string_view(names).substr(entry.nameStart, entry.nameLength);
         addEntry(folder, entry, subfolders);
