@@ -1,6 +1,7 @@
 #include "platform/WalkThreads.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -23,6 +24,10 @@ int processorsAvailable() {
 
 bool takeOwnDescriptorTable() {
     return unshare(CLONE_FILES) == 0;
+}
+
+void nameReaderThread() {
+    pthread_setname_np(pthread_self(), "pelnaro-reader");  // a name is only a help: its failure changes nothing
 }
 
 namespace {

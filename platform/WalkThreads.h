@@ -15,6 +15,10 @@ int processorsAvailable();
 // False when the system refuses; the thread then shares the process's.
 bool takeOwnDescriptorTable();
 
+// Names the calling thread as one of a walk's readers, as `top -H` and the
+// debuggers show it.
+void nameReaderThread();
+
 // True when the open folder's volume sits on a rotating disk, as the
 // kernel's queue of its block device says. False for solid-state, remote
 // and virtual volumes, and when it cannot be told.

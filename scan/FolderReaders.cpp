@@ -19,8 +19,9 @@ constexpr std::size_t kFewestHandles = 8;
 constexpr auto kIdleLook = std::chrono::microseconds(200);
 // Folders and entries the readers hold ahead of the walk before they wait
 // for it (some 50 MB at most), unless the walk waits for them.
-constexpr std::size_t kMostReadAhead = std::size_t{1} << 19;
+constexpr std::size_t kMostReadAhead = std::size_t{1} << 14;
 constexpr std::size_t kFavouredAhead = 2;  // times as far for the reader the walk follows
+constexpr std::size_t kNearAhead = 4;      // and for those helping it
 constexpr auto kHoldBackLook = std::chrono::microseconds(100);
 // A listing with this many entries to ask the status of shares them out,
 // in parts of so many.
@@ -102,12 +103,13 @@ void FolderReaders::waitUntilRead(const FolderReadout& folder) {
     for (int spin = 0; spin < kSpinsBeforeSleep; ++spin)
         if (folder.read.load())
             return;
-    // The reader of that folder, once one took it, goes on whatever it holds
-    // ahead; until then every reader may.
-    const int reader = folder.reader.load();
+    // While the walk waits, no reader is held back; held back later, they
+    // help the reader the walk waited for.
+    int reader = folder.reader.load();
+    if (reader < 0)
+        reader = holderOf(folder);
     if (reader >= 0)
         favoured_ = reader;
-    wanted_ = reader >= 0 ? reader : kAnyReader;
     walkWaits_ = true;
     while (!folder.read.load()) {
         if (outOfMemory_.load())
@@ -118,12 +120,12 @@ void FolderReaders::waitUntilRead(const FolderReadout& folder) {
         readCount_.wait(seen);
     }
     walkWaits_ = false;
-    wanted_ = kNoReader;
     if (!folder.read.load())
         throw std::bad_alloc();
 }
 
 void FolderReaders::run(Reader& self, FolderReadout* first) {
+    platform::nameReaderThread();
     const bool ownTable = platform::takeOwnDescriptorTable();
     // Readers that share the process's table share its limit too.
     self.handleBudget =
@@ -135,7 +137,7 @@ void FolderReaders::run(Reader& self, FolderReadout* first) {
     try {
         if (first) {
             first->reader.store(self.index);
-            readFolder(self, *first, platform::duplicateFolder(root_));
+            readFolder(self, *first, platform::duplicateFolder(root_), false);
         }
         while (!stopping_.load()) {
             if (readNext(self) || helpWithStatuses(self) || takeWork(self))
@@ -150,6 +152,18 @@ void FolderReaders::run(Reader& self, FolderReadout* first) {
         readCount_.notify_all();
     }
     closeLevels(self);
+}
+
+// The reader that reads `folder` next, none taken yet: the one with its
+// parent's subfolders from it on. kNoReader when it cannot be told.
+int FolderReaders::holderOf(const FolderReadout& folder) {
+    for (const auto& reader : readers_) {
+        std::lock_guard hold(reader->lock);
+        for (const Level& level : reader->levels)
+            if (level.folder == folder.parent && level.next < level.end && level.subfolders[level.next] == &folder)
+                return reader->index;
+    }
+    return kNoReader;
 }
 
 // Reads the next subfolder of the innermost level, or leaves a level that
@@ -169,13 +183,29 @@ bool FolderReaders::readNext(Reader& self) {
         }
         return true;
     }
+    if (const Ahead ahead = aheadOf(self, top.nearTheWalk); ahead != Ahead::Free) {
+        const bool helping = top.nearTheWalk;
+        hold.unlock();
+        // Rather than read further ahead, read what the walk needs soon,
+        // one such share at a time. While the walk waits, a reader that
+        // cannot help goes on: it may hold what the walk waits for.
+        if (!helping && helpTheFollowedReader(self))
+            return true;
+        if (ahead == Ahead::HeldBack) {
+            std::this_thread::sleep_for(kHoldBackLook);
+            return true;
+        }
+        hold.lock();
+        if (top.next >= top.end)
+            return true;  // another reader took the rest meanwhile
+    }
     FolderReadout* child = top.subfolders[top.next++];
     const std::size_t topIndex = self.levels.size() - 1;
     hold.unlock();
     child->reader.store(self.index);
-    holdBack(self);
     // Only this reader adds or drops levels: the reference holds.
-    readFolder(self, *child, openChild(self, self.levels[topIndex], *child));
+    Level& level = self.levels[topIndex];
+    readFolder(self, *child, openChild(self, level, *child), level.nearTheWalk);
     return true;
 }
 
@@ -184,35 +214,49 @@ bool FolderReaders::readNext(Reader& self) {
 // goes on at once, half rounded down). False when there is none to take.
 bool FolderReaders::takeWork(Reader& self) {
     const std::size_t count = readers_.size();
-    const std::size_t selfIndex = static_cast<std::size_t>(
-        std::find_if(readers_.begin(), readers_.end(), [&](const auto& r) { return r.get() == &self; }) -
-        readers_.begin());
-    for (std::size_t step = 1; step < count; ++step) {
-        Reader& victim = *readers_[(selfIndex + step) % count];
-        std::unique_lock hold(victim.lock);
-        for (std::size_t i = 0; i < victim.levels.size(); ++i) {
-            Level& level = victim.levels[i];
-            const std::size_t left = level.end - level.next;
-            const std::size_t taken = i + 1 == victim.levels.size() ? left / 2 : (left + 1) / 2;
-            if (taken == 0)
-                continue;
-            Level mine;
-            mine.folder = level.folder;
-            mine.subfolders.assign(level.subfolders.begin() + static_cast<std::ptrdiff_t>(level.end - taken),
-                                   level.subfolders.begin() + static_cast<std::ptrdiff_t>(level.end));
-            mine.end = taken;
-            level.end -= taken;
-            hold.unlock();
-            // Its subfolders are unread, so it and the folders above it are
-            // not freed while the path is made.
-            if (self.openHandles >= self.handleBudget)
-                makeRoom(self);
-            mine.handle = openByPath(self, *mine.folder);
-            self.openHandles += mine.handle.isOpen();
-            std::lock_guard own(self.lock);
-            self.levels.push_back(std::move(mine));
+    for (std::size_t step = 1; step < count; ++step)
+        if (takeFrom(self, *readers_[(static_cast<std::size_t>(self.index) + step) % count], false))
             return true;
-        }
+    return false;
+}
+
+// Held back, a reader takes work from the reader the walk follows, from its
+// innermost level out: the folders the walk comes to next.
+bool FolderReaders::helpTheFollowedReader(Reader& self) {
+    const int followed = favoured_.load();
+    if (followed < 0 || followed == self.index || static_cast<std::size_t>(followed) >= readers_.size())
+        return false;
+    return takeFrom(self, *readers_[static_cast<std::size_t>(followed)], true);
+}
+
+bool FolderReaders::takeFrom(Reader& self, Reader& victim, bool nearTheWalk) {
+    std::unique_lock hold(victim.lock);
+    const std::size_t levels = victim.levels.size();
+    // Near the walk is only the level the followed reader goes through now.
+    const std::size_t first = nearTheWalk && levels > 0 ? levels - 1 : 0;
+    for (std::size_t i = first; i < levels; ++i) {
+        Level& level = victim.levels[i];
+        const std::size_t left = level.end - level.next;
+        const std::size_t taken = i + 1 == levels ? left / 2 : (left + 1) / 2;
+        if (taken == 0)
+            continue;
+        Level mine;
+        mine.folder = level.folder;
+        mine.subfolders.assign(level.subfolders.begin() + static_cast<std::ptrdiff_t>(level.end - taken),
+                               level.subfolders.begin() + static_cast<std::ptrdiff_t>(level.end));
+        mine.end = taken;
+        mine.nearTheWalk = nearTheWalk;
+        level.end -= taken;
+        hold.unlock();
+        // Its subfolders are unread, so it and the folders above it are
+        // not freed while the path is made.
+        if (self.openHandles >= self.handleBudget)
+            makeRoom(self);
+        mine.handle = openByPath(self, *mine.folder);
+        self.openHandles += mine.handle.isOpen();
+        std::lock_guard own(self.lock);
+        self.levels.push_back(std::move(mine));
+        return true;
     }
     return false;
 }
@@ -236,7 +280,7 @@ bool FolderReaders::waitForWork() {
 
 // Reads `folder`, opened as `handle`: whether it is read, and its entries.
 // Its subfolders become a level of this reader.
-void FolderReaders::readFolder(Reader& self, FolderReadout& folder, platform::FolderHandle handle) {
+void FolderReaders::readFolder(Reader& self, FolderReadout& folder, platform::FolderHandle handle, bool nearTheWalk) {
     if (!handle.isOpen()) {
         folder.outOfDescriptors = handle.outOfDescriptors;
         markRead(folder);
@@ -255,6 +299,7 @@ void FolderReaders::readFolder(Reader& self, FolderReadout& folder, platform::Fo
     Level level;
     level.folder = &folder;
     level.handle = handle;
+    level.nearTheWalk = nearTheWalk;
     level.end = subfolders.size();
     level.subfolders = std::move(subfolders);
     {
@@ -480,21 +525,18 @@ void FolderReaders::makeRoom(Reader& self) {
 }
 
 // Far enough ahead, a reader waits for the walk to catch up: memory holds
-// what is read until it is told. The reader the walk waits for never
-// waits, and the one it waited for last (most likely the one it follows)
-// only far further ahead.
-void FolderReaders::holdBack(const Reader& self) {
-    for (;;) {
-        const std::size_t ahead = readAhead_.load();
-        if (ahead <= kMostReadAhead || stopping_.load())
-            return;
-        const int wanted = wanted_.load();
-        if (wanted == kAnyReader || wanted == self.index)
-            return;
-        if (favoured_.load() == self.index && ahead <= kMostReadAhead * kFavouredAhead)
-            return;
-        std::this_thread::sleep_for(kHoldBackLook);
-    }
+// what is read until it is told. The reader the walk waited for last (most
+// likely the one it follows) and those helping it wait only far further
+// ahead. While the walk waits, none is held back.
+FolderReaders::Ahead FolderReaders::aheadOf(const Reader& self, bool nearTheWalk) const {
+    const std::size_t ahead = readAhead_.load();
+    if (ahead <= kMostReadAhead || stopping_.load())
+        return Ahead::Free;
+    const bool far = nearTheWalk ? ahead > kMostReadAhead * kNearAhead
+                                 : favoured_.load() != self.index || ahead > kMostReadAhead * kFavouredAhead;
+    if (!far)
+        return Ahead::Free;
+    return walkWaits_.load() ? Ahead::FarWhileTheWalkWaits : Ahead::HeldBack;
 }
 
 // The last the reader does with `folder`: the walk may free it at once.

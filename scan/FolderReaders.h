@@ -54,6 +54,7 @@ private:
         std::vector<FolderReadout*> subfolders;
         std::size_t next = 0;
         std::size_t end = 0;
+        bool nearTheWalk = false;  // taken from the reader the walk follows: held back later
     };
     // One entry of a listing, before and after its status is asked.
     struct Listed {
@@ -87,7 +88,7 @@ private:
     bool readNext(Reader& self);
     bool takeWork(Reader& self);
     bool waitForWork();
-    void readFolder(Reader& self, FolderReadout& folder, platform::FolderHandle handle);
+    void readFolder(Reader& self, FolderReadout& folder, platform::FolderHandle handle, bool nearTheWalk);
     FolderReading readingOf(const FolderReadout& folder, platform::FolderHandle handle) const;
     void listEntries(Reader& self, FolderReadout& folder, platform::FolderHandle handle,
                      std::vector<FolderReadout*>& subfolders);
@@ -99,7 +100,11 @@ private:
     platform::FolderHandle openChild(Reader& self, Level& level, FolderReadout& child);
     platform::FolderHandle openByPath(Reader& self, const FolderReadout& folder);
     void makeRoom(Reader& self);
-    void holdBack(const Reader& self);
+    int holderOf(const FolderReadout& folder);
+    enum class Ahead { Free, FarWhileTheWalkWaits, HeldBack };
+    Ahead aheadOf(const Reader& self, bool nearTheWalk) const;
+    bool helpTheFollowedReader(Reader& self);
+    bool takeFrom(Reader& self, Reader& victim, bool nearTheWalk);
     void markRead(FolderReadout& folder);
     void closeLevels(Reader& self);
 
@@ -111,9 +116,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint32_t> readCount_{0};  // moves on at every folder read; the walk waits on it
     static constexpr int kNoReader = -2;
-    static constexpr int kAnyReader = -1;
     std::atomic<bool> walkWaits_{false};
-    std::atomic<int> wanted_{kNoReader};     // whose folder the walk waits for
     std::atomic<int> favoured_{kNoReader};   // whose folder the walk waited for last
     std::atomic<std::size_t> readAhead_{0};  // folders and entries read and not yet told
     std::mutex sharesLock_;
