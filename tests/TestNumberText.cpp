@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,24 @@ QString localeInEffect() {
                           : user.thousands == U'\u00A0' && user.decimal == U',' ? QStringLiteral("fr_FR.ISO-8859-1")
                                                                                 : QStringLiteral("other");
     return found;
+}
+
+std::string formatNumberUtf8(double value, int decimals) {
+    std::string text = "before ";
+    appendFormattedNumber(text, value, decimals);
+    return text.substr(7);
+}
+
+std::string formatFixedUtf8(double value) {
+    std::string text = "before ";
+    appendFormattedFixed(text, value);
+    return text.substr(7);
+}
+
+std::string fixedWithPoint(double value) {
+    std::string text = "before ";
+    appendFixedWithPoint(text, value);
+    return text.substr(7);
 }
 
 }  // namespace
@@ -115,6 +134,7 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(QString, expected);
         QCOMPARE(formatNumber(value, decimals), expected);
+        QCOMPARE(formatNumberUtf8(value, decimals), expected.toStdString());
     }
 
     void formatFixedHasTwoDecimalsNoGrouping_data() {
@@ -134,6 +154,8 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(formatFixed(value), expected);
+        QCOMPARE(formatFixedUtf8(value), expected.toStdString());
+        QCOMPARE(fixedWithPoint(value), expected.toStdString());
     }
 
     void roundGoesHalfToEven_data() {
@@ -202,6 +224,12 @@ private slots:
         setNumberSeparators({char32_t(thousands), char32_t(decimal)});
         QCOMPARE(formatNumber(value, decimals), number);
         QCOMPARE(formatFixed(value), fixed);
+        // Made straight into UTF-8, the same bytes; with a point, whatever the locale.
+        QCOMPARE(formatNumberUtf8(value, decimals), number.toStdString());
+        QCOMPARE(formatFixedUtf8(value), fixed.toStdString());
+        QString pointed = fixed;
+        pointed[pointed.size() - 3] = QLatin1Char('.');
+        QCOMPARE(fixedWithPoint(value), pointed.toStdString());
     }
 
     // The texts as a user sees them: separators from the user's locale, made
