@@ -49,13 +49,6 @@ double timed(int rounds, const std::function<void()>& step) {
     return medianMs(seconds);
 }
 
-std::vector<std::uint32_t> inverseOf(const std::vector<std::uint32_t>& order) {
-    std::vector<std::uint32_t> inverse(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        inverse[order[i]] = static_cast<std::uint32_t>(i);
-    return inverse;
-}
-
 void measure(int rounds, const std::string& folder) {
     QuietHost host;
     RunFigures figures;
@@ -68,18 +61,9 @@ void measure(int rounds, const std::string& folder) {
     const double finishing = timed(rounds, [&] { finishRows(table, bytes); });
     std::vector<std::uint32_t> pathOrder;
     const double byPath = timed(rounds, [&] { pathOrder = reportPathOrder(table); });
-    // The size and name orders of --sort start from the table in path order.
-    const std::vector<std::uint32_t> back = inverseOf(pathOrder);
-    const double reordering = timed(rounds,
-                                    [&] {
-                                        table.reorder(pathOrder);
-                                        table.reorder(back);
-                                    }) /
-                              2;
-    table.reorder(pathOrder);
-    const double bySize = timed(rounds, [&] { sortedOrder(table, SizeColumn, -1); });
-    const double byName = timed(rounds, [&] { sortedOrder(table, NameColumn, +1); });
-    table.reorder(back);
+    // --sort size and name sort the rows from path order.
+    const double bySize = timed(rounds, [&] { sortedOrder(table, SizeColumn, -1, pathOrder); });
+    const double byName = timed(rounds, [&] { sortedOrder(table, NameColumn, +1, pathOrder); });
 
     ReportTrailer trailer{folder, QStringLiteral("information"), QStringLiteral("disk size"), QStringLiteral("unit")};
     std::size_t textBytes = 0;
@@ -89,16 +73,16 @@ void measure(int rounds, const std::string& folder) {
     };
     const double text = timed(rounds, [&] { writeReportText(table, trailer, pathOrder, count); });
     const double tsv = timed(rounds, [&] { writeReportTsv(table, pathOrder, count); });
-    std::printf("| %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", folder.c_str(), table.size(),
-                finishing, byPath, reordering, bySize, byName, text, tsv);
+    std::printf("| %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", folder.c_str(), table.size(), finishing,
+                byPath, bySize, byName, text, tsv);
 }
 
 }  // namespace
 
 int serialPartCommand(int rounds, const std::vector<std::string>& folders) {
     std::printf("### After the walk: rows finished, ordered and written (ms, median of %d)\n\n", rounds);
-    std::printf("| folder | rows | finish | path order | reorder | size order | name order | text | tsv |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| folder | rows | finish | path order | then by size | then by name | text | tsv |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const std::string& folder : folders)
         measure(rounds, folder);
     std::printf("\n");
