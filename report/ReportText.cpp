@@ -43,7 +43,7 @@ void rankCollated(const platform::CollationKeys& collation, const PathKeys& keys
         QString text = QString::fromUtf8(key.name.data(), static_cast<qsizetype>(key.name.size()));
         if (key.slash)
             text += QLatin1Char('/');
-        return collation.key(text);
+        return collation.key(std::move(text));
     };
     rankByKeys(
         keys.size(), keyOf, [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); }, ranks);
