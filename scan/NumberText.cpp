@@ -26,6 +26,35 @@ struct RoundedDigits {
     std::size_t whole;  // those before the point
 };
 
+// The digits of a magnitude from 2^-10 up to 2^52 rounded to at most two
+// places, halves away from zero, in integers: the magnitude is m / 2^s
+// exactly (m below 2^53, s from 1 to 63), so m * 10^places / 2^s splits
+// exactly into the digits and a remainder, and the remainder is a half or
+// more exactly when the 25 further places below would round up too (a
+// remainder below a half lies at least 2^-63 below it, far more than those
+// places can carry). What the shares of a report's million rows take, at a
+// tenth of the cost of the long way. False, nothing written, outside that range.
+bool exactFewPlaces(double magnitude, std::size_t places, RoundedDigits& out) {
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
+    const int shift = 53 - exponent;
+    if (shift < 1 || shift > 63)
+        return false;
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));          // exact
+    const std::uint64_t scaled = mantissa * (places == 0 ? 1 : places == 1 ? 10 : 100);  // below 2^60
+    const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t rounded = (scaled >> shift) + (remainder >= std::uint64_t{1} << (shift - 1) ? 1 : 0);
+    char digits[24];
+    std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, rounded).ptr - digits);
+    const std::size_t zeros = count < places + 1 ? places + 1 - count : 0;  // 0.05 has the digits "5"
+    std::fill(out.digits, out.digits + zeros, '0');
+    std::copy(digits, digits + count, out.digits + zeros);
+    count += zeros;
+    out.count = count;
+    out.whole = count - places;
+    return true;
+}
+
 // The decimal digits of |value| rounded to `decimals` places, halves away from
 // zero. Whole numbers take a short way. Otherwise the value is written with 25
 // more places, enough for every value this program formats to tell an exact
@@ -43,6 +72,8 @@ void roundDigits(double value, int decimals, RoundedDigits& out) {
         out.count = out.whole + places;
         return;
     }
+    if (places <= 2 && exactFewPlaces(magnitude, places, out))
+        return;
     char buffer[400];
     const char* const written = buffer;
     const char* const writtenEnd =

@@ -149,6 +149,11 @@ private slots:
         QTest::newRow("below the tie") << 0.1249 << "0.12";
         QTest::newRow("600 bytes of 1 KB") << 1.0 / (600.0 / 1024) * 100 << "170.67";
         QTest::newRow("carry") << 9.999 << "10.00";
+        // Decimal halves that the binary value lies just below or above.
+        QTest::newRow("2.675 is below the half") << 2.675 << "2.67";
+        QTest::newRow("1.005 is below the half") << 1.005 << "1.00";
+        QTest::newRow("0.005 is above the half") << 0.005 << "0.01";
+        QTest::newRow("below 2^-10") << 0.0004 << "0.00";
     }
     void formatFixedHasTwoDecimalsNoGrouping() {
         QFETCH(double, value);
