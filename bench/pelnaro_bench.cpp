@@ -498,6 +498,7 @@ int main(int argc, char* argv[]) {
             std::printf("(no cold runs: see the message above)\n\n");
         if (tableCommand(1000000) != 0)
             return 1;
+        serialPartCommand(5, benchFolders({"/usr", "million"}));
         pathsCommand();
         return 0;
     }
