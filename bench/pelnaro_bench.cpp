@@ -11,6 +11,8 @@
 //                                 --report, du -s and the window, the page cache dropped
 //                                 before each run (root)
 //   pelnaro-bench table [ROWS]    sorting, finishing and the report on a big table
+//   pelnaro-bench serial [ROUNDS] [PATH...]
+//                                 --report's work after the walk, step by step
 //   pelnaro-bench paths           the report and the name sort on deep and long paths
 //   pelnaro-bench du [N]          pelnaro --report against du -sb, N rounds
 //   pelnaro-bench deep [DEPTH...] peak memory on deep chains, side by side, wide
@@ -41,6 +43,7 @@
 #include "DeepTrees.h"
 #include "DuComparison.h"
 #include "FloorRun.h"
+#include "SerialPart.h"
 #include "StderrPrompts.h"
 #include "SyntheticTree.h"
 #include "ThreadRuns.h"
@@ -475,6 +478,14 @@ int main(int argc, char* argv[]) {
         return coldArguments(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "table")
         return tableCommand(argc > 2 ? static_cast<std::size_t>(std::atol(argv[2])) : 1000000);
+    if (command == "serial") {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        const bool counted = !arguments.empty() && arguments[0].find_first_not_of("0123456789") == std::string::npos;
+        std::vector<std::string> folders(arguments.begin() + counted, arguments.end());
+        if (folders.empty())
+            folders = {"/usr", "million"};
+        return serialPartCommand(counted ? std::atoi(arguments[0].c_str()) : 5, benchFolders(folders));
+    }
     if (command == "pathcase" && argc == 4)
         return pathCaseCommand(argv[2], argv[3]);
     if (command == "paths") {
@@ -500,12 +511,13 @@ int main(int argc, char* argv[]) {
         threadRunsCommand({"3", "/usr"});  // the grid's runs take minutes: `threads` alone
         if (tableCommand(1000000) != 0)
             return 1;
+        serialPartCommand(5, benchFolders({"/usr", "million"}));
         pathsCommand();
         return 0;
     }
     std::fprintf(stderr,
                  "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [--load N] [ROUNDS] [PATH...] | "
-                 "cold [ROUNDS] [PATH...] | table [ROWS] | paths | du [ROUNDS] | deep [DEPTH...] | floor [--threads N] "
-                 "[--du] PATH... | all\n");
+                 "cold [ROUNDS] [PATH...] | table [ROWS] | serial [ROUNDS] [PATH...] | paths | du [ROUNDS] | deep "
+                 "[DEPTH...] | floor [--threads N] [--du] PATH... | all\n");
     return 2;
 }

@@ -55,15 +55,15 @@ int usageError(const CommandLine& command) {
 }
 
 // The order of the rows for --sort. Size and name reuse the list's column
-// order; the table is put in path order first, so that rows the list's sort
-// finds equal (the same kilobytes) stay in path order.
-std::vector<std::uint32_t> rowOrder(ReportSort sort, ResultTable& table) {
+// order, sorting the rows from path order, so that rows the list's sort finds
+// equal (the same kilobytes) stay in path order; the rows themselves stay put.
+std::vector<std::uint32_t> rowOrder(ReportSort sort, const ResultTable& table) {
     std::vector<std::uint32_t> order = reportPathOrder(table);
     if (sort == ReportSort::Path)
         return order;
-    table.reorder(order);
     // The list's first click on サイズ sorts biggest first; its second on 名前, A to Z.
-    return sort == ReportSort::Size ? sortedOrder(table, SizeColumn, -1) : sortedOrder(table, NameColumn, +1);
+    return sort == ReportSort::Size ? sortedOrder(table, SizeColumn, -1, order)
+                                    : sortedOrder(table, NameColumn, +1, order);
 }
 
 int fileWriteStatus(const CommandLine& command, const FileWriteResult& result);
@@ -78,7 +78,7 @@ bool produceToStandardOutput(const Produce& produce, std::string& failure) {
     });
 }
 
-int writeReport(const CommandLine& command, ResultTable& table, const ReportTrailer& trailer) {
+int writeReport(const CommandLine& command, const ResultTable& table, const ReportTrailer& trailer) {
     const std::vector<std::uint32_t> order = rowOrder(command.sort, table);
     // Both formats are made in pieces, so that a report of long paths is never held whole.
     const auto produce = [&](const platform::PieceWriter& write) {

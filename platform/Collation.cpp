@@ -1,6 +1,7 @@
 #include "platform/Collation.h"
 
 #include <QLocale>
+#include <utility>
 
 namespace platform {
 
@@ -10,10 +11,10 @@ CollationKeys::CollationKeys() : collator_(QLocale::system()) {
     collator_.setNumericMode(false);
 }
 
-QCollatorSortKey CollationKeys::key(const QString& text) const {
+QCollatorSortKey CollationKeys::key(QString text) const {
     // The text is case-folded first: under the C locale the collator's keys
     // are the plain bytes and would keep case apart.
-    return collator_.sortKey(text.toCaseFolded());
+    return collator_.sortKey(std::move(text).toCaseFolded());
 }
 
 }  // namespace platform

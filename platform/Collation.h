@@ -11,7 +11,8 @@ namespace platform {
 class CollationKeys {
 public:
     CollationKeys();
-    QCollatorSortKey key(const QString& text) const;
+    // `text` is folded in place when it is handed over (no copy made).
+    QCollatorSortKey key(QString text) const;
 
 private:
     QCollator collator_;

@@ -90,3 +90,57 @@ QString padLeftToWidth(const QString& text, int columns) {
     const int width = displayWidth(text);
     return width >= columns ? text : QString(columns - width, QLatin1Char(' ')) + text;
 }
+
+namespace {
+
+// The character at `at` of valid UTF-8 and its length in bytes.
+char32_t utf8CharacterAt(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    length = std::min(length, text.size() - at);
+    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        character = (character << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return character;
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+void appendRightAligned(std::string& out, std::string_view text, int columns, bool blankAfter) {
+    const int width = columns + (blankAfter ? 1 : 0);
+    const auto blanks = [&](int count) {
+        if (count > 0)
+            out.append(static_cast<std::size_t>(count), ' ');
+    };
+    if (isAscii(text)) {  // a column a byte
+        const int length = static_cast<int>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(width)));
+        const int pad = std::max(0, columns - length);
+        blanks(pad);
+        const int kept = std::min(length, width - pad);
+        out.append(text.substr(0, static_cast<std::size_t>(kept)));
+        if (blankAfter && pad + kept < width)
+            out += ' ';
+        return;
+    }
+    int textWidth = 0;
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length)
+        textWidth += characterWidth(utf8CharacterAt(text, at, length));
+    const int pad = std::max(0, columns - textWidth);
+    blanks(pad);
+    int written = pad;
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+        const int characterColumns = characterWidth(utf8CharacterAt(text, at, length));
+        if (written + characterColumns > width) {  // cut here: blanks keep the width
+            blanks(width - written);
+            return;
+        }
+        out.append(text.substr(at, length));
+        written += characterColumns;
+    }
+    if (blankAfter && written < width)
+        out += ' ';
+}

@@ -43,7 +43,7 @@ void rankCollated(const platform::CollationKeys& collation, const PathKeys& keys
         QString text = QString::fromUtf8(key.name.data(), static_cast<qsizetype>(key.name.size()));
         if (key.slash)
             text += QLatin1Char('/');
-        return collation.key(text);
+        return collation.key(std::move(text));
     };
     rankByKeys(
         keys.size(), keyOf, [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); }, ranks);
@@ -66,39 +66,11 @@ std::vector<std::uint32_t> reportPathOrder(const ResultTable& table) {
 
 namespace {
 
-bool isAscii(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-// `text` right-justified in a field of `columns` columns and cut to them,
-// then `after` (a blank or nothing) inside the same cut.
-void appendField(std::string& out, const QString& text, int columns, bool blankAfter) {
-    const int width = columns + (blankAfter ? 1 : 0);
-    if (!isAscii(text)) {  // wide characters: count columns
-        QString field = padLeftToWidth(text, columns);
-        if (blankAfter)
-            field += QLatin1Char(' ');
-        out += cutToWidth(field, width).toStdString();
-        return;
-    }
-    const auto length = static_cast<int>(text.size());
-    int written = 0;
-    for (; written < columns - length; ++written)
-        out += ' ';
-    for (int i = 0; i < length && written < width; ++i, ++written)
-        out += static_cast<char>(text[i].unicode());
-    if (blankAfter && written < width)
-        out += ' ';
-}
-
 // One row line appended to `out` (see reportRowLine).
-void appendRowLine(std::string& out, const QString& sizeText, const QString& shareText, std::string_view path) {
+void appendRowLine(std::string& out, std::string_view sizeText, std::string_view shareText, std::string_view path) {
     out += ' ';
-    appendField(out, sizeText, kSizeColumns, false);
-    appendField(out, shareText, kShareColumns, true);
+    appendRightAligned(out, sizeText, kSizeColumns, false);
+    appendRightAligned(out, shareText, kShareColumns, true);
     appendEscaped(out, trimmed(path));
 }
 
@@ -121,7 +93,7 @@ std::size_t rowLinesSize(const ResultTable& table) {
 
 std::string reportRowLine(const QString& sizeText, const QString& shareText, std::string_view path) {
     std::string line;
-    appendRowLine(line, sizeText, shareText, path);
+    appendRowLine(line, sizeText.toStdString(), shareText.toStdString(), path);
     return line;
 }
 
@@ -134,10 +106,15 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 template <class Flush>
 bool buildReport(const ResultTable& table, const ReportTrailer& trailer, const std::vector<std::uint32_t>& order,
                  std::string& text, Flush flush) {
-    PathCursor path(table.paths());  // one whole path at a time
+    PathCursor path(table.paths());   // one whole path at a time
+    std::string sizeText, shareText;  // reused: no allocation a row
     for (std::uint32_t index : order) {
         const ResultRow& row = table.row(index);
-        appendRowLine(text, subItemText(row, 0), subItemText(row, 2), path.moveTo(row.path));
+        sizeText.clear();
+        shareText.clear();
+        appendSubItemText(sizeText, row, 0);
+        appendSubItemText(shareText, row, 2);
+        appendRowLine(text, sizeText, shareText, path.moveTo(row.path));
         text += kLineEnd;
         if (text.size() >= kPieceBytes && !flush())
             return false;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "report/ReportText.h"
+#include "scan/NumberText.h"
 #include "scan/PathCursor.h"
 #include "scan/PathEscape.h"
 #include "scan/ResultTable.h"
@@ -16,6 +17,14 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 // row, the same rounding), with a point for the locale's decimal separator and
 // neither blanks nor the per cent sign.
 void appendShare(std::string& out, const ResultRow& row) {
+    if (row.phase == RowPhase::Finished && numberSeparators().decimal < 0x10000) {
+        // The same made straight: the share's one separator put back as a point.
+        if (row.depth == 0)
+            out += "100.00";
+        else
+            appendFixedWithPoint(out, row.share);
+        return;
+    }
     QString text = subItemText(row, 2).trimmed();  // the share, as the list and report show it
     if (text.endsWith(QLatin1Char('%')))
         text.chop(1);

@@ -1,6 +1,7 @@
 #include "run/ColumnOrder.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "scan/PathTreeOrder.h"
@@ -79,22 +80,35 @@ int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign) 
 }
 
 std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign) {
-    const std::size_t count = table.size();
+    std::vector<std::uint32_t> all(table.size());
+    std::iota(all.begin(), all.end(), std::uint32_t{0});
+    return sortedOrder(table, column, sign, all);
+}
+
+std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign,
+                                       const std::vector<std::uint32_t>& from) {
+    // Sorted by place in `from`, then each place turned back into its row.
+    const std::size_t count = from.size();
+    const auto rowsOf = [&](std::vector<std::uint32_t> places) {
+        for (std::uint32_t& place : places)
+            place = from[place];
+        return places;
+    };
     if (column == NameColumn) {
         // Through the path tree: whole paths are never built.
         std::vector<PathStore::Node> paths(count);
         for (std::size_t i = 0; i < count; ++i)
-            paths[i] = table.row(i).path;
+            paths[i] = table.row(from[i]).path;
         const PathOrder order = pathTreeOrder(table.paths(), std::move(paths), rankFoldedNames);
-        return sign > 0 ? order.rows : descendingRows(order);
+        return rowsOf(sign > 0 ? order.rows : descendingRows(order));
     }
     std::vector<SizeEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i)
-        entries[i] = {sizeKey(table.row(i)), static_cast<std::uint32_t>(i)};
+        entries[i] = {sizeKey(table.row(from[i])), static_cast<std::uint32_t>(i)};
     // The size columns' comparison written out: this sort runs on a million
     // rows, and the general one costs twice as much per pair.
     if (sign == 0)  // no direction yet: every pair compares equal
-        return orderOf(entries, column, sign);
+        return rowsOf(orderOf(entries, column, sign));
     const bool ascending = sign > 0;
     std::sort(entries.begin(), entries.end(), [ascending](const SizeEntry& a, const SizeEntry& b) {
         if (a.size != b.size)
@@ -103,6 +117,6 @@ std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int
     });
     std::vector<std::uint32_t> order(count);
     for (std::size_t i = 0; i < count; ++i)
-        order[i] = entries[i].index;
+        order[i] = from[entries[i].index];
     return order;
 }

@@ -33,3 +33,9 @@ int compareRows(const RowSortKey& a, const RowSortKey& b, int column, int sign);
 // The order of the table's rows sorted by `column` with `sign` (row i of the
 // result is row order[i] of the table); equal rows keep their order.
 std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign);
+
+// The rows `from` lists (row numbers of the table) sorted the same way, equal
+// rows keeping their order in `from`: the order the table would get if put in
+// the order `from` first, without moving its rows.
+std::vector<std::uint32_t> sortedOrder(const ResultTable& table, int column, int sign,
+                                       const std::vector<std::uint32_t>& from);

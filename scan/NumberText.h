@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "platform/LocaleSeparators.h"
 
@@ -24,6 +25,13 @@ QString formatNumber(double value, int decimals);
 // "%3.2f": two decimals, no grouping, the locale's decimal separator, at least
 // three characters; rounded like formatNumber.
 QString formatFixed(double value);
+
+// The same texts as UTF-8 appended to `out`, made without allocating, for the
+// report's million rows: formatNumber's, formatFixed's, and formatFixed's
+// digits with a point whatever the locale (and no padding).
+void appendFormattedNumber(std::string& out, double value, int decimals);
+void appendFormattedFixed(std::string& out, double value);
+void appendFixedWithPoint(std::string& out, double value);
 
 // Nearest whole number, exact halves to the even neighbour.
 double roundToWhole(double value);

@@ -35,3 +35,21 @@ QString subItemText(const ResultRow& row, int item) {
     }
     return {};
 }
+
+void appendSubItemText(std::string& out, const ResultRow& row, int item) {
+    if (row.phase != RowPhase::Finished || item == 1) {
+        out += subItemText(row, item).toStdString();
+        return;
+    }
+    if (item == 0) {
+        appendFormattedNumber(out, row.kilobytes, 0);
+        out += " KB";
+        return;
+    }
+    if (row.depth == 0) {
+        out += "100.00%";
+        return;
+    }
+    appendFormattedFixed(out, row.share);
+    out += '%';
+}

@@ -296,6 +296,18 @@ private slots:
         for (std::uint32_t index : sortedOrder(table, column, sign))
             seen << int(index);
         QCOMPARE(seen, order);
+
+        // Sorted from another order, ties keep that order: as if the table
+        // had been put in it first.
+        const std::vector<std::uint32_t> from{4, 2, 0, 3, 1};
+        QList<int> fromFirst;
+        for (std::uint32_t index : sortedOrder(table, column, sign, from))
+            fromFirst << int(index);
+        table.reorder(from);
+        QList<int> reordered;
+        for (std::uint32_t index : sortedOrder(table, column, sign))
+            reordered << int(from[index]);
+        QCOMPARE(fromFirst, reordered);
     }
 
     // Many equal keys (more than a sort handles by simple insertion): every

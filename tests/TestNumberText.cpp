@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,24 @@ QString localeInEffect() {
                           : user.thousands == U'\u00A0' && user.decimal == U',' ? QStringLiteral("fr_FR.ISO-8859-1")
                                                                                 : QStringLiteral("other");
     return found;
+}
+
+std::string formatNumberUtf8(double value, int decimals) {
+    std::string text = "before ";
+    appendFormattedNumber(text, value, decimals);
+    return text.substr(7);
+}
+
+std::string formatFixedUtf8(double value) {
+    std::string text = "before ";
+    appendFormattedFixed(text, value);
+    return text.substr(7);
+}
+
+std::string fixedWithPoint(double value) {
+    std::string text = "before ";
+    appendFixedWithPoint(text, value);
+    return text.substr(7);
 }
 
 }  // namespace
@@ -115,6 +134,7 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(QString, expected);
         QCOMPARE(formatNumber(value, decimals), expected);
+        QCOMPARE(formatNumberUtf8(value, decimals), expected.toStdString());
     }
 
     void formatFixedHasTwoDecimalsNoGrouping_data() {
@@ -129,11 +149,18 @@ private slots:
         QTest::newRow("below the tie") << 0.1249 << "0.12";
         QTest::newRow("600 bytes of 1 KB") << 1.0 / (600.0 / 1024) * 100 << "170.67";
         QTest::newRow("carry") << 9.999 << "10.00";
+        // Decimal halves that the binary value lies just below or above.
+        QTest::newRow("2.675 is below the half") << 2.675 << "2.67";
+        QTest::newRow("1.005 is below the half") << 1.005 << "1.00";
+        QTest::newRow("0.005 is above the half") << 0.005 << "0.01";
+        QTest::newRow("below 2^-10") << 0.0004 << "0.00";
     }
     void formatFixedHasTwoDecimalsNoGrouping() {
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(formatFixed(value), expected);
+        QCOMPARE(formatFixedUtf8(value), expected.toStdString());
+        QCOMPARE(fixedWithPoint(value), expected.toStdString());
     }
 
     void roundGoesHalfToEven_data() {
@@ -202,6 +229,12 @@ private slots:
         setNumberSeparators({char32_t(thousands), char32_t(decimal)});
         QCOMPARE(formatNumber(value, decimals), number);
         QCOMPARE(formatFixed(value), fixed);
+        // Made straight into UTF-8, the same bytes; with a point, whatever the locale.
+        QCOMPARE(formatNumberUtf8(value, decimals), number.toStdString());
+        QCOMPARE(formatFixedUtf8(value), fixed.toStdString());
+        QString pointed = fixed;
+        pointed[pointed.size() - 3] = QLatin1Char('.');
+        QCOMPARE(fixedWithPoint(value), pointed.toStdString());
     }
 
     // The texts as a user sees them: separators from the user's locale, made

@@ -271,6 +271,37 @@ private slots:
         QCOMPARE(::padLeftToWidth(text, columns), padded);
     }
 
+    // A report's field made from UTF-8 as padLeftToWidth and cutToWidth make it.
+    void rightAlignedField_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("blankAfter");
+        QTest::newRow("ASCII padded") << QStringLiteral("1,234 KB") << 16 << false;
+        QTest::newRow("ASCII with the blank") << QStringLiteral("37.52%") << 8 << true;
+        QTest::newRow("ASCII filling the field, the blank kept") << QStringLiteral("100.00%!") << 8 << true;
+        QTest::newRow("ASCII one over, the blank cut") << QStringLiteral("1000.00%!") << 8 << true;
+        QTest::newRow("ASCII cut") << QStringLiteral("128,849,023,384 KB") << 16 << false;
+        QTest::newRow("no-break spaces") << QStringLiteral("1\u202F234\u202F567 KB") << 16 << false;
+        QTest::newRow("no-break spaces cut") << QStringLiteral("128\u00A0849\u00A0023\u00A0384 KB") << 16 << false;
+        QTest::newRow("wide on the cut") << QStringLiteral("1234567日") << 8 << false;
+        QTest::newRow("wide on the blank's cut") << QStringLiteral("123456日") << 8 << true;
+        QTest::newRow("wide fits before the blank") << QStringLiteral("12345日") << 8 << true;
+        QTest::newRow("surrogate pair") << QStringLiteral("\U0001F600 KB") << 8 << false;
+        QTest::newRow("empty") << QString() << 8 << true;
+    }
+    void rightAlignedField() {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QFETCH(bool, blankAfter);
+        QString field = ::padLeftToWidth(text, columns);
+        if (blankAfter)
+            field += QLatin1Char(' ');
+        const std::string expected = ::cutToWidth(field, columns + (blankAfter ? 1 : 0)).toStdString();
+        std::string made = "| ";
+        appendRightAligned(made, text.toStdString(), columns, blankAfter);
+        QCOMPARE(made, "| " + expected);
+    }
+
     // ---- row lines -------------------------------------------------------------
 
     void reportRowLine_data() {

@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/VolumeInfo.h"
+#include "report/ReportText.h"
+#include "report/TsvReport.h"
+#include "run/ColumnOrder.h"
+#include "run/FinishRows.h"
+#include "scan/DiskSource.h"
+#include "scan/ResultTable.h"
+#include "scan/RowsWalk.h"
+#include "scan/RunFigures.h"
+#include "scan/ScanHost.h"
+#include "scan/WalkRequest.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class QuietHost : public ScanHost {
+public:
+    bool isRunning() override { return true; }
+    void showCountLine(std::int32_t, std::int32_t) override {}
+    void showProgress(std::int32_t) override {}
+    void letEventsRun() override {}
+    void sleepMs(int) override {}
+};
+
+double medianMs(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return (values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2) * 1000;
+}
+
+// Milliseconds of `step`, median of `rounds`.
+double timed(int rounds, const std::function<void()>& step) {
+    std::vector<double> seconds;
+    for (int round = 0; round < rounds; ++round) {
+        const Clock::time_point start = Clock::now();
+        step();
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return medianMs(seconds);
+}
+
+void measure(int rounds, const std::string& folder) {
+    QuietHost host;
+    RunFigures figures;
+    figures.Running = true;
+    ResultTable table;
+    double bytes = 0, alloc = 0;
+    DiskSource disk(folder, nullptr, platform::allocationUnit(folder));
+    walkIntoRows(disk, host, figures, table, 0, WalkRequest{}, {}, bytes, alloc);
+
+    const double finishing = timed(rounds, [&] { finishRows(table, bytes); });
+    std::vector<std::uint32_t> pathOrder;
+    const double byPath = timed(rounds, [&] { pathOrder = reportPathOrder(table); });
+    // --sort size and name sort the rows from path order.
+    const double bySize = timed(rounds, [&] { sortedOrder(table, SizeColumn, -1, pathOrder); });
+    const double byName = timed(rounds, [&] { sortedOrder(table, NameColumn, +1, pathOrder); });
+
+    ReportTrailer trailer{folder, QStringLiteral("information"), QStringLiteral("disk size"), QStringLiteral("unit")};
+    std::size_t textBytes = 0;
+    const auto count = [&](std::string_view piece) {
+        textBytes += piece.size();
+        return true;
+    };
+    const double text = timed(rounds, [&] { writeReportText(table, trailer, pathOrder, count); });
+    const double tsv = timed(rounds, [&] { writeReportTsv(table, pathOrder, count); });
+    std::printf("| %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", folder.c_str(), table.size(), finishing,
+                byPath, bySize, byName, text, tsv);
+}
+
+}  // namespace
+
+int serialPartCommand(int rounds, const std::vector<std::string>& folders) {
+    std::printf("### After the walk: rows finished, ordered and written (ms, median of %d)\n\n", rounds);
+    std::printf("| folder | rows | finish | path order | then by size | then by name | text | tsv |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const std::string& folder : folders)
+        measure(rounds, folder);
+    std::printf("\n");
+    return 0;
+}
