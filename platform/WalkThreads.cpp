@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/WholeFileRead.h"
 
@@ -50,6 +51,14 @@ bool isOnRotatingDisk(FolderHandle folder) {
         return false;  // major 0: no block device behind it (tmpfs, overlay, network)
     const std::string device =
         "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    // A virtio disk says it rotates whatever lies behind it: the host does
+    // not tell. Reads in parallel pay there (measured on one), so it counts
+    // as not rotating.
+    char target[4096];
+    const ssize_t length = readlink(device.c_str(), target, sizeof target - 1);
+    if (length > 0 &&
+        std::string_view(target, static_cast<std::size_t>(length)).find("/virtio") != std::string_view::npos)
+        return false;
     std::string flag = rotationalFlagAt(device);
     if (flag.empty())
         flag = rotationalFlagAt(device + "/..");  // a partition: its disk's queue

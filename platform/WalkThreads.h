@@ -21,7 +21,8 @@ void nameReaderThread();
 
 // True when the open folder's volume sits on a rotating disk, as the
 // kernel's queue of its block device says. False for solid-state, remote
-// and virtual volumes, and when it cannot be told.
+// and virtual volumes (a virtio disk's flag says nothing), and when it
+// cannot be told.
 bool isOnRotatingDisk(FolderHandle folder);
 
 }  // namespace platform

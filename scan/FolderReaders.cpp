@@ -18,10 +18,13 @@ constexpr std::size_t kFewestHandles = 8;
 // wake-up have gone astray.
 constexpr auto kIdleLook = std::chrono::microseconds(200);
 // Folders and entries the readers hold ahead of the walk before they wait
-// for it (some 50 MB at most), unless the walk waits for them.
-constexpr std::size_t kMostReadAhead = std::size_t{1} << 14;
-constexpr std::size_t kFavouredAhead = 2;  // times as far for the reader the walk follows
-constexpr std::size_t kNearAhead = 4;      // and for those helping it
+// for it (some 100 MB), and how much further the reader it follows and
+// those helping that one go; while the walk waits, none waits. Lower
+// bounds cost more in waiting than they spare: ahead of a walk that keeps
+// up, little is held anyway.
+constexpr std::size_t kMostReadAhead = std::size_t{1} << 20;
+constexpr std::size_t kFavouredAhead = 2;
+constexpr std::size_t kNearAhead = 4;
 constexpr auto kHoldBackLook = std::chrono::microseconds(100);
 // A listing with this many entries to ask the status of shares them out,
 // in parts of so many.
@@ -127,13 +130,13 @@ void FolderReaders::waitUntilRead(const FolderReadout& folder) {
 void FolderReaders::run(Reader& self, FolderReadout* first) {
     platform::nameReaderThread();
     const bool ownTable = platform::takeOwnDescriptorTable();
-    // Readers that share the process's table share its limit too.
-    self.handleBudget =
-        std::max(kFewestHandles, ownTable ? handlesPerReader_ : handlesPerReader_ / (readers_.size() + 1));
     {
         std::unique_lock hold(idleLock_);
         idleWake_.wait(hold, [this] { return go_; });
     }
+    // Readers that share the process's table share its limit too.
+    self.handleBudget =
+        std::max(kFewestHandles, ownTable ? handlesPerReader_ : handlesPerReader_ / (readers_.size() + 1));
     try {
         if (first) {
             first->reader.store(self.index);
@@ -220,8 +223,7 @@ bool FolderReaders::takeWork(Reader& self) {
     return false;
 }
 
-// Held back, a reader takes work from the reader the walk follows, from its
-// innermost level out: the folders the walk comes to next.
+// Held back, a reader takes work the reader the walk follows comes to soon.
 bool FolderReaders::helpTheFollowedReader(Reader& self) {
     const int followed = favoured_.load();
     if (followed < 0 || followed == self.index || static_cast<std::size_t>(followed) >= readers_.size())
@@ -440,7 +442,8 @@ void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::v
     if (entry.isFolder) {
         auto child = std::make_unique<FolderReadout>();
         child->parent = &folder;
-        child->name.assign(entry.name);
+        child->nameStart = listed.nameStart;
+        child->nameLength = listed.nameLength;
         read.kind = ReadEntry::Kind::Folder;
         read.child = child.get();
         subfolders.reserve(subfolders.size() + 1);
@@ -473,10 +476,10 @@ platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, Fold
     }
     if (self.openHandles >= self.handleBudget)
         makeRoom(self);
-    platform::FolderHandle handle = platform::openSubfolder(level.handle, child.name);
+    platform::FolderHandle handle = platform::openSubfolder(level.handle, child.name());
     if (handle.outOfDescriptors) {
         makeRoom(self);
-        handle = platform::openSubfolder(level.handle, child.name);
+        handle = platform::openSubfolder(level.handle, child.name());
     }
     if (handle.outOfDescriptors) {
         platform::closeFolder(level.handle);
@@ -485,7 +488,7 @@ platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, Fold
     }
     // One that cannot be read still tells its own blocks through its parent.
     if (!handle.isOpen() && !handle.outOfDescriptors && rules_.options.allocationFigure == AllocationFigure::Blocks)
-        child.identity.blocks = platform::unopenedFolderBlocks(level.handle, child.name, {}, false);
+        child.identity.blocks = platform::unopenedFolderBlocks(level.handle, child.name(), {}, false);
     return handle;
 }
 
@@ -499,7 +502,7 @@ platform::FolderHandle FolderReaders::openByPath(Reader& self, const FolderReado
     for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
         if (!relative.empty())
             relative.push_back('/');
-        relative += (*at)->name;
+        relative += (*at)->name();
     }
     platform::FolderHandle handle = platform::openFolderBelow(root_, relative);
     if (handle.outOfDescriptors) {

@@ -45,7 +45,10 @@ struct ReadListing {
 
 struct FolderReadout {
     FolderReadout* parent = nullptr;  // none for the walk's first folder
-    std::string name;                 // one component; empty for the first folder
+    // Its name, one component, in its parent's listing (empty for the first
+    // folder): the parent is not freed before it.
+    std::uint32_t nameStart = 0;
+    std::uint16_t nameLength = 0;
     // Set last by the thread that read it: everything below is complete.
     std::atomic<bool> read{false};
     std::atomic<std::int16_t> reader{-1};  // the reader that took it, once one did
@@ -61,6 +64,9 @@ struct FolderReadout {
     const FileKey& linkedKey(std::size_t index) const { return listing->linkedKeys[index]; }
     std::string_view nameOf(const ReadEntry& entry) const {
         return std::string_view(listing->names).substr(entry.nameStart, entry.nameLength);
+    }
+    std::string_view name() const {
+        return parent ? std::string_view(parent->listing->names).substr(nameStart, nameLength) : std::string_view{};
     }
     ReadListing& listingToFill() {
         if (!listing)

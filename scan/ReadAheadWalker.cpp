@@ -136,7 +136,7 @@ void ReadAheadWalker::enter(FolderReadout& folder) {
         return;
     }
     levels_.push_back(Level{&folder});
-    sink_->folderBegins(folder.name, folder.reading, ownAllocOf(folder));
+    sink_->folderBegins(folder.name(), folder.reading, ownAllocOf(folder));
 }
 
 // What was read of `folder` and below is not told. The readers stop first:
