@@ -660,6 +660,11 @@ private slots:
         SteppingClock clock;  // events at every refresh point
         form.scanHost().setClock(clock);
         form.setPrompts(&prompts);
+        // The change comes at a point of the walk alone: with threads reading
+        // ahead, what they read before it is what the walk tells.
+        WalkOptions alone;
+        alone.threads = 1;
+        form.setWalkOptions(alone);
         std::vector<bool> enteredBefore(kVictims, false);
         bool allChanged = true;
         bool changed = false;
