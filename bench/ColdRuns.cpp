@@ -1,4 +1,5 @@
 #include "ColdRuns.h"
+#include "Median.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,14 +13,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 struct ColdSeries {
     std::string folder;

@@ -1,4 +1,5 @@
 #include "DuComparison.h"
+#include "Median.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,12 +13,6 @@
 #include "run/ScanRun.h"
 
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 struct Timing {
     std::vector<double> seconds;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Median.h"
+#include "QuietHost.h"
 #include "platform/VolumeInfo.h"
 #include "report/ReportText.h"
 #include "report/TsvReport.h"
@@ -23,21 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class QuietHost : public ScanHost {
-public:
-    bool isRunning() override { return true; }
-    void showCountLine(std::int32_t, std::int32_t) override {}
-    void showProgress(std::int32_t) override {}
-    void letEventsRun() override {}
-    void sleepMs(int) override {}
-};
-
-double medianMs(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return (values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2) * 1000;
-}
-
 // Milliseconds of `step`, median of `rounds`.
 double timed(int rounds, const std::function<void()>& step) {
     std::vector<double> seconds;
@@ -46,7 +33,7 @@ double timed(int rounds, const std::function<void()>& step) {
         step();
         seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    return medianMs(seconds);
+    return median(seconds) * 1000;
 }
 
 void measure(int rounds, const std::string& folder) {

@@ -1,4 +1,5 @@
 #include "ThreadRuns.h"
+#include "Median.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,14 +17,6 @@
 #include "platform/testkit/PageCache.h"
 
 namespace {
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // The program measured: $PELNARO_BENCH_BINARY (another build, to compare
 // against), else the one built with this benchmark.

@@ -1,4 +1,5 @@
 #include "WindowRun.h"
+#include "Median.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,14 +21,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 double largest(const std::vector<double>& values) {

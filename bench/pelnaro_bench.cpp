@@ -43,6 +43,8 @@
 #include "DeepTrees.h"
 #include "DuComparison.h"
 #include "FloorRun.h"
+#include "Median.h"
+#include "QuietHost.h"
 #include "SerialPart.h"
 #include "StderrPrompts.h"
 #include "SyntheticTree.h"
@@ -73,12 +75,6 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // Resident memory of this process in bytes.
 double residentBytes() {
     std::ifstream status("/proc/self/status");
@@ -94,15 +90,6 @@ double residentBytes() {
     return 0;
 }
 
-class SilentHost : public ScanHost {
-public:
-    bool isRunning() override { return true; }
-    void showCountLine(std::int32_t, std::int32_t) override {}
-    void showProgress(std::int32_t) override {}
-    void letEventsRun() override {}
-    void sleepMs(int) override {}
-};
-
 struct WalkResult {
     RunFigures state;
     double bytes = 0, alloc = 0, seconds = 0;
@@ -110,7 +97,7 @@ struct WalkResult {
 };
 
 WalkResult programWalk(const std::string& path) {
-    SilentHost host;
+    QuietHost host;
     WalkResult result;
     result.state.Running = true;
     ResultTable table;
