@@ -92,9 +92,15 @@ void ReadAheadWalker::tellTree(FolderReadout& first, std::string_view path) {
             endLevel();
             continue;
         }
-        const ReadEntry& entry = level.folder->entry(level.next++);
+        // The entry counts as told only once the host has had its turn,
+        // which may throw: whatever ends the walk frees what is untold.
+        const ReadEntry& entry = level.folder->entry(level.next);
         refresh::entryMet(filesSinceClockCheck_, entry.isFolder(), host_);
-        tellEntry(level, entry);
+        if (entry.kind == ReadEntry::Kind::Folder)
+            levels_.reserve(levels_.size() + 1);  // entering it then takes no memory
+        Level& current = levels_.back();
+        ++current.next;
+        tellEntry(current, entry);
     }
 }
 
@@ -128,14 +134,15 @@ void ReadAheadWalker::tellEntry(Level& level, const ReadEntry& entry) {
 }
 
 void ReadAheadWalker::enter(FolderReadout& folder) {
+    levels_.push_back(Level{&folder});  // owned by the levels from here on
     readers_->waitUntilRead(folder);
     if (folder.outOfDescriptors) {
         ranOutOfDescriptors_ = true;
         figures_.Running = false;
+        levels_.pop_back();
         drop(&folder);
         return;
     }
-    levels_.push_back(Level{&folder});
     sink_->folderBegins(folder.name(), folder.reading, ownAllocOf(folder));
 }
 
