@@ -451,8 +451,8 @@ void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::v
         subfolders.push_back(child.release());
         return;
     }
-    read.bytes = entry.size;
-    read.alloc = rules_.options.allocationOf(entry.size, entry.blocks, rules_.cluster);
+    read.figures.bytes = entry.size;
+    read.figures.alloc = rules_.options.allocationOf(entry.size, entry.blocks, rules_.cluster);
     read.kind = ReadEntry::Kind::File;
     if (rules_.options.countsLinksOnce() && entry.links > 1) {
         read.kind = ReadEntry::Kind::LinkedFile;

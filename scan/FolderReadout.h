@@ -29,9 +29,15 @@ struct ReadEntry {
     Kind kind = Kind::File;
     std::uint16_t nameLength = 0;
     std::uint32_t nameStart = 0;  // in the readout's `names`
-    std::uint64_t bytes = 0;
-    std::uint64_t alloc = 0;
-    FolderReadout* child = nullptr;
+    // A file's figures, or a folder's readout: 24 bytes an entry in all.
+    struct Figures {
+        std::uint64_t bytes = 0;
+        std::uint64_t alloc = 0;
+    };
+    union {
+        Figures figures{};
+        FolderReadout* child;
+    };
 
     bool isFolder() const { return kind == Kind::Folder || kind == Kind::SkippedFolder; }
 };

@@ -120,7 +120,7 @@ void ReadAheadWalker::tellEntry(Level& level, const ReadEntry& entry) {
             [[fallthrough]];
         }
         case ReadEntry::Kind::File:
-            sink_->file(level.folder->nameOf(entry), entry.bytes, entry.alloc);
+            sink_->file(level.folder->nameOf(entry), entry.figures.bytes, entry.figures.alloc);
             refresh::fileCounted(level.filesSinceRefresh, host_, figures_);
             return;
         case ReadEntry::Kind::Folder:
