@@ -104,7 +104,10 @@ WalkResult programWalk(const std::string& path) {
     const std::int32_t cluster = platform::allocationUnit(path);
     const Clock::time_point start = Clock::now();
     DiskSource disk(path, nullptr, cluster);
-    walkIntoRows(disk, host, result.state, table, 0, WalkRequest{}, {}, result.bytes, result.alloc);
+    // The walk alone, as the reference walks: `threads` sets the threads beside it.
+    WalkRequest request;
+    request.options.threads = 1;
+    walkIntoRows(disk, host, result.state, table, 0, request, {}, result.bytes, result.alloc);
     result.seconds = secondsSince(start);
     result.rows = table.size();
     return result;

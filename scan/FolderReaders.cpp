@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "platform/OpenFileLimit.h"
-#include "platform/VolumeInfo.h"
 #include "platform/WalkThreads.h"
 
 namespace {
@@ -49,11 +48,12 @@ void freeReadouts(FolderReadout* folder) {
     }
 }
 
-FolderReaders::FolderReaders(int threads, platform::FolderHandle root, FolderReadout& first, const ReadingRules& rules)
-    : root_(root), rules_(rules) {
-    first.identified = platform::identifyFolder(root, first.identity);
-    if (first.identified)
-        scannedDevice_ = first.identity.device;
+FolderReaders::FolderReaders(int threads, platform::FolderHandle root, FolderReadout& first, const WalkRequest& request,
+                             std::uint64_t cluster)
+    : root_(root), request_(request), cluster_(cluster) {
+    first.known.identified = platform::identifyFolder(root, first.known.identity);
+    if (first.known.identified)
+        scannedDevice_ = first.known.identity.device;
     threads = std::max(1, threads);
     long limit = platform::openFileLimit();
     if (limit <= 0)
@@ -288,8 +288,9 @@ void FolderReaders::readFolder(Reader& self, FolderReadout& folder, platform::Fo
         markRead(folder);
         return;
     }
-    folder.identified = platform::identifyFolder(handle, folder.identity);
-    folder.reading = readingOf(folder, handle);
+    folder.known.identified = platform::identifyFolder(handle, folder.known.identity);
+    folder.reading = readingOfFolder(handle, folder.known, folder.parent ? &folder.parent->known : nullptr,
+                                     request_.options.oneFileSystem, scannedDevice_);
     std::vector<FolderReadout*> subfolders;
     if (folder.reading == FolderReading::Read)
         listEntries(self, folder, handle, subfolders);
@@ -312,18 +313,6 @@ void FolderReaders::readFolder(Reader& self, FolderReadout& folder, platform::Fo
     markRead(folder);
     if (idleHint_.load() > 0)
         idleWake_.notify_one();
-}
-
-// As the sequential walk decides: a folder on its parent's volume is read;
-// elsewhere only when one file system is not asked for (or it is the
-// scanned one) and the file system is storage, not the kernel's.
-FolderReading FolderReaders::readingOf(const FolderReadout& folder, platform::FolderHandle handle) const {
-    if (const FolderReadout* parent = folder.parent)
-        if (folder.identified && parent->identified && folder.identity.device == parent->identity.device)
-            return FolderReading::Read;
-    if (rules_.options.oneFileSystem && folder.identified && folder.identity.device != scannedDevice_)
-        return FolderReading::OtherFileSystem;
-    return platform::isKernelFileSystem(handle) ? FolderReading::KernelFileSystem : FolderReading::Read;
 }
 
 // Lists the folder first and asks its entries' status after: a long
@@ -427,14 +416,13 @@ void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::v
     ReadEntry read;
     read.nameStart = listed.nameStart;
     read.nameLength = listed.nameLength;
-    const bool excluded = !rules_.options.excludedNames.empty() && rules_.options.excludes(entry.name.data());
+    const bool excluded = !request_.options.excludedNames.empty() && request_.options.excludes(entry.name.data());
     if (excluded) {
         read.kind = entry.isFolder ? ReadEntry::Kind::SkippedFolder : ReadEntry::Kind::Skipped;
         listing.entries.push_back(read);
         return;
     }
-    if (!entry.isFolder && rules_.ownOutput && rules_.ownOutput->device == entry.device &&
-        rules_.ownOutput->inode == entry.inode) {
+    if (!entry.isFolder && request_.isOwnOutput(entry.device, entry.inode)) {
         read.kind = ReadEntry::Kind::Skipped;
         listing.entries.push_back(read);
         return;
@@ -452,9 +440,9 @@ void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::v
         return;
     }
     read.figures.bytes = entry.size;
-    read.figures.alloc = rules_.options.allocationOf(entry.size, entry.blocks, rules_.cluster);
+    read.figures.alloc = request_.options.allocationOf(entry.size, entry.blocks, cluster_);
     read.kind = ReadEntry::Kind::File;
-    if (rules_.options.countsLinksOnce() && entry.links > 1) {
+    if (request_.options.countsLinksOnce() && entry.links > 1) {
         read.kind = ReadEntry::Kind::LinkedFile;
         listing.linkedKeys.push_back(FileKey{entry.device, entry.inode});
     }
@@ -487,8 +475,8 @@ platform::FolderHandle FolderReaders::openChild(Reader& self, Level& level, Fold
         handle = openByPath(self, child);
     }
     // One that cannot be read still tells its own blocks through its parent.
-    if (!handle.isOpen() && !handle.outOfDescriptors && rules_.options.allocationFigure == AllocationFigure::Blocks)
-        child.identity.blocks = platform::unopenedFolderBlocks(level.handle, child.name(), {}, false);
+    if (!handle.isOpen() && !handle.outOfDescriptors && request_.options.allocationFigure == AllocationFigure::Blocks)
+        child.known.identity.blocks = platform::unopenedFolderBlocks(level.handle, child.name(), {}, false);
     return handle;
 }
 
@@ -510,9 +498,9 @@ platform::FolderHandle FolderReaders::openByPath(Reader& self, const FolderReado
         handle = platform::openFolderBelow(root_, relative);
     }
     platform::FolderIdentity found;
-    if (handle.isOpen() && folder.identified &&
-        (!platform::identifyFolder(handle, found) || found.device != folder.identity.device ||
-         found.inode != folder.identity.inode))
+    if (handle.isOpen() && folder.known.identified &&
+        (!platform::identifyFolder(handle, found) || found.device != folder.known.identity.device ||
+         found.inode != folder.known.identity.inode))
         platform::closeFolder(handle);
     return handle;
 }

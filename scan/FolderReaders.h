@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -20,18 +19,14 @@
 #include "scan/WalkOptions.h"
 #include "scan/WalkRequest.h"
 
-// What the readers need to know of the walk.
-struct ReadingRules {
-    WalkOptions options{};
-    std::optional<FileKey> ownOutput{};
-    std::uint64_t cluster = 1;
-};
-
 class FolderReaders {
 public:
     // Starts `threads` readers on the tree at `root` (open, and kept open by
     // the caller until the readers are stopped), read into `first`.
-    FolderReaders(int threads, platform::FolderHandle root, FolderReadout& first, const ReadingRules& rules);
+    // `request` says what is left out and how files count; `cluster` is the
+    // volume's allocation unit.
+    FolderReaders(int threads, platform::FolderHandle root, FolderReadout& first, const WalkRequest& request,
+                  std::uint64_t cluster);
     // Stops them.
     ~FolderReaders();
     FolderReaders(const FolderReaders&) = delete;
@@ -89,7 +84,6 @@ private:
     bool takeWork(Reader& self);
     bool waitForWork();
     void readFolder(Reader& self, FolderReadout& folder, platform::FolderHandle handle, bool nearTheWalk);
-    FolderReading readingOf(const FolderReadout& folder, platform::FolderHandle handle) const;
     void listEntries(Reader& self, FolderReadout& folder, platform::FolderHandle handle,
                      std::vector<FolderReadout*>& subfolders);
     void askStatuses(StatusShare& share, platform::FolderHandle handle, std::size_t from, std::size_t to);
@@ -109,7 +103,8 @@ private:
     void closeLevels(Reader& self);
 
     platform::FolderHandle root_;
-    ReadingRules rules_;
+    WalkRequest request_;
+    std::uint64_t cluster_ = 1;
     std::uint64_t scannedDevice_ = 0;
     std::size_t handlesPerReader_ = 0;  // with a table of its own
     std::vector<std::unique_ptr<Reader>> readers_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/FolderListing.h"
+#include "scan/FolderRules.h"
 #include "scan/WalkListener.h"
 #include "scan/WalkRequest.h"
 
@@ -60,8 +61,7 @@ struct FolderReadout {
     std::atomic<std::int16_t> reader{-1};  // the reader that took it, once one did
     FolderReading reading = FolderReading::Unreadable;
     bool outOfDescriptors = false;  // not opened for want of a descriptor
-    bool identified = false;
-    platform::FolderIdentity identity{};
+    KnownFolder known{};            // its status as it was read; for one not opened, the blocks alone
     // None for a folder with no entries: most folders of a wide tree.
     std::unique_ptr<ReadListing> listing;
 

@@ -1,7 +1,6 @@
 #include "scan/FolderWalker.h"
 
 #include "platform/PathJoin.h"
-#include "platform/VolumeInfo.h"
 #include "scan/RefreshPoints.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
@@ -107,20 +106,11 @@ platform::ListingBuffer& FolderWalker::bufferOf(std::size_t index) {
 }
 
 // Takes the identity of the visit that begins and says whether to read its
-// folder. A folder on another volume than its parent's (or the start folder)
-// is read only when its file system is storage, not one of the kernel's
-// pseudo file systems, and with one file system only on the scanned volume.
-// The file system is asked only where the volume changes.
+// folder (scan/FolderRules.h).
 FolderReading FolderWalker::readingOf(Visit& visit) {
-    visit.identified = platform::identifyFolder(visit.folder, visit.identity);
-    if (visits_.size() > 1) {
-        const Visit& parent = visits_[visits_.size() - 2];
-        if (visit.identified && parent.identified && visit.identity.device == parent.identity.device)
-            return FolderReading::Read;
-    }
-    if (request_.options.oneFileSystem && visit.identified && visit.identity.device != scannedDevice_)
-        return FolderReading::OtherFileSystem;
-    return platform::isKernelFileSystem(visit.folder) ? FolderReading::KernelFileSystem : FolderReading::Read;
+    visit.known.identified = platform::identifyFolder(visit.folder, visit.known.identity);
+    const KnownFolder* parent = visits_.size() > 1 ? &visits_[visits_.size() - 2].known : nullptr;
+    return readingOfFolder(visit.folder, visit.known, parent, request_.options.oneFileSystem, scannedDevice_);
 }
 
 // Opens a subfolder of the innermost visit. When descriptors run out, the
@@ -159,7 +149,7 @@ platform::FolderHandle FolderWalker::openOutsideReserve(Open open) {
 void FolderWalker::suspendVisit(std::size_t index) {
     Visit& visit = visits_[index];
     const KeptListing& kept = listings_[index % kListingsKept];
-    if (!visit.identified)
+    if (!visit.known.identified)
         visit.place.ended = true;
     else if (!visit.place.seekFirst && !(kept.visit == index && kept.buffer.hasUnread()))
         platform::findEnd(visit.folder, visit.place, scratch_);  // one read now spares a reopening later
@@ -186,7 +176,7 @@ bool FolderWalker::suspendOuterVisits() {
 // its place; a visit that is another folder by now reads nothing more.
 void FolderWalker::resumeTopVisit(platform::FolderHandle& child) {
     const std::size_t top = visits_.size() - 1;
-    const platform::FolderIdentity identity = visits_[top].identity;
+    const platform::FolderIdentity identity = visits_[top].known.identity;
     platform::FolderHandle folder = openOutsideReserve([&] { return platform::reopenFolder(child, path_, identity); });
     if (folder.outOfDescriptors) {
         platform::closeFolder(child);
@@ -225,28 +215,15 @@ void FolderWalker::beginVisit(platform::FolderHandle folder, std::size_t parentP
     sink_->folderBegins(name, reading, ownAllocOf(begun, reading, name));
 }
 
-// The space on disk of the innermost folder itself, only when blocks are
-// counted. A folder read has it from the status taken as it began; one that
-// could not be opened is asked through its parent, as du counts the blocks of
-// a folder it cannot read. A folder on another or a kernel file system is
-// left out with all it holds, as du -x leaves a mount point out.
+// The space on disk of the innermost folder itself (scan/FolderRules.h); one
+// that could not be opened is asked through its parent, the start folder by
+// its path.
 std::uint64_t FolderWalker::ownAllocOf(const Visit& visit, FolderReading reading, std::string_view name) const {
-    if (request_.options.allocationFigure != AllocationFigure::Blocks)
-        return 0;
-    switch (reading) {
-        case FolderReading::Read:
-            return visit.identified ? visit.identity.blocks * 512 : 0;
-        case FolderReading::Unreadable: {
-            const bool isStart = visits_.size() == 1;
-            const platform::FolderHandle parent =
-                isStart ? platform::FolderHandle{} : visits_[visits_.size() - 2].folder;
-            return platform::unopenedFolderBlocks(parent, name, path_, isStart) * 512;
-        }
-        case FolderReading::OtherFileSystem:
-        case FolderReading::KernelFileSystem:
-            return 0;
-    }
-    return 0;
+    return folderOwnAlloc(request_.options, reading, visit.known, [&] {
+        const bool isStart = visits_.size() == 1;
+        const platform::FolderHandle parent = isStart ? platform::FolderHandle{} : visits_[visits_.size() - 2].folder;
+        return platform::unopenedFolderBlocks(parent, name, path_, isStart);
+    });
 }
 
 // A later name of a file counted once is told as such; it still paces the

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/FolderListing.h"
+#include "scan/FolderRules.h"
 #include "scan/LinkedFileSet.h"
 #include "scan/WalkListener.h"
 #include "scan/WalkRequest.h"
@@ -58,12 +59,11 @@ private:
 
     struct Visit {
         platform::FolderHandle folder;
-        platform::FolderIdentity identity;  // taken when it begins
-        platform::ListingPlace place;       // where its listing stands
-        std::size_t parentPathLength = 0;   // path_ is cut back to this when done
-        std::size_t nameStart = 0;          // where its own name begins in path_
+        KnownFolder known;                 // taken when it begins
+        platform::ListingPlace place;      // where its listing stands
+        std::size_t parentPathLength = 0;  // path_ is cut back to this when done
+        std::size_t nameStart = 0;         // where its own name begins in path_
         std::int32_t filesSinceRefresh = 0;
-        bool identified = false;
         bool suspended = false;  // gave its descriptor back; reopened when needed
     };
 

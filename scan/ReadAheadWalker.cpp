@@ -31,18 +31,14 @@ bool ReadAheadWalker::walk(platform::FolderHandle root, std::string_view path, c
     }
     sink_ = &sink;
     countsLinksOnce_ = request.options.countsLinksOnce();
-    countsBlocks_ = request.options.allocationFigure == AllocationFigure::Blocks;
+    options_ = request.options;
     linkedFiles_.clear();
     filesSinceClockCheck_ = 0;
-    ReadingRules rules;
-    rules.options = request.options;
-    rules.ownOutput = request.ownOutput;
-    rules.cluster = cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1;
 
     auto first = std::make_unique<FolderReadout>();
     std::optional<FolderReaders> readers;
     try {
-        readers.emplace(threads_, root, *first, rules);
+        readers.emplace(threads_, root, *first, request, cluster > 0 ? static_cast<std::uint64_t>(cluster) : 1);
     } catch (const std::system_error&) {
         return walkAlone(root, path, request, cluster, sink);  // no thread to be had
     }
@@ -83,9 +79,10 @@ bool ReadAheadWalker::walkAlone(platform::FolderHandle root, std::string_view pa
 }
 
 void ReadAheadWalker::tellTree(FolderReadout& first, std::string_view path) {
-    if (first.reading == FolderReading::Unreadable && countsBlocks_)
-        first.identity.blocks = platform::unopenedFolderBlocks({}, path, path, true);
-    sink_->folderBegins(path, first.reading, ownAllocOf(first));
+    // The first folder, not opened, is asked by its path as the walk alone asks.
+    sink_->folderBegins(path, first.reading, folderOwnAlloc(options_, first.reading, first.known, [&] {
+                            return platform::unopenedFolderBlocks({}, path, path, true);
+                        }));
     while (!levels_.empty()) {
         Level& level = levels_.back();
         if (level.next == level.folder->entryCount()) {
@@ -158,21 +155,9 @@ void ReadAheadWalker::stopReading() {
         readers_->stop();
 }
 
-// As the walk alone counts it: a folder's blocks when blocks are counted,
-// also for one that could not be read; none for one on another volume.
+// A folder not opened had its blocks asked by its reader, through its parent.
 std::uint64_t ReadAheadWalker::ownAllocOf(const FolderReadout& folder) const {
-    if (!countsBlocks_)
-        return 0;
-    switch (folder.reading) {
-        case FolderReading::Read:
-            return folder.identified ? folder.identity.blocks * 512 : 0;
-        case FolderReading::Unreadable:
-            return folder.identity.blocks * 512;
-        case FolderReading::OtherFileSystem:
-        case FolderReading::KernelFileSystem:
-            return 0;
-    }
-    return 0;
+    return folderOwnAlloc(options_, folder.reading, folder.known, [&] { return folder.known.identity.blocks; });
 }
 
 void ReadAheadWalker::endLevel() {

@@ -59,7 +59,7 @@ private:
     WalkListener* sink_ = nullptr;
     LinkedFileSet linkedFiles_;
     bool countsLinksOnce_ = false;
-    bool countsBlocks_ = false;
+    WalkOptions options_;
     bool ranOutOfDescriptors_ = false;
     std::int32_t filesSinceClockCheck_ = 0;
     FolderReaders* readers_ = nullptr;     // of the walk under way

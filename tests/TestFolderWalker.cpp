@@ -370,6 +370,15 @@ QStringList progressCalls(int stars, int folders, int files) {
 
 }  // namespace
 
+// A walk against the walk written plainly: every call, row and count.
+void compareWithModel(const Walk& walk, const ModelWalk& model) {
+    QCOMPARE(walk.host.calls, model.calls);
+    QCOMPARE(walk.captions(), model.rows);
+    QCOMPARE(walk.state.FolderCount, model.folders);
+    QCOMPARE(walk.state.FileCount, model.files);
+    QCOMPARE(walk.bytes, model.bytes);
+}
+
 // Every event a walk tells, as short texts ("begin name 0", "file name 5 8",
 // "later name", "end").
 class RecordingListener : public WalkListener {
@@ -942,11 +951,9 @@ private slots:
             walk.state.Running = false;
         };
         QVERIFY(walk.run(tree.root()));
-        QCOMPARE(walk.host.calls, model.calls);
-        QCOMPARE(walk.captions(), model.rows);
-        QCOMPARE(walk.state.FolderCount, model.folders);
-        QCOMPARE(walk.state.FileCount, model.files);
-        QCOMPARE(walk.bytes, model.bytes);
+        compareWithModel(walk, model);
+        if (QTest::currentTestFailed())
+            return;
         for (std::size_t i = 0; i < walk.table.size(); ++i)
             QCOMPARE(walk.texts(i)[1], QStringLiteral("quorl... OK"));
         if (abortIn != "root")
@@ -1060,11 +1067,7 @@ private slots:
                 walk.state.Running = false;
         };
         QVERIFY(walk.run(tree.root()));
-        QCOMPARE(walk.host.calls, model.calls);
-        QCOMPARE(walk.captions(), model.rows);
-        QCOMPARE(walk.state.FolderCount, model.folders);
-        QCOMPARE(walk.state.FileCount, model.files);
-        QCOMPARE(walk.bytes, model.bytes);
+        compareWithModel(walk, model);
     }
 
     void visitAfterAbortDoesNothing_data() { addBothWalkers(); }
