@@ -41,6 +41,7 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolButton;
+class LargestFilesWindow;
 class LevelSpinBox;
 class Prompts;
 class ResultTableModel;
@@ -95,6 +96,7 @@ public:
     QAction* popM1 = nullptr;
     QAction* popM2 = nullptr;
     QAction* popM3 = nullptr;
+    QAction* popLargestFiles = nullptr;
     QFileDialog* digFileSave = nullptr;  // made the first time a name is asked for (saveDialog)
 
     // The column clicked last, and each column's next direction (+1 or -1).
@@ -114,6 +116,9 @@ public:
     void ListView1ColumnClick(int column);
     void PopupMenu1Popup();
     void popM3Click();
+    // The largest files of the last run, in their own window (F8).
+    void showLargestFiles();
+    LargestFilesWindow& largestFilesWindow() { return *largestFiles_; }
     // 実行 with `folder` in place of the dialog's answer (the command line).
     void executeFolder(const std::string& folder);
     // The options of every later run (the command line): what it leaves out,
@@ -189,6 +194,7 @@ private:
 
     ScanRun run_;
     ResultTableModel* tableModel_ = nullptr;
+    LargestFilesWindow* largestFiles_ = nullptr;  // a window of its own, made with the form
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_ = nullptr;
     std::function<void()> eventPumpHook_;

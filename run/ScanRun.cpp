@@ -52,6 +52,11 @@ void ScanRun::begin(std::unique_ptr<WalkSource> source) {
     source_ = std::move(source);
     import_ = nullptr;
     importNodes_.clear();
+    largest_.reset();
+}
+
+std::vector<LargeFile> ScanRun::largestFiles() const {
+    return largest_ ? largest_->ranked() : std::vector<LargeFile>{};
 }
 
 const std::shared_ptr<const ImportTree>& ScanRun::importTree() const {
@@ -92,14 +97,22 @@ bool ScanRun::visit(ScanHost& host, std::string_view path, std::int32_t depth, c
 }
 
 // The rows and counts are made from the source's walk, with the export's
-// folder of each row noted, and the caller's own listener told too.
+// folder of each row noted, the largest files kept when they are asked for
+// (from the walk of the run's whole folder), and the caller's own listener
+// told too.
 bool ScanRun::walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request,
                          WalkListener* also, double& bytes, double& alloc) {
     std::optional<ImportFolderRows> exportFolders;
     if (import_)
         exportFolders.emplace(rows_, import_->folder(), importNodes_);
+    LargestFiles* largest = nullptr;
+    if (depth == 0) {
+        largest_.reset();
+        if (largestWanted_ > 0)
+            largest = &largest_.emplace(largestWanted_, request.options.rows);
+    }
     const bool visited = walkIntoRows(source, host, figures_, rows_, depth, request,
-                                      {exportFolders ? &*exportFolders : nullptr, also}, bytes, alloc);
+                                      {exportFolders ? &*exportFolders : nullptr, largest, also}, bytes, alloc);
     ranOutOfDescriptors_ = ranOutOfDescriptors_ || source.ranOutOfDescriptors();
     return visited;
 }

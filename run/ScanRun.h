@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
 #include "scan/ImportTree.h"
+#include "scan/LargestFiles.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
 #include "scan/WalkRequest.h"
@@ -75,6 +77,14 @@ public:
     // disk, opened by its path.
     bool scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                     std::int32_t cluster, double& bytes, double& alloc);
+    // Every later walk of the run's folder also keeps its `most` largest
+    // files (scan/LargestFiles.h); 0, as at first, keeps none, and the walk
+    // costs nothing more.
+    void keepLargestFiles(std::size_t most) { largestWanted_ = most; }
+    // The largest files of the last walk of the run's folder, biggest first:
+    // of what it counted, when it was stopped. None before a walk, after a
+    // new start, or when none are kept.
+    std::vector<LargeFile> largestFiles() const;
     // The visit of the run's folder summed these: the tree's totals.
     void setTotals(double bytes, double alloc);
     // After the walk: when the run was not stopped, gives every row its share
@@ -122,6 +132,8 @@ private:
     ResultTable rows_;
     RowFigure rowsFigure_ = RowFigure::Bytes;  // what the rows show, from the walk of the run's folder
     bool ranOutOfDescriptors_ = false;
+    std::size_t largestWanted_ = 0;
+    std::optional<LargestFiles> largest_;   // of the last walk of the run's folder
     std::unique_ptr<WalkSource> source_;    // what the run walks
     const ExportSource* import_ = nullptr;  // the source, when it is an export
     std::string importFile_;

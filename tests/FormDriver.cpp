@@ -147,6 +147,14 @@ bool FormDriver::rowMenuShown() const {
     return form_->PopupMenu1->isVisible();
 }
 
+void FormDriver::chooseLargestFiles() {
+    form_->popLargestFiles->trigger();
+}
+
+LargestFilesWindow& FormDriver::largestFiles() const {
+    return form_->largestFilesWindow();
+}
+
 bool FormDriver::optionsShown() const {
     return form_->btnOption->isChecked();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <Qt>
 
+class LargestFilesWindow;
 class LevelSpinBox;
 class QCheckBox;
 class QComboBox;
@@ -68,6 +69,9 @@ public:
     bool canReRunFolder() const;
     bool canOpenFolder() const;
     bool rowMenuShown() const;
+    // The list's menu entry for the largest files chosen, and their window.
+    void chooseLargestFiles();
+    LargestFilesWindow& largestFiles() const;
 
     // Is the option panel open (its button down)?
     bool optionsShown() const;
