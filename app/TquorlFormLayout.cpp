@@ -265,6 +265,8 @@ void TquorlForm::buildLayout() {
     popM1 = PopupMenu1->addAction(QStringLiteral("このフォルダを再実行"));
     popM2 = PopupMenu1->addSeparator();
     popM3 = PopupMenu1->addAction(QStringLiteral("このフォルダを開く"));
+    PopupMenu1->addSeparator();
+    popTreemap = PopupMenu1->addAction(tr("ツリーマップを表示") + QStringLiteral("\tF9"));
 }
 
 // Made when first wanted: the dialog starts a thread of its own that reads
