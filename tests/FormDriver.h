@@ -17,6 +17,7 @@ class QStatusBar;
 class QToolButton;
 class ResultListView;
 class TquorlForm;
+class TreemapWindow;
 
 class FormDriver {
 public:
@@ -68,6 +69,12 @@ public:
     bool canReRunFolder() const;
     bool canOpenFolder() const;
     bool rowMenuShown() const;
+
+    // The treemap: F9 pressed in the window, its entry in the list's menu
+    // chosen, and its window (none until first opened).
+    void pressTreemapKey();
+    void chooseTreemap();
+    TreemapWindow* treemapWindow() const;
 
     // Is the option panel open (its button down)?
     bool optionsShown() const;
