@@ -62,6 +62,7 @@ void TquorlForm::wireHandlers() {
     connect(popM1, &QAction::triggered, this, &TquorlForm::ListView1DblClick);
     connect(popM3, &QAction::triggered, this, &TquorlForm::popM3Click);
     connect(popLargestFiles, &QAction::triggered, this, &TquorlForm::showLargestFiles);
+    connect(popTreemap, &QAction::triggered, this, &TquorlForm::showTreemap);
 }
 
 QString TquorlForm::statusPanelText(int panel) const {

@@ -12,6 +12,7 @@
 //   TquorlFormSort.cpp     column clicks and ListView1Compare
 //   TquorlFormReport.cpp   WriteReport and the chosen output
 //   TquorlFormImport.cpp   an ncdu export shown as a finished run
+//   TquorlFormTreemap.cpp  the treemap window of the last run
 // The run itself (walk, figures, rows) is a ScanRun, which needs no window;
 // the walk's host, with its pacing, is a WindowScanHost.
 
@@ -45,6 +46,7 @@ class LargestFilesWindow;
 class LevelSpinBox;
 class Prompts;
 class ResultTableModel;
+class TreemapWindow;
 
 class TquorlForm : public QWidget, private WindowScanHost::Window {
     Q_OBJECT
@@ -97,6 +99,7 @@ public:
     QAction* popM2 = nullptr;
     QAction* popM3 = nullptr;
     QAction* popLargestFiles = nullptr;
+    QAction* popTreemap = nullptr;       // below the entries above
     QFileDialog* digFileSave = nullptr;  // made the first time a name is asked for (saveDialog)
 
     // The column clicked last, and each column's next direction (+1 or -1).
@@ -148,6 +151,17 @@ public:
     // The same for an export read already from `file`.
     void showImport(std::shared_ptr<const ImportTree> tree, const std::string& file);
 
+    // The treemap of the last run, in a window of its own (F9): opened
+    // (made the first time); emptied; drawn anew from the rows as they are
+    // now (when the window is hidden, once it shows; nothing during a run);
+    // the folder of list row `row` outlined (-1: none).
+    void showTreemap();
+    void clearTreemap();
+    void rebuildTreemap();
+    void outlineRowInTreemap(int row);
+    // The treemap window, if it was opened.
+    TreemapWindow* treemapWindow() const { return treemapWindow_; }
+
     // The work.
     void RunScan(std::string_view path);
     // RunScan for `folder` of an export read from `file`: its tree in memory walked.
@@ -191,6 +205,7 @@ private:
     void showSortIndicator();
     void showMessage(const QString& text);
     void showError(const QString& text);
+    void selectRowOfPath(PathStore::Node path);
 
     ScanRun run_;
     ResultTableModel* tableModel_ = nullptr;
@@ -211,4 +226,6 @@ private:
     // run of that folder moves the place instead of adding a folder.
     std::optional<std::pair<std::string, FolderHistory::Step>> historyStep_;
     std::string geometryFile_;  // empty: the geometry is not kept
+    TreemapWindow* treemapWindow_ = nullptr;
+    bool treemapStale_ = false;  // the rows changed while the window was hidden
 };

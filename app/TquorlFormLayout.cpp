@@ -266,7 +266,8 @@ void TquorlForm::buildLayout() {
     popM2 = PopupMenu1->addSeparator();
     popM3 = PopupMenu1->addAction(QStringLiteral("このフォルダを開く"));
     PopupMenu1->addSeparator();
-    popLargestFiles = PopupMenu1->addAction(tr("大きいファイルの一覧"));
+    popLargestFiles = PopupMenu1->addAction(tr("大きいファイルの一覧") + QStringLiteral("\tF8"));
+    popTreemap = PopupMenu1->addAction(tr("ツリーマップを表示") + QStringLiteral("\tF9"));
 }
 
 // Made when first wanted: the dialog starts a thread of its own that reads

@@ -57,6 +57,7 @@ void TquorlForm::RunScan(std::string_view path) {
 // source. The first status panel tells where the figures come from (the
 // allocation unit, or the export's file), with `sourceTip` as its tip.
 void TquorlForm::startAndWalk(const std::string& path, const std::function<void()>& start, const QString& sourceTip) {
+    clearTreemap();  // its tree points into the rows cleared here
     tableModel_->resetAround(start);
     largestFiles_->clear();
     const std::int32_t cluster = GetClusterSize(path);
@@ -126,7 +127,8 @@ void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) 
     btnAbort->setEnabled(false);
     run_.end();
     scanHost_.endRun();
-    if (closing_)  // the window was closed during the run: end once it returns
+    rebuildTreemap();  // complete or aborted: what was counted
+    if (closing_)      // the window was closed during the run: end once it returns
         QCoreApplication::quit();
 }
 

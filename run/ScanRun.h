@@ -104,6 +104,8 @@ public:
     const std::string& folder() const { return folder_; }
     std::int32_t cluster() const { return cluster_; }
     const RunFigures& figures() const { return figures_; }
+    // The figure the rows show and sort by, as the walk of the run's folder asked.
+    RowFigure rowsFigure() const { return rowsFigure_; }
     ResultTable& rows() { return rows_; }
     const ResultTable& rows() const { return rows_; }
     // The report's closing texts, made from the figures with the same

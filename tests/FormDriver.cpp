@@ -143,6 +143,18 @@ bool FormDriver::canOpenFolder() const {
     return form_->popM3->isEnabled();
 }
 
+void FormDriver::pressTreemapKey() {
+    QTest::keyClick(form_, Qt::Key_F9);
+}
+
+void FormDriver::chooseTreemap() {
+    form_->popTreemap->trigger();
+}
+
+TreemapWindow* FormDriver::treemapWindow() const {
+    return form_->treemapWindow();
+}
+
 bool FormDriver::rowMenuShown() const {
     return form_->PopupMenu1->isVisible();
 }

@@ -18,6 +18,7 @@ class QStatusBar;
 class QToolButton;
 class ResultListView;
 class TquorlForm;
+class TreemapWindow;
 
 class FormDriver {
 public:
@@ -72,6 +73,12 @@ public:
     // The list's menu entry for the largest files chosen, and their window.
     void chooseLargestFiles();
     LargestFilesWindow& largestFiles() const;
+
+    // The treemap: F9 pressed in the window, its entry in the list's menu
+    // chosen, and its window (none until first opened).
+    void pressTreemapKey();
+    void chooseTreemap();
+    TreemapWindow* treemapWindow() const;
 
     // Is the option panel open (its button down)?
     bool optionsShown() const;

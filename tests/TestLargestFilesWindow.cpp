@@ -93,7 +93,8 @@ private slots:
         QVERIFY(window.isVisible());
         window.close();
         QVERIFY(!window.isVisible());
-        QCOMPARE(ui.rowMenu().actions().back(), form.popLargestFiles);
+        const QList<QAction*> entries = ui.rowMenu().actions();
+        QVERIFY(entries.indexOf(form.popM3) < entries.indexOf(form.popLargestFiles));
         ui.chooseLargestFiles();
         QVERIFY(window.isVisible());
         window.close();
