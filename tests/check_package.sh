@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the Debian package of the build folder $1 into a temporary folder and
 # checks the dependencies it declares: those found from the program's libraries
-# and those loaded at run time, which no library names. Exit 77: skipped.
+# and those loaded at run time, which no library names; and the files Debian
+# expects: the man page gzipped, of this version, with every option of --help,
+# and the copyright file. Exit 77: skipped.
 set -eu
 build=$1
 for tool in cpack dpkg-deb; do
@@ -62,6 +64,10 @@ else
 fi
 if dpkg-deb -c "$deb" | grep -q ' \./usr/share/man/man1/pelnaro\.1$'; then
     echo "the package holds the man page uncompressed too"
+    status=1
+fi
+if ! dpkg-deb -c "$deb" | grep -q ' \./usr/share/doc/pelnaro/copyright$'; then
+    echo "the package holds no usr/share/doc/pelnaro/copyright"
     status=1
 fi
 exit $status
