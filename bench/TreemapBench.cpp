@@ -19,18 +19,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double timedMs(int rounds, const std::function<void()>& step) {
-    std::vector<double> seconds;
-    for (int round = 0; round < rounds; ++round) {
-        const Clock::time_point start = Clock::now();
-        step();
-        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return median(seconds) * 1000;
-}
-
 // What the window does when a run ends: the tree from the rows, its layout and its image.
 std::size_t drawn(const ResultTable& table, RowFigure figure, int width, int height, std::size_t& tiles) {
     const TreemapTree tree = TreemapTree::fromRows(table, figure);
@@ -57,10 +45,10 @@ void measure(int rounds, const std::string& folder) {
     const RowFigure figure = bytes > 0 ? RowFigure::Bytes : RowFigure::Disk;
     std::size_t folders = 0;
     std::size_t tiles = 0;
-    const double first = timedMs(rounds, [&] { folders = drawn(table, figure, 1280, 800, tiles); });
+    const double first = medianMilliseconds(rounds, [&] { folders = drawn(table, figure, 1280, 800, tiles); });
     // A resize keeps the tree: only the layout and the image are made again.
     const TreemapTree tree = TreemapTree::fromRows(table, figure);
-    const double resize = timedMs(rounds, [&] {
+    const double resize = medianMilliseconds(rounds, [&] {
         const TreemapLayout layout(tree, 1000, 700);
         const QImage image = paintTreemap(layout, 1000, 700);
     });
