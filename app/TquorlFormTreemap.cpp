@@ -11,6 +11,7 @@
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "app/TreemapWindow.h"
+#include "run/TreemapFileTiles.h"
 #include "run/TreemapTree.h"
 
 void TquorlForm::showTreemap() {
@@ -51,6 +52,7 @@ void TquorlForm::rebuildTreemap() {
     treemapWindow_->clear();
     try {
         auto tree = std::make_shared<TreemapTree>(TreemapTree::fromRows(run_.rows(), run_.rowsFigure()));
+        addLargestFileTiles(*tree, run_.largestFiles(), run_.rowsFigure(), run_.rows().paths());
         treemapWindow_->showTree(std::move(tree), run_.rows().paths());
     } catch (const std::bad_alloc&) {
         return;  // a tree too large for the memory left: the map stays empty

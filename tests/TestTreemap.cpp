@@ -22,6 +22,7 @@
 #include "app/TquorlForm.h"
 #include "app/TreemapView.h"
 #include "app/TreemapWindow.h"
+#include "run/TreemapFileTiles.h"
 #include "run/TreemapLayout.h"
 #include "run/TreemapTree.h"
 #include "scan/ResultTable.h"
@@ -113,6 +114,7 @@ private slots:
     void zeroSizedFolders();
     void treeOfAnAbortedRunAndOfGaps();
     void fileTilesShrinkTheOwnTile();
+    void largestFilesGoIntoTheDeepestFolderHoldingThem();
     void deepChainIsLaidOutAsFarAsItsPixelsGo();
     void hitTestFindsTheInnermostFolder();
     void keyAndMenuOpenTheMapOfTheLastRun();
@@ -321,6 +323,44 @@ void TestTreemap::fileTilesShrinkTheOwnTile() {
     QCOMPARE(tree.folder(0).own, 0.0);
     QCOMPARE(tree.fileTiles(0).size(), std::size_t(1));
     QVERIFY(tree.fileTiles(1).empty());
+}
+
+// Each of the largest files goes into the deepest folder with a row above it:
+// one below the depth limit, or below a folder without a row, into the
+// listed folder above; none beyond what a folder's own tile holds, none
+// outside the root, none into a folder an aborted run left open.
+void TestTreemap::largestFilesGoIntoTheDeepestFolderHoldingThem() {
+    Rows rows;
+    rows.row("", 1000).row("a", 600).row("a/b", 100).row("g/h", 200).row("open", std::nullopt).row("open/x", 10);
+    TreemapTree tree = TreemapTree::fromRows(rows.table, RowFigure::Bytes);
+    const std::vector<LargeFile> files{
+        {300, 1, "/r/a/deeper/unlisted/big"},  // below a's row: in a
+        {90, 2, "/r/a/b/in-b"},
+        {80, 3, "/r/top"},
+        {150, 4, "/r/g/h/in-h"},     // g has no row: g/h is the child's path
+        {60, 5, "/r/a/b/too-much"},  // b's own tile holds 100 - 90 = 10
+        {50, 6, "/r/open/in-open"},  // an open folder has no own figure
+        {40, 7, "/rest/outside"},
+        {0, 8, "/r/empty"},
+    };
+    addLargestFileTiles(tree, files, RowFigure::Bytes, rows.table.paths());
+    const auto names = [&](const std::string& path) {
+        std::vector<std::string> found;
+        for (const TreemapTree::FileTile& tile : tree.fileTiles(folderOf(rows, tree, path)))
+            found.push_back(tile.label);
+        return found;
+    };
+    QCOMPARE(names("a"), std::vector<std::string>{"big"});
+    QCOMPARE(names("a/b"), std::vector<std::string>{"in-b"});
+    QCOMPARE(names(""), std::vector<std::string>{"top"});
+    QCOMPARE(names("g/h"), std::vector<std::string>{"in-h"});
+    QVERIFY(names("open").empty());
+    QCOMPARE(tree.folder(folderOf(rows, tree, "a")).own, 200.0);
+    QCOMPARE(tree.folder(folderOf(rows, tree, "a/b")).own, 10.0);
+    // By space on disk, the files' other figure counts.
+    TreemapTree byDisk = TreemapTree::fromRows(rows.table, RowFigure::Disk);
+    addLargestFileTiles(byDisk, std::vector<LargeFile>{{1, 5, "/r/top"}}, RowFigure::Disk, rows.table.paths());
+    QCOMPARE(byDisk.fileTiles(0).front().size, 5.0);
 }
 
 // A chain far deeper than the map has pixels: each level's frame takes a
