@@ -4,7 +4,6 @@
 
 #include "app/PathDisplay.h"
 
-
 QString applicationTitle() {
     return QStringLiteral("Pelnaro");
 }

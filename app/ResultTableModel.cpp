@@ -8,10 +8,9 @@
 
 namespace {
 
-const char* const kHeadings[ColumnCount] = {QT_TRANSLATE_NOOP("ResultTableModel", "名前"),
-                                            QT_TRANSLATE_NOOP("ResultTableModel", "サイズ"),
-                                            QT_TRANSLATE_NOOP("ResultTableModel", "構成比率"),
-                                            QT_TRANSLATE_NOOP("ResultTableModel", "％")};
+const char* const kHeadings[ColumnCount] = {
+    QT_TRANSLATE_NOOP("ResultTableModel", "名前"), QT_TRANSLATE_NOOP("ResultTableModel", "サイズ"),
+    QT_TRANSLATE_NOOP("ResultTableModel", "構成比率"), QT_TRANSLATE_NOOP("ResultTableModel", "％")};
 
 QVariant alignmentOf(int column) {
     return QVariant::fromValue(column == NameColumn ? (Qt::AlignLeft | Qt::AlignVCenter)

@@ -145,15 +145,14 @@ void TquorlForm::buildLayout() {
     // 1. Tool bar.
     Panel1 = panel(this, kToolBarHeight);
     btnExit = toolButton(Panel1, {8, 2, 33, 25}, {}, tr("アプリケーションの終了"), exitPicture());
-    btnExecute = toolButton(Panel1, {48, 2, 65, 25}, tr("実行"), tr("quorlコマンドの実行"),
-                            runPicture(QColor(20, 170, 40)));
+    btnExecute =
+        toolButton(Panel1, {48, 2, 65, 25}, tr("実行"), tr("quorlコマンドの実行"), runPicture(QColor(20, 170, 40)));
     btnAbort = toolButton(Panel1, {114, 2, 25, 25}, {}, tr("処理を強制中断"), abortPicture());
     btnAbort->setEnabled(false);
     btnReRun = toolButton(Panel1, {148, 2, 69, 25}, tr("再実行"), tr("現在のフォルダを再実行"),
                           runPicture(QColor(235, 200, 0)));
     btnReRun->setEnabled(false);
-    btnOption = toolButton(Panel1, {264, 2, 89, 25}, tr("追加設定"), tr("追加設定欄を表示"),
-                           optionPicture());
+    btnOption = toolButton(Panel1, {264, 2, 89, 25}, tr("追加設定"), tr("追加設定欄を表示"), optionPicture());
     btnOption->setCheckable(true);
     btnOption->setChecked(true);
     bands->addWidget(Panel1);
@@ -177,8 +176,7 @@ void TquorlForm::buildLayout() {
     cmbFile->setEditable(false);
     // Plain list items, as tall as their text and no taller.
     cmbFile->setItemDelegate(new QStyledItemDelegate(cmbFile));
-    cmbFile->addItems({tr("実行後ファイル名を指定"),
-                       tr("検索対象フォルダに「quorl_result.txt」を作成"),
+    cmbFile->addItems({tr("実行後ファイル名を指定"), tr("検索対象フォルダに「quorl_result.txt」を作成"),
                        tr("クリップボードにコピー")});
     const int itemHeight = std::max(12, QFontMetrics(cmbFile->font()).height());
     for (int i = 0; i < cmbFile->count(); ++i)

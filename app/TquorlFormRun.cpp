@@ -61,7 +61,8 @@ void TquorlForm::startAndWalk(const std::string& path, const std::function<void(
     lblFol->clear();
     scanHost_.beginRun();
 
-    setStatusPanelText(0, run_.showsImport() ? shownImportSourceLine(run_.importFile()) : shownAllocationLine(run_.cluster()));
+    setStatusPanelText(
+        0, run_.showsImport() ? shownImportSourceLine(run_.importFile()) : shownAllocationLine(run_.cluster()));
     statusPanels_[0]->setToolTip(sourceTip);
     walkAndFinish(path, cluster);
 }
@@ -108,7 +109,8 @@ void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) 
             memoryRanOut = true;  // a new report file is gone with the unwinding
     } else {
         lblInfo->setText(shownAbortedLine(figures.FolderCount, figures.FileCount));
-        setStatusPanelText(1, run_.ranOutOfDescriptors() ? shownDescriptorsShortStatusText() : shownAbortedStatusText());
+        setStatusPanelText(1,
+                           run_.ranOutOfDescriptors() ? shownDescriptorsShortStatusText() : shownAbortedStatusText());
     }
     if (memoryRanOut)
         showError(outOfMemoryText());

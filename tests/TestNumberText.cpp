@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/ShownSummary.h"
 #include "platform/LocaleSeparators.h"
 #include "run/SummaryText.h"
-#include "app/ShownSummary.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RowText.h"
