@@ -12,7 +12,6 @@
 #include "app/SettingsFile.h"
 #include "app/TquorlForm.h"
 #include "app/UnreachableDisplayGuard.h"
-#include "app/WindowGeometry.h"
 #include "cli/CommandLine.h"
 #include "cli/ReportCommand.h"
 #include "platform/FolderListing.h"
