@@ -6,11 +6,12 @@
 #include <optional>
 
 #include "app/EventDescriptors.h"
+#include "app/InterfaceLanguage.h"
 #include "app/MessageText.h"
 #include "app/QtTranslations.h"
+#include "app/SettingsFile.h"
 #include "app/TquorlForm.h"
 #include "app/UnreachableDisplayGuard.h"
-#include "app/WindowGeometry.h"
 #include "cli/CommandLine.h"
 #include "cli/ReportCommand.h"
 #include "platform/FolderListing.h"
@@ -31,10 +32,20 @@ bool displayNamed() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// The language asked for, kept for later starts; none asked for: the one kept.
+InterfaceLanguage windowLanguage(LanguageChoice choice, const std::string& settingsFile) {
+    if (choice == LanguageChoice::Kept)
+        return savedLanguage(settingsFile);
+    const InterfaceLanguage language =
+        choice == LanguageChoice::English ? InterfaceLanguage::English : InterfaceLanguage::Japanese;
+    saveLanguage(settingsFile, language);
+    return language;
+}
+
 // `folder`: absolute and clean, raw bytes; empty when none was given.
 // `imported`: an export read from `importFile` to show instead, if any.
 int runWindow(int argc, char* argv[], const std::string& folder, const WalkOptions& walkOptions,
-              const NcduImport& imported = {}, const std::string& importFile = {}) {
+              LanguageChoice language, const NcduImport& imported = {}, const std::string& importFile = {}) {
     // A display that cannot be reached ends the program with the no-display
     // message while the application object is made, instead of a core dump.
     // Below this the toolkit would end the program, or show a window that never paints.
@@ -45,7 +56,8 @@ int runWindow(int argc, char* argv[], const std::string& folder, const WalkOptio
     QApplication application(argc, argv);
     displayGuard.reset();
     QApplication::setApplicationName(applicationTitle());
-    installQtTranslations(application);
+    const std::string settingsFile = userSettingsFile();
+    installTranslations(application, windowLanguage(language, settingsFile));
     // The window ends the program itself: closing it during a run lets the run finish first.
     QApplication::setQuitOnLastWindowClosed(false);
     setNumberSeparators(platform::userNumberSeparators());
@@ -54,7 +66,7 @@ int runWindow(int argc, char* argv[], const std::string& folder, const WalkOptio
     TquorlForm quorlForm;
     quorlForm.setWalkOptions(walkOptions);
     // Where it was closed last; the first time at the centre of the screen.
-    const bool placed = quorlForm.keepGeometryIn(userSettingsFile());
+    const bool placed = quorlForm.keepGeometryIn(settingsFile);
     if (const QScreen* screen = QApplication::primaryScreen(); screen && !placed)
         quorlForm.move(screen->availableGeometry().center() - quorlForm.rect().center());
     quorlForm.show();
@@ -96,7 +108,7 @@ int runProgram(int argc, char* argv[]) {
     }
     if (!displayNamed())
         return noDisplayForWindow("DISPLAY and WAYLAND_DISPLAY are unset");
-    return runWindow(argc, argv, folder, command.walkOptions, imported, command.importFile);
+    return runWindow(argc, argv, folder, command.walkOptions, command.language, imported, command.importFile);
 }
 
 }  // namespace

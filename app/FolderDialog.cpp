@@ -1,5 +1,6 @@
 #include "app/FolderDialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -23,7 +24,8 @@ namespace {
 const QString kParentEntry = QStringLiteral("..");
 
 QString helpText() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "FolderDialog",
         "調べるフォルダを選んでください。\n"
         "一覧のフォルダをダブルクリックするとその中へ移動し、クリックするとパス欄に入ります。\n"
         "パス欄には直接入力もできます（現在のフォルダからの相対パスも可）。\n"
@@ -70,7 +72,7 @@ std::vector<ListedName> sortedForDisplay(std::vector<std::string> names) {
 }  // namespace
 
 FolderDialog::FolderDialog(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
-    setWindowTitle(QStringLiteral("フォルダの選択"));
+    setWindowTitle(tr("フォルダの選択"));
     auto* layout = new QVBoxLayout(this);
     current_ = new QLabel(this);
     current_->setTextFormat(Qt::PlainText);

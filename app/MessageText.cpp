@@ -1,5 +1,7 @@
 #include "app/MessageText.h"
 
+#include <QCoreApplication>
+
 #include "app/PathDisplay.h"
 
 QString applicationTitle() {
@@ -13,44 +15,54 @@ QString withFullStop(const QString& text) {
 }
 
 QString cannotCreateFileText(std::string_view fileName) {
-    return QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(escapedText(fileName));
+    return QCoreApplication::translate("MessageText", "ﾌｧｲﾙ %1 を作成できません").arg(escapedText(fileName));
 }
 
 QString streamWriteErrorText() {
-    return QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+    return QCoreApplication::translate("MessageText", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
 }
 
 QString cannotCreateFolderText() {
-    return QStringLiteral("ﾃﾞｨﾚｸﾄﾘを作成することができません");
+    return QCoreApplication::translate("MessageText", "ﾃﾞｨﾚｸﾄﾘを作成することができません");
 }
 
 QString createFolderQuestionText() {
-    return QStringLiteral("指定されたﾃﾞｨﾚｸﾄﾘが存在しません。作成しますか？");
+    return QCoreApplication::translate("MessageText", "指定されたﾃﾞｨﾚｸﾄﾘが存在しません。作成しますか？");
 }
 
 QString savedToFileText(std::string_view fileName) {
     // A line feed, then a carriage return, in that order.
-    return QStringLiteral("結果を保存しました！\n\r") + escapedText(fileName);
+    return QCoreApplication::translate("MessageText", "結果を保存しました！\n\r%1").arg(escapedText(fileName));
 }
 
 QString savedToClipboardText() {
-    return QStringLiteral("結果をクリップボードに保存しました！");
+    return QCoreApplication::translate("MessageText", "結果をクリップボードに保存しました！");
 }
 
 QString clipboardTooLargeText(std::size_t limitMegabytes) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "MessageText",
                "結果が大きすぎるため、クリップボードに保存できません（上限 %1 MB）\nファイルに出力してください")
         .arg(limitMegabytes);
 }
 
 QString outOfMemoryText() {
-    return QStringLiteral("ﾒﾓﾘが足りません");
+    return QCoreApplication::translate("MessageText", "ﾒﾓﾘが足りません");
 }
 
+namespace {
+
+// "The file cannot be read", then why on a line of its own.
+QString cannotReadText(std::string_view fileName, const QString& why) {
+    return QCoreApplication::translate("MessageText", "ﾌｧｲﾙ %1 を読み込めません\n%2").arg(escapedText(fileName), why);
+}
+
+}  // namespace
+
 QString exportOutOfMemoryText(std::string_view fileName) {
-    return QStringLiteral("ﾌｧｲﾙ %1 を読み込めません\n").arg(escapedText(fileName)) + outOfMemoryText();
+    return cannotReadText(fileName, outOfMemoryText());
 }
 
 QString cannotReadExportText(std::string_view fileName, std::string_view reason) {
-    return QStringLiteral("ﾌｧｲﾙ %1 を読み込めません\n%2").arg(escapedText(fileName), escapedText(reason));
+    return cannotReadText(fileName, escapedText(reason));
 }

@@ -1,12 +1,20 @@
 #pragma once
-// Qt's own texts (standard buttons, the file dialog) in Japanese, like the
-// rest of the window, whatever the user's locale.
+// The window's texts in its language: the program's own (its Japanese
+// source texts, or a translation built into the program) and Qt's own
+// (standard buttons, the file dialog) in the same language, whatever the
+// user's locale.
 
 #include <QString>
 
+#include "app/InterfaceLanguage.h"
+
 class QCoreApplication;
 
-// Installs Qt's Japanese translations from `directory` (by default where Qt
-// keeps its translations). Returns false, changing nothing, when they are
-// missing: the program then shows Qt's own texts untranslated.
-bool installQtTranslations(QCoreApplication& application, const QString& directory = QString());
+// Installs the translations of `language`, in place of those installed
+// before: for Japanese Qt's Japanese texts from `qtDirectory` (by default
+// where Qt keeps its translations); for English the program's English texts,
+// and Qt's English ones where they are there (Qt's source texts are English).
+// Returns false when a translation the language needs is missing: the
+// texts it would translate then show as they are.
+bool installTranslations(QCoreApplication& application, InterfaceLanguage language,
+                         const QString& qtDirectory = QString());

@@ -8,7 +8,9 @@
 
 namespace {
 
-const char* const kHeadings[ColumnCount] = {"名前", "サイズ", "構成比率", "％"};
+const char* const kHeadings[ColumnCount] = {
+    QT_TRANSLATE_NOOP("ResultTableModel", "名前"), QT_TRANSLATE_NOOP("ResultTableModel", "サイズ"),
+    QT_TRANSLATE_NOOP("ResultTableModel", "構成比率"), QT_TRANSLATE_NOOP("ResultTableModel", "％")};
 
 QVariant alignmentOf(int column) {
     return QVariant::fromValue(column == NameColumn ? (Qt::AlignLeft | Qt::AlignVCenter)
@@ -75,8 +77,17 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kHeadings[section]);
+        return tr(kHeadings[section]);
     if (role == Qt::TextAlignmentRole)
         return alignmentOf(section);
+    if (role == Qt::ToolTipRole && !headingTips_[section].isEmpty())
+        return headingTips_[section];
     return {};
+}
+
+void ResultTableModel::setHeadingTip(int column, const QString& tip) {
+    if (column < 0 || column >= ColumnCount)
+        return;
+    headingTips_[column] = tip;
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }

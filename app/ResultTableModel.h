@@ -6,7 +6,10 @@
 // walk: each batch makes the list lay out and repaint.
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <functional>
+
+#include "scan/ResultTable.h"
 
 class ResultTable;
 
@@ -25,8 +28,11 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The tool tip of column `column`'s heading.
+    void setHeadingTip(int column, const QString& tip);
 
 private:
     ResultTable& table_;
+    QString headingTips_[ColumnCount];
     std::size_t published_ = 0;  // rows the views know of
 };

@@ -113,28 +113,74 @@ bool isHexDigit(char character) {
 
 }  // namespace
 
-std::optional<QByteArray> settingsByteArray(std::string_view text, std::string_view group, std::string_view key) {
-    bool inGroup = false;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        const std::string_view line = trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.starts_with('[')) {
-            inGroup = line.size() == group.size() + 2 && line.substr(1, group.size()) == group && line.back() == ']';
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (!inGroup || line.starts_with(';') || equals == std::string_view::npos ||
-            trimmed(line.substr(0, equals)) != key)
-            continue;
-        const std::optional<QString> value = unescapedValue(trimmed(line.substr(equals + 1)));
-        return value ? byteArrayOf(*value) : std::nullopt;
+namespace {
+
+// One line of a settings text: its group's name when it opens a group, else
+// the key and the value's text when it holds one.
+struct SettingsLine {
+    std::string_view whole;  // as written, without its line end
+    bool opensGroup = false;
+    std::string_view group;
+    bool holdsValue = false;
+    std::string_view key;
+    std::string_view value;
+};
+
+SettingsLine readLine(std::string_view whole) {
+    SettingsLine read;
+    read.whole = whole;
+    const std::string_view line = trimmed(whole);
+    if (line.starts_with('[')) {
+        // One without its "]" opens a group of no name that can be asked for.
+        read.opensGroup = true;
+        read.group = line.ends_with(']') ? line.substr(1, line.size() - 2) : line;
+        return read;
     }
-    return std::nullopt;
+    const std::size_t equals = line.find('=');
+    if (line.starts_with(';') || equals == std::string_view::npos)
+        return read;
+    read.holdsValue = true;
+    read.key = trimmed(line.substr(0, equals));
+    read.value = trimmed(line.substr(equals + 1));
+    return read;
 }
 
-std::string settingsTextWith(std::string_view group, std::string_view key, const QByteArray& value) {
-    std::string text = "[" + std::string(group) + "]\n" + std::string(key) + "=@ByteArray(";
+// Calls `each` with every line of `text`, in order; a line ends at a line
+// feed, a carriage return, or both.
+template <class Each>
+void forEachLine(std::string_view text, Each each) {
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        each(readLine(text.substr(0, end)));
+        const bool bothEnds = end != std::string_view::npos && text.substr(end).starts_with("\r\n");
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + (bothEnds ? 2 : 1));
+    }
+}
+
+}  // namespace
+
+std::optional<QString> settingsString(std::string_view text, std::string_view group, std::string_view key) {
+    bool inGroup = false;
+    std::optional<QString> found;
+    bool seen = false;
+    forEachLine(text, [&](const SettingsLine& line) {
+        if (line.opensGroup)
+            inGroup = line.group == group;
+        else if (inGroup && line.holdsValue && line.key == key && !seen) {
+            seen = true;  // the first one counts, as before
+            found = unescapedValue(line.value);
+        }
+    });
+    return found;
+}
+
+std::optional<QByteArray> settingsByteArray(std::string_view text, std::string_view group, std::string_view key) {
+    const std::optional<QString> value = settingsString(text, group, key);
+    return value ? byteArrayOf(*value) : std::nullopt;
+}
+
+std::string byteArrayValueText(const QByteArray& value) {
+    std::string text = "@ByteArray(";
     // A byte stands for itself where QSettings reads it back as it is: a
     // printable one that is no quote, escape, comment or list mark, and no
     // hexadecimal digit right after a \x escape (which would take it in).
@@ -154,5 +200,39 @@ std::string settingsTextWith(std::string_view group, std::string_view key, const
         }
         afterHex = !plain;
     }
-    return text + ")\n";
+    return text + ")";
+}
+
+std::string settingsTextWith(std::string_view group, std::string_view key, const QByteArray& value) {
+    return settingsTextSetting({}, group, key, byteArrayValueText(value));
+}
+
+std::string settingsTextSetting(std::string_view text, std::string_view group, std::string_view key,
+                                std::string_view valueText) {
+    const std::string setting = std::string(key) + "=" + std::string(valueText) + "\n";
+    std::string written;
+    bool inGroup = false;
+    bool groupSeen = false;
+    bool set = false;
+    std::size_t groupEnd = 0;  // where a new line of the group goes: after its last value
+    forEachLine(text, [&](const SettingsLine& line) {
+        if (line.opensGroup) {
+            inGroup = line.group == group;
+            groupSeen = groupSeen || inGroup;
+        }
+        if (inGroup && line.holdsValue && line.key == key) {
+            if (!set)
+                written += setting;  // a second line of the key would be read never: left out
+            set = true;
+        } else {
+            written += std::string(line.whole) + "\n";
+        }
+        if (inGroup && (line.opensGroup || line.holdsValue))
+            groupEnd = written.size();
+    });
+    if (set)
+        return written;
+    if (groupSeen)
+        return written.insert(groupEnd, setting);
+    return written + "[" + std::string(group) + "]\n" + setting;
 }

@@ -12,7 +12,6 @@
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "run/NcduImport.h"
-#include "run/SummaryText.h"
 
 void TquorlForm::openImport(const std::string& file) {
     if (busy())

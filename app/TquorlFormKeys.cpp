@@ -3,7 +3,9 @@
 // them is a key the box edits with (it keeps digits, signs, arrows, Home, End,
 // Backspace, Delete and the clipboard keys its own), and after 実行 the focus
 // is back in the box while the run goes on. Alt+Left, Alt+Right and Alt+Up
-// move between folders; F8 shows the largest files, F9 the treemap.
+// move between folders; F8 shows the largest files, F9 the treemap;
+// Ctrl+1 to Ctrl+4 click the list's column headings, Ctrl+T the 追加設定
+// button (not Ctrl+E: the level box moves to its end with it on X11).
 
 #include <QAction>
 #include <QMenu>
@@ -11,7 +13,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
+#include "scan/ResultTable.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ void TquorlForm::bindKeys() {
     const QKeySequence enter(Qt::Key_Return);
     const QKeySequence keypadEnter(Qt::Key_Enter);
     const QKeySequence menu(Qt::SHIFT | Qt::Key_F10);
+    const QKeySequence options(Qt::CTRL | Qt::Key_T);
 
     // A key does what a click on its button does: nothing while the button
     // is disabled.
@@ -41,6 +46,15 @@ void TquorlForm::bindKeys() {
     bindButton(reRun, btnReRun);
     bindButton(abort, btnAbort);
     bindButton(exit, btnExit);
+    bindButton(options, btnOption);
+
+    // A column's key is a click on its heading, with a click's rules: nothing during a run.
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QKeySequence key(Qt::CTRL | (Qt::Key_1 + column));
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, column] { ListView1ColumnClick(column); });
+        tableModel_->setHeadingTip(column, withKey(tr("この列で並べ替え"), key));
+    }
 
     // Enter on a row of the list, and Shift+F10 for its pop-up menu.
     for (const QKeySequence& key : {enter, keypadEnter}) {

@@ -144,42 +144,40 @@ void TquorlForm::buildLayout() {
 
     // 1. Tool bar.
     Panel1 = panel(this, kToolBarHeight);
-    btnExit = toolButton(Panel1, {8, 2, 33, 25}, {}, QStringLiteral("アプリケーションの終了"), exitPicture());
-    btnExecute = toolButton(Panel1, {48, 2, 65, 25}, QStringLiteral("実行"), QStringLiteral("quorlコマンドの実行"),
-                            runPicture(QColor(20, 170, 40)));
-    btnAbort = toolButton(Panel1, {114, 2, 25, 25}, {}, QStringLiteral("処理を強制中断"), abortPicture());
+    btnExit = toolButton(Panel1, {8, 2, 33, 25}, {}, tr("アプリケーションの終了"), exitPicture());
+    btnExecute =
+        toolButton(Panel1, {48, 2, 65, 25}, tr("実行"), tr("quorlコマンドの実行"), runPicture(QColor(20, 170, 40)));
+    btnAbort = toolButton(Panel1, {114, 2, 25, 25}, {}, tr("処理を強制中断"), abortPicture());
     btnAbort->setEnabled(false);
-    btnReRun = toolButton(Panel1, {148, 2, 69, 25}, QStringLiteral("再実行"), QStringLiteral("現在のフォルダを再実行"),
+    btnReRun = toolButton(Panel1, {148, 2, 69, 25}, tr("再実行"), tr("現在のフォルダを再実行"),
                           runPicture(QColor(235, 200, 0)));
     btnReRun->setEnabled(false);
-    btnOption = toolButton(Panel1, {264, 2, 89, 25}, QStringLiteral("追加設定"), QStringLiteral("追加設定欄を表示"),
-                           optionPicture());
+    btnOption = toolButton(Panel1, {264, 2, 89, 25}, tr("追加設定"), tr("追加設定欄を表示"), optionPicture());
     btnOption->setCheckable(true);
     btnOption->setChecked(true);
     bands->addWidget(Panel1);
 
     // 2. Options panel.
     pnlOption = panel(this, kOptionsHeight);
-    chkLimit = new QCheckBox(QStringLiteral("表示する階層を限定"), pnlOption);
+    chkLimit = new QCheckBox(tr("表示する階層を限定"), pnlOption);
     chkLimit->setGeometry(16, 8, fittedWidth(chkLimit, 129), 17);
-    Label1 = label(pnlOption, QStringLiteral("表示階層"), Qt::AlignLeft | Qt::AlignVCenter);
+    Label1 = label(pnlOption, tr("表示階層"), Qt::AlignLeft | Qt::AlignVCenter);
     Label1->setGeometry(16, 35, labelWidth(Label1, 48), 12);
     Label1->setEnabled(false);
     spnLevel = new LevelSpinBox(pnlOption);
     spnLevel->setGeometry(67, 32, 49, 21);
     spnLevel->setEnabled(false);
-    chkLog = new QCheckBox(QStringLiteral("結果を出力"), pnlOption);
+    chkLog = new QCheckBox(tr("結果を出力"), pnlOption);
     chkLog->setGeometry(184, 8, fittedWidth(chkLog, 97), 17);
-    Label2 = label(pnlOption, QStringLiteral("出力方法"), Qt::AlignLeft | Qt::AlignVCenter);
+    Label2 = label(pnlOption, tr("出力方法"), Qt::AlignLeft | Qt::AlignVCenter);
     Label2->setGeometry(184, 35, labelWidth(Label2, 48), 12);
     Label2->setEnabled(false);
     cmbFile = new QComboBox(pnlOption);
     cmbFile->setEditable(false);
     // Plain list items, as tall as their text and no taller.
     cmbFile->setItemDelegate(new QStyledItemDelegate(cmbFile));
-    cmbFile->addItems({QStringLiteral("実行後ファイル名を指定"),
-                       QStringLiteral("検索対象フォルダに「quorl_result.txt」を作成"),
-                       QStringLiteral("クリップボードにコピー")});
+    cmbFile->addItems({tr("実行後ファイル名を指定"), tr("検索対象フォルダに「quorl_result.txt」を作成"),
+                       tr("クリップボードにコピー")});
     const int itemHeight = std::max(12, QFontMetrics(cmbFile->font()).height());
     for (int i = 0; i < cmbFile->count(); ++i)
         cmbFile->setItemData(i, QSize(0, itemHeight), Qt::SizeHintRole);
@@ -198,9 +196,10 @@ void TquorlForm::buildLayout() {
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(0);
     const QFont summaryFont = formFont(13);
-    edtFolder = summaryLabel(new ElidedLabel(Panel3), QStringLiteral("　"), Qt::AlignLeft, font());
-    lblInfo = summaryLabel(new QLabel(Panel3), QStringLiteral(" フォルダ情報"), Qt::AlignRight, summaryFont);
-    lblFol = summaryLabel(new QLabel(Panel3), QStringLiteral("　　選択フォルダ"), Qt::AlignRight, summaryFont);
+    //: The folder line before the first run: one blank as wide as a character.
+    edtFolder = summaryLabel(new ElidedLabel(Panel3), tr("　"), Qt::AlignLeft, font());
+    lblInfo = summaryLabel(new QLabel(Panel3), tr(" フォルダ情報"), Qt::AlignRight, summaryFont);
+    lblFol = summaryLabel(new QLabel(Panel3), tr("　　選択フォルダ"), Qt::AlignRight, summaryFont);
     lblInfo->setContentsMargins(0, 0, kRightMargin, 0);
     lblFol->setContentsMargins(0, 0, kRightMargin, 0);
     area->addWidget(edtFolder);
@@ -256,15 +255,16 @@ void TquorlForm::buildLayout() {
         statusPanels_[i]->setAlignment((i < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     }
     statusBar->setPanels({statusPanels_[0], statusPanels_[1], statusPanels_[2]}, {200, 150});
-    statusPanels_[1]->setText(QStringLiteral("　"));
-    statusPanels_[2]->setText(QStringLiteral("Pelnaro　V1.2　　"));
+    statusPanels_[1]->setText(tr("　"));
+    //: The last status panel: the program's name and version, with room at its right end.
+    statusPanels_[2]->setText(tr("Pelnaro　V1.2　　"));
     bands->addWidget(StatusBar1);
 
     // Not on screen.
     PopupMenu1 = new QMenu(this);
-    popM1 = PopupMenu1->addAction(QStringLiteral("このフォルダを再実行"));
+    popM1 = PopupMenu1->addAction(tr("このフォルダを再実行"));
     popM2 = PopupMenu1->addSeparator();
-    popM3 = PopupMenu1->addAction(QStringLiteral("このフォルダを開く"));
+    popM3 = PopupMenu1->addAction(tr("このフォルダを開く"));
     PopupMenu1->addSeparator();
     popLargestFiles = PopupMenu1->addAction(tr("大きいファイルの一覧") + QStringLiteral("\tF8"));
     popTreemap = PopupMenu1->addAction(tr("ツリーマップを表示") + QStringLiteral("\tF9"));
@@ -275,7 +275,7 @@ void TquorlForm::buildLayout() {
 QFileDialog& TquorlForm::saveDialog() {
     if (digFileSave)
         return *digFileSave;
-    digFileSave = new QFileDialog(this, QStringLiteral("保存ファイル名の指定"));
+    digFileSave = new QFileDialog(this, tr("保存ファイル名の指定"));
     digFileSave->setAcceptMode(QFileDialog::AcceptSave);
     digFileSave->setFileMode(QFileDialog::AnyFile);
     digFileSave->setOption(QFileDialog::DontConfirmOverwrite, true);

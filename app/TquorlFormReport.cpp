@@ -80,7 +80,8 @@ std::optional<QString> failureText(const FileWriteResult& result, const std::str
 }  // namespace
 
 bool TquorlForm::WriteReport(const std::string& target, bool toFile) {
-    // The same texts the labels show, made the way the command line makes them.
+    // The report's fixed texts, made the way the command line makes them (in
+    // Japanese the summary lines show the same; in English they are translated).
     const ReportTrailer trailer = run_.trailer();
     if (!toFile) {
         const std::optional<QByteArray> text = clipboardText(run_.rows(), trailer);

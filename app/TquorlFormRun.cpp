@@ -17,11 +17,10 @@
 #include "app/LevelSpinBox.h"
 #include "app/MessageText.h"
 #include "app/ResultTableModel.h"
+#include "app/ShownSummary.h"
 #include "app/TquorlForm.h"
 #include "platform/FolderListing.h"
 #include "platform/WalkThreads.h"
-#include "run/SummaryText.h"
-#include "scan/CountLine.h"
 #include "scan/PathEscape.h"
 
 void TquorlForm::showFolderPath(std::string_view path) {
@@ -65,7 +64,8 @@ void TquorlForm::startAndWalk(const std::string& path, const std::function<void(
     lblFol->clear();
     scanHost_.beginRun();
 
-    setStatusPanelText(0, run_.trailer().allocation);
+    setStatusPanelText(
+        0, run_.showsImport() ? shownImportSourceLine(run_.importFile()) : shownAllocationLine(run_.cluster()));
     statusPanels_[0]->setToolTip(sourceTip);
     walkAndFinish(path, cluster);
 }
@@ -108,15 +108,16 @@ void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) 
 
     const RunFigures& figures = run_.figures();
     if (complete) {
-        lblInfo->setText(informationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
-        lblFol->setText(diskSizeLine(figures.TotalAlloc));
+        lblInfo->setText(shownInformationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
+        lblFol->setText(shownDiskSizeLine(figures.TotalAlloc));
         scanHost_.publishRowsNow();
         setStatusPanelText(1, QString());
         if (chkLog->isChecked() && !withinMemory([&] { writeChosenOutput(folder); }))
             memoryRanOut = true;  // a new report file is gone with the unwinding
     } else {
-        lblInfo->setText(abortedLine(figures.FolderCount, figures.FileCount));
-        setStatusPanelText(1, run_.ranOutOfDescriptors() ? descriptorsShortStatusText() : abortedStatusText());
+        lblInfo->setText(shownAbortedLine(figures.FolderCount, figures.FileCount));
+        setStatusPanelText(1,
+                           run_.ranOutOfDescriptors() ? shownDescriptorsShortStatusText() : shownAbortedStatusText());
     }
     if (memoryRanOut)
         showError(outOfMemoryText());
@@ -160,11 +161,11 @@ bool TquorlForm::ScanFolder(std::string_view path, std::int32_t depth, std::int3
 }
 
 void TquorlForm::drawCountLine(std::int32_t folders, std::int32_t files) {
-    lblInfo->setText(countLineText(folders, files));
+    lblInfo->setText(shownCountLine(folders, files));
 }
 
 void TquorlForm::drawProgress(std::int32_t stars) {
-    setStatusPanelText(1, progressText(stars));
+    setStatusPanelText(1, shownProgressText(stars));
 }
 
 void TquorlForm::publishRows() {

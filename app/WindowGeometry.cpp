@@ -1,27 +1,20 @@
 #include "app/WindowGeometry.h"
 
 #include <QDataStream>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
 
+#include "app/SettingsFile.h"
 #include "app/SettingsText.h"
-#include "platform/RegularFileRead.h"
-#include "platform/SafeFileWrite.h"
 
 namespace {
 
 constexpr char kGroup[] = "window";
 constexpr char kGeometryKey[] = "geometry";
-// A settings file is a few hundred bytes; anything far larger is none.
-constexpr std::size_t kSettingsLimit = 64 * 1024;
 const QMargins kUnknownFrame(8, 32, 8, 8);
 
 // Qt brings a restored window's title bar within reach of a screen; the
@@ -89,18 +82,8 @@ bool wholeGeometry(const QByteArray& saved) {
 
 }  // namespace
 
-std::string userSettingsFile() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (folder.isEmpty())
-        return {};
-    return QFile::encodeName(folder + QStringLiteral("/pelnaro/pelnaro.conf")).toStdString();
-}
-
 bool restoreWindowGeometry(QWidget& window, const std::string& settingsFile) {
-    std::string text;
-    if (settingsFile.empty() || !platform::readRegularFile(settingsFile, kSettingsLimit, text))
-        return false;
-    const std::optional<QByteArray> saved = settingsByteArray(text, kGroup, kGeometryKey);
+    const std::optional<QByteArray> saved = settingsByteArray(readSettingsText(settingsFile), kGroup, kGeometryKey);
     if (!saved || !wholeGeometry(*saved) || !window.restoreGeometry(*saved))
         return false;
     fitOnScreen(window);
@@ -108,11 +91,5 @@ bool restoreWindowGeometry(QWidget& window, const std::string& settingsFile) {
 }
 
 void saveWindowGeometry(const QWidget& window, const std::string& settingsFile) {
-    if (settingsFile.empty())
-        return;
-    const QString folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(settingsFile))).path();
-    if (!QDir().mkpath(folder))
-        return;
-    (void)platform::replaceFile(settingsFile, settingsTextWith(kGroup, kGeometryKey, window.saveGeometry()),
-                                platform::TargetLinks::Follow);
+    saveSetting(settingsFile, kGroup, kGeometryKey, byteArrayValueText(window.saveGeometry()));
 }

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/ShownSummary.h"
 #include "app/TquorlForm.h"
 #include "platform/testkit/ChildProcess.h"
-#include "run/SummaryText.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void abortedRun(TquorlForm& form, const std::string& folder, double after, bool 
     form.executeFolder(folder);
     const Clock::time_point returned = Clock::now();
     // An abort while the walk unwinds (every folder begun) stops it too.
-    const bool stopped = form.statusPanelText(1) == abortedStatusText();
+    const bool stopped = form.statusPanelText(1) == shownAbortedStatusText();
     if (!stopped) {
         // Clicked after the walk (nothing to stop), or a click that failed.
         series.failed =

@@ -101,6 +101,11 @@ constexpr std::pair<const char*, AllocationFigure> kAllocationNames[] = {
     {"rounded", AllocationFigure::RoundedSize},
     {"blocks", AllocationFigure::Blocks},
 };
+// The languages the window has its texts in (translations/ holds all but Japanese, the source texts).
+constexpr std::pair<const char*, LanguageChoice> kLanguageNames[] = {
+    {"ja", LanguageChoice::Japanese},
+    {"en", LanguageChoice::English},
+};
 constexpr std::pair<const char*, RowFigure> kRowFigureNames[] = {
     {"bytes", RowFigure::Bytes},
     {"disk", RowFigure::Disk},
@@ -267,6 +272,14 @@ std::vector<OptionRule> optionRules() {
                                        ? QStringLiteral(" (leave --threads out for one per processor)")
                                        : QString());
         });
+    add({QStringLiteral("language"),
+         QStringLiteral("The window's language: ja (Japanese, the default) or en (English). "
+                        "Kept for later starts; --language ja goes back. The report is the "
+                        "same in every language."),
+         QStringLiteral("LANG")},
+        Anywhere, [](const QString& value, CommandLine& command) {
+            return readChoice("language", value, kLanguageNames, command.language);
+        });
     add({QStringLiteral("import"),
          QStringLiteral("Show (or with --report, report) an ncdu export (ncdu -o, gdu -o) "
                         "instead of scanning a FOLDER; - reads standard input."),
@@ -290,7 +303,8 @@ void describe(QCommandLineParser& parser, const std::vector<OptionRule>& rules) 
                        "  pelnaro                    open the window\n"
                        "  pelnaro FOLDER             open the window and scan FOLDER\n"
                        "  pelnaro --report FOLDER    write the report of FOLDER, no window needed\n"
-                       "  pelnaro --import FILE      show an ncdu export (--report --import FILE: its report)\n\n"
+                       "  pelnaro --import FILE      show an ncdu export (--report --import FILE: its report)\n"
+                       "  pelnaro --language en      open the window in English, from now on\n\n"
                        "Examples:\n"
                        "  pelnaro --report --sort size --level 2 ~ | head\n"
                        "  pelnaro --report --format tsv -x / | sort -n | tail\n"

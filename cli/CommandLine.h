@@ -30,6 +30,13 @@ enum class ReportSort {
     Name,  // as the list after a second click on 名前: a to z (bytes, a to z folded)
 };
 
+// --language: the window's language, kept for later starts; none given: the kept one.
+enum class LanguageChoice {
+    Kept,      // not given
+    Japanese,  // ja
+    English,   // en
+};
+
 // The levels --level accepts, as the window's level box.
 constexpr std::int32_t kLowestLevel = 1;
 constexpr std::int32_t kHighestLevel = 32;
@@ -54,6 +61,8 @@ struct CommandLine {
     // --threads: for the report and for every run of the window alike.
     WalkOptions walkOptions{};
     QString error;  // one line, for UsageError
+
+    LanguageChoice language = LanguageChoice::Kept;  // the report's texts are the same in every language
 
     bool hasImport = false;  // --import: an export in place of FOLDER
     std::string importFile;  // raw bytes; "-" is standard input

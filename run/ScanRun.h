@@ -108,9 +108,9 @@ public:
     RowFigure rowsFigure() const { return rowsFigure_; }
     ResultTable& rows() { return rows_; }
     const ResultTable& rows() const { return rows_; }
-    // The report's closing texts, made from the figures with the same
-    // functions that write the window's summary lines (for an export, its
-    // file in place of the allocation unit).
+    // The report's closing texts, made from the figures: its fixed texts,
+    // the same in every language (for an export, its file in place of the
+    // allocation unit). The window shows its own, in its language.
     ReportTrailer trailer() const;
     // The report written as `name` into the folder that was walked, a link
     // at the name refused: only while the run's path still leads to that

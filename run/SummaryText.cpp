@@ -1,6 +1,5 @@
 #include "run/SummaryText.h"
 
-#include "scan/CountLine.h"
 #include "scan/NumberText.h"
 #include "scan/PathEscape.h"
 
@@ -24,26 +23,18 @@ QString diskSizeLine(double totalAlloc) {
     return QStringLiteral("　ディスク上のサイズ　") + byteBreakdown(totalAlloc);
 }
 
-QString abortedLine(std::int32_t folders, std::int32_t files) {
-    return countLineText(folders, files) + QStringLiteral("    処理中断！！");
-}
-
 QString allocationLine(std::int32_t cluster) {
     return QStringLiteral("アロケーションサイズ　") + plainDecimal(cluster) + QStringLiteral(" バイト");
 }
 
-QString abortedStatusText() {
-    return QStringLiteral("処理が中断されました");
-}
-
-QString descriptorsShortStatusText() {
-    return QStringLiteral("開けるファイル数の上限に達したため、処理が中断されました");
-}
-
 QString importSourceLine(std::string_view file) {
+    return QStringLiteral("取込元　") + importSourceName(file);
+}
+
+QString importSourceName(std::string_view file) {
     const std::size_t slash = file.find_last_of('/');
     const std::string_view name =
         slash == std::string_view::npos || slash + 1 == file.size() ? file : file.substr(slash + 1);
     const std::string shown = escapedPath(name);
-    return QStringLiteral("取込元　") + QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }

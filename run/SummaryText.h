@@ -1,5 +1,7 @@
 #pragma once
-// The summary lines a finished or aborted run shows.
+// The report's summary lines: fixed texts, the same in every language, since
+// scripts and tests read the report. The window shows its own, in its
+// language (app/ShownSummary.h).
 
 #include <QString>
 #include <cstdint>
@@ -11,19 +13,11 @@ QString informationLine(std::int32_t folders, std::int32_t files, double totalBy
 // "　ディスク上のサイズ　12,288 バイト ( 12 KB / 0.01 MB / 0.0 GB ) "
 QString diskSizeLine(double totalAlloc);
 
-// The count line of an aborted run: "12 フォルダ   345 ファイル       処理中断！！"
-QString abortedLine(std::int32_t folders, std::int32_t files);
-
 // "アロケーションサイズ　4096 バイト"
 QString allocationLine(std::int32_t cluster);
 
-// The status text after an aborted run.
-QString abortedStatusText();
-// The status text after a run the walk had to end itself, no descriptor
-// being left to open a folder with: the user never asked it to stop.
-QString descriptorsShortStatusText();
-
-// Status panel 0 and the report's allocation line for a run over an export
-// read from `file` (raw bytes; its last name shown, escaped as paths are):
-// "取込元　usage.json".
+// The report's allocation line for a run over an export read from `file`
+// (raw bytes; its last name shown, escaped as paths are): "取込元　usage.json".
 QString importSourceLine(std::string_view file);
+// The last name of `file`, escaped as paths are: "usage.json".
+QString importSourceName(std::string_view file);

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -347,6 +349,14 @@ private slots:
                                                << "--sort goes with --report";
         QTest::newRow("help names the new options") << QStringList{"--help"} << 0 << "--one-file-system"
                                                     << "";
+        QTest::newRow("unknown language") << QStringList{"--language", "fr", "@"} << 2 << ""
+                                          << "--language is ja or en, not \"fr\"";
+        QTest::newRow("language without a value") << QStringList{"@", "--language"} << 2 << ""
+                                                  << "language";
+        QTest::newRow("language in upper case") << QStringList{"--report", "--language", "EN", "@"} << 2 << ""
+                                                << "--language is ja or en, not \"EN\"";
+        QTest::newRow("help names the language") << QStringList{"--help"} << 0 << "--language <LANG>"
+                                                 << "";
         QTest::newRow("two folders") << QStringList{"--report", "@", "@"} << 2 << ""
                                      << "FOLDER";
         QTest::newRow("missing folder") << QStringList{"--report", "@/missing"} << 1 << ""
@@ -909,6 +919,34 @@ private slots:
     // these rounded), the share with a point, the depth, the path escaped as
     // in the text report; line feeds only, no summary. Names with a tab and a
     // line feed stay one field and one line.
+    // The report is a file format: the same bytes whatever the window's
+    // language, asked for or kept, in every format; and the report keeps no
+    // language of its own for the window.
+    void reportIsTheSameInEveryLanguage() {
+        FixtureTree tree;
+        buildTree(tree, "t");
+        QTemporaryDir settings;
+        QVERIFY(settings.isValid());
+        for (const char* format : {"text", "tsv", "ncdu"}) {
+            const QStringList report{QStringLiteral("--report"), QStringLiteral("--format"), QLatin1String(format),
+                                     q(tree.path("t"))};
+            const Outcome plain = runProgram(report);
+            QCOMPARE(plain.status, 0);
+            for (const char* language : {"en", "ja"}) {
+                QProcess process;
+                QProcessEnvironment environment = withoutDisplay();
+                environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+                process.setProcessEnvironment(environment);
+                process.start(QStringLiteral(PELNARO_BINARY),
+                              QStringList{QStringLiteral("--language"), QLatin1String(language)} + report);
+                const Outcome outcome = finish(process);
+                QCOMPARE(outcome.status, 0);
+                QVERIFY2(outcome.out == plain.out, qPrintable(QStringLiteral("%1 in %2").arg(format, language)));
+            }
+        }
+        QVERIFY(QDir(settings.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
     void tsvHasTheTextReportsFigures() {
         FixtureTree tree;
         const std::uint64_t sizes[] = {3 * KiB + 1, 5'000 * KiB + 5, 70 * KiB + 3, 130 * KiB + 7, 12 * KiB, 1};

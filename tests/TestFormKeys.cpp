@@ -17,6 +17,7 @@
 #include "FormDriver.h"
 #include "WindowChecks.h"
 #include "app/LevelSpinBox.h"
+#include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
@@ -52,8 +53,8 @@ private slots:
                                << "処理を強制中断 (Esc)";
         QTest::newRow("exit") << "btnExit"
                               << "アプリケーションの終了 (Ctrl+Q)";
-        QTest::newRow("追加設定 has no key") << "btnOption"
-                                             << "追加設定欄を表示";
+        QTest::newRow("追加設定") << "btnOption"
+                                  << "追加設定欄を表示 (Ctrl+T)";
     }
     void toolTipsNameTheKeys() {
         QFETCH(QString, button);
@@ -275,6 +276,95 @@ private slots:
         QGuiApplication::clipboard()->clear();
         QTest::keySequence(&ui.list(), QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // Ctrl+1 to Ctrl+4 click the headings, from the list and from the level
+    // box alike (which takes none of them as text): the same sort as a click,
+    // and its heading's tip names its key.
+    void columnKeysSortAsAClick_data() {
+        QTest::addColumn<bool>("inLevelBox");
+        QTest::newRow("list has the focus") << false;
+        QTest::newRow("level box has the focus") << true;
+    }
+    void columnKeysSortAsAClick() {
+        QFETCH(bool, inLevelBox);
+        FixtureTree tree;
+        tree.file("b/x", 300);
+        tree.file("a/y", 100);
+        tree.file("c/z", 200);
+        TquorlForm byKey;
+        TquorlForm byClick;
+        FormDriver ui(byKey);
+        showActive(byKey);
+        byKey.RunScan(tree.root());
+        byClick.RunScan(tree.root());
+        ui.setDepthLimit(true);
+        byKey.chkLimitClick();
+        QWidget* target = inLevelBox ? static_cast<QWidget*>(&ui.levelBox()) : &ui.list();
+        target->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return target->hasFocus(); }));
+        const QString levelBefore = levelEdit(byKey)->text();
+        const auto captions = [](TquorlForm& form) {
+            QStringList shown;
+            for (std::size_t row = 0; row < form.resultTable().size(); ++row)
+                shown << QString::fromStdString(form.resultTable().caption(row));
+            return shown;
+        };
+        for (const int column : {1, 1, 0, 3, 2}) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_1 + column), Qt::ControlModifier);
+            byClick.ListView1ColumnClick(column);
+            QCOMPARE(captions(byKey), captions(byClick));
+            QCOMPARE(byKey.SortColumn, column);
+            QCOMPARE(byKey.SortSign, byClick.SortSign);
+        }
+        QCOMPARE(levelEdit(byKey)->text(), levelBefore);
+        for (int column = 0; column < ColumnCount; ++column)
+            QCOMPARE(byKey.tableModel().headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                     QStringLiteral("この列で並べ替え (Ctrl+%1)").arg(column + 1));
+    }
+
+    // During a run a column's key changes nothing, as a click does nothing then.
+    void columnKeysDoNothingDuringARun() {
+        FixtureTree tree;
+        for (int i = 0; i < 30; ++i)
+            tree.file("d" + std::to_string(i) + "/f", 10 * (30 - i));
+        TquorlForm form;
+        FormDriver ui(form);
+        showActive(form);
+        bool pressed = false;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        form.setEventPumpHook([&] {
+            if (pressed || form.resultTable().size() < 11)
+                return;
+            pressed = true;
+            for (std::size_t row = 0; row < form.resultTable().size(); ++row)
+                before.push_back(form.resultTable().caption(row));
+            QTest::keyClick(&ui.list(), Qt::Key_2, Qt::ControlModifier);
+            for (std::size_t row = 0; row < form.resultTable().size(); ++row)
+                after.push_back(form.resultTable().caption(row));
+        });
+        form.RunScan(tree.root());
+        QVERIFY(pressed);
+        QCOMPARE(after, before);
+        QCOMPARE(form.SortSign, (std::array<std::int32_t, 4>{1, 1, 1, 1}));
+    }
+
+    // Ctrl+T shows and hides the option panel, as a click on 追加設定 does.
+    void ctrlTTogglesTheOptions() {
+        TquorlForm form;
+        FormDriver ui(form);
+        showActive(form);
+        ui.focusList();
+        QVERIFY(ui.optionsShown());
+        const int openHeight = ui.optionPanel().maximumHeight();
+        ui.pressKeyInList(Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!ui.optionsShown());
+        QVERIFY(ui.optionPanel().maximumHeight() < openHeight);
+        ui.pressKeyInList(Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(ui.optionsShown());
+        QCOMPARE(ui.optionPanel().maximumHeight(), openHeight);
+        QCOMPARE(ui.optionsButton().focusPolicy(), Qt::NoFocus);  // the tool bar stays out of the Tab order
     }
 
     // Shift+F10 on the list opens its pop-up menu.

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
@@ -24,6 +25,7 @@
 
 #include "FixtureTree.h"
 #include "FormDriver.h"
+#include "app/QtTranslations.h"
 #include "app/ResultListView.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
@@ -75,6 +77,13 @@ constexpr std::uint64_t kTiB = std::uint64_t{1} << 40;
 class TestLayoutFit : public QObject {
     Q_OBJECT
 private slots:
+    // The window's texts in the language the suite is run in: English, the
+    // language with the longer words, too.
+    void initTestCase() {
+        if (qEnvironmentVariable("PELNARO_TEST_LANGUAGE") == QLatin1String("en"))
+            QVERIFY(installTranslations(*qApp, InterfaceLanguage::English));
+    }
+
     void formUsesAJapaneseGothicAtItsPixelSizes() {
         TquorlForm form;
         FormDriver ui(form);
@@ -291,6 +300,36 @@ private slots:
         QVERIFY(ui.depthLimitBox().geometry().right() < ui.outputBox().x());
         QVERIFY(ui.outputCaption().geometry().right() < ui.outputMethodBox().x());
         QVERIFY(ui.outputMethodBox().geometry().right() < ui.optionPanel().width());
+    }
+
+    // The tool buttons' captions show whole, and no button reaches the next.
+    void toolButtonsShowTheirWholeCaptions() {
+        TquorlForm form;
+        FormDriver ui(form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QList<QToolButton*> buttons = {&ui.exitButton(), &ui.executeButton(), &ui.abortButton(),
+                                             &ui.reRunButton(), &ui.optionsButton()};
+        // A caption is drawn beside its picture (and 4 pixels apart) within
+        // the button's frame, as the style draws a tool button's label.
+        for (QToolButton* button : buttons) {
+            const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+            const int needed = button->text().isEmpty()
+                                   ? button->iconSize().width()
+                                   : button->iconSize().width() + 4 + advance(button->font(), button->text());
+            QVERIFY2(needed + 2 * frame <= button->width(), qPrintable(QStringLiteral("%1: %2 + %3 > %4")
+                                                                           .arg(button->text())
+                                                                           .arg(needed)
+                                                                           .arg(2 * frame)
+                                                                           .arg(button->width())));
+        }
+        for (qsizetype i = 1; i < buttons.size(); ++i)
+            QVERIFY(buttons[i - 1]->geometry().right() < buttons[i]->x());
+        // The headings too, with room for the sort indicator.
+        const QHeaderView* header = ui.list().header();
+        for (int column = 0; column < ColumnCount; ++column)
+            QVERIFY2(header->sectionSizeHint(column) <= header->sectionSize(column),
+                     qPrintable(form.tableModel().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()));
     }
 
     void everyOutputMethodIsReadable() {

@@ -23,6 +23,7 @@
 #include "FormDriver.h"
 #include "SteppingClock.h"
 #include "WindowChecks.h"
+#include "app/ShownSummary.h"
 #include "app/TquorlForm.h"
 #include "cli/ReportHost.h"
 #include "run/NcduImport.h"
@@ -704,7 +705,7 @@ private slots:
         QVERIFY2(foldersAtTheStop > 0 && foldersAtTheStop < kDepth, QByteArray::number(foldersAtTheStop));
         QCOMPARE(form.run().figures().FolderCount, foldersAtTheStop);
         // Every folder below the root holds its file before its subfolder.
-        QCOMPARE(ui.infoLine(), abortedLine(foldersAtTheStop, foldersAtTheStop - 1));
+        QCOMPARE(ui.infoLine(), shownAbortedLine(foldersAtTheStop, foldersAtTheStop - 1));
         QCOMPARE(form.statusPanelText(1), QStringLiteral("処理が中断されました"));
         QCOMPARE(form.resultTable().size(), static_cast<std::size_t>(foldersAtTheStop));
         for (std::size_t i = 0; i < form.resultTable().size(); ++i)

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/ShownSummary.h"
 #include "platform/LocaleSeparators.h"
 #include "run/SummaryText.h"
-#include "scan/CountLine.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RowText.h"
@@ -384,14 +384,14 @@ private slots:
     }
 
     void countLineAndProgressText() {
-        QCOMPARE(countLineText(1, 0), QStringLiteral("1 フォルダ   0 ファイル   "));
+        QCOMPARE(shownCountLine(1, 0), QStringLiteral("1 フォルダ   0 ファイル   "));
         // Plain decimal, never grouped, whatever the separators.
         setNumberSeparators({U'.', U','});
-        QCOMPARE(countLineText(12345, 1234567), QStringLiteral("12345 フォルダ   1234567 ファイル   "));
+        QCOMPARE(shownCountLine(12345, 1234567), QStringLiteral("12345 フォルダ   1234567 ファイル   "));
 
-        QCOMPARE(progressText(0), QStringLiteral("処理中...\u3000\u3000"));
-        QCOMPARE(progressText(1), QStringLiteral("処理中...\u3000\u3000*"));
-        QCOMPARE(progressText(10), QStringLiteral("処理中...\u3000\u3000**********"));
+        QCOMPARE(shownProgressText(0), QStringLiteral("処理中...\u3000\u3000"));
+        QCOMPARE(shownProgressText(1), QStringLiteral("処理中...\u3000\u3000*"));
+        QCOMPARE(shownProgressText(10), QStringLiteral("処理中...\u3000\u3000**********"));
     }
 
     void informationLine_data() {
@@ -459,15 +459,15 @@ private slots:
                  QStringLiteral("\u3000ディスク上のサイズ\u30001\u202F234\u202F567\u202F890 バイト "
                                 "( 1\u202F205\u202F633 KB / 1\u202F177,38 MB / 1,1 GB ) "));
         // The texts in plain decimal keep no separators.
-        QCOMPARE(abortedLine(1234, 56789), QStringLiteral("1234 フォルダ   56789 ファイル       処理中断！！"));
+        QCOMPARE(shownAbortedLine(1234, 56789), QStringLiteral("1234 フォルダ   56789 ファイル       処理中断！！"));
         QCOMPARE(allocationLine(4096), QStringLiteral("アロケーションサイズ\u30004096 バイト"));
     }
 
     void abortedAndAllocationTexts() {
         // Three blanks close the count line, four more open the notice.
-        QCOMPARE(abortedLine(12, 345), QStringLiteral("12 フォルダ   345 ファイル       処理中断！！"));
-        QCOMPARE(abortedLine(1, 0), QStringLiteral("1 フォルダ   0 ファイル       処理中断！！"));
-        QCOMPARE(abortedStatusText(), QStringLiteral("処理が中断されました"));
+        QCOMPARE(shownAbortedLine(12, 345), QStringLiteral("12 フォルダ   345 ファイル       処理中断！！"));
+        QCOMPARE(shownAbortedLine(1, 0), QStringLiteral("1 フォルダ   0 ファイル       処理中断！！"));
+        QCOMPARE(shownAbortedStatusText(), QStringLiteral("処理が中断されました"));
         QCOMPARE(allocationLine(2048), QStringLiteral("アロケーションサイズ\u30002048 バイト"));
         QCOMPARE(allocationLine(65536), QStringLiteral("アロケーションサイズ\u300065536 バイト"));
     }

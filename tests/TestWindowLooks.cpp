@@ -265,8 +265,9 @@ private slots:
 
     // Last, since translations stay installed.
     void standardButtonsSpeakJapanese() {
-        QVERIFY(!installQtTranslations(*qApp, QDir::tempPath() + QStringLiteral("/no-such-translations")));
-        QVERIFY(installQtTranslations(*qApp));
+        QVERIFY(!installTranslations(*qApp, InterfaceLanguage::Japanese,
+                                     QDir::tempPath() + QStringLiteral("/no-such-translations")));
+        QVERIFY(installTranslations(*qApp, InterfaceLanguage::Japanese));
         QMessageBox box(QMessageBox::Question, QStringLiteral("Pelnaro"), QStringLiteral("?"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         // Qt's translations keep the mnemonic: "はい(&Y)".

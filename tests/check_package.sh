@@ -70,4 +70,11 @@ if ! dpkg-deb -c "$deb" | grep -q ' \./usr/share/doc/pelnaro/copyright$'; then
     echo "the package holds no usr/share/doc/pelnaro/copyright"
     status=1
 fi
+# The window's English texts are built into the program, uncompressed: the
+# packaged program holds a translation file's mark.
+dpkg-deb -x "$deb" "$out/root"
+if ! LC_ALL=C grep -q "$(printf '\074\270\144\030\312\357\234\225')" "$out/root/usr/bin/pelnaro"; then
+    echo "the packaged program holds no translation"
+    status=1
+fi
 exit $status

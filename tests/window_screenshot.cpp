@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication::setApplicationName(applicationTitle());
-    installQtTranslations(application);
+    installTranslations(application, InterfaceLanguage::Japanese);
     setNumberSeparators(platform::userNumberSeparators());
 
     QString folder = argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString();
