@@ -130,5 +130,6 @@ void LargestFilesWindow::openContainingFolder() {
 }
 
 void LargestFilesWindow::showCount() {
-    count_->setText(tr("%1 個のファイル").arg(formatNumber(static_cast<double>(model_->rowCount()), 0)));
+    const int files = model_->rowCount();
+    count_->setText(tr("%1 個のファイル", nullptr, files).arg(formatNumber(static_cast<double>(files), 0)));
 }

@@ -19,6 +19,35 @@ If you type a folder that does not exist, you are asked whether to create it.</t
     </message>
 </context>
 <context>
+    <name>LargestFilesModel</name>
+    <message>
+        <source>サイズ</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>パス</source>
+        <translation>Path</translation>
+    </message>
+</context>
+<context>
+    <name>LargestFilesWindow</name>
+    <message>
+        <source>大きいファイル</source>
+        <translation>Largest files</translation>
+    </message>
+    <message>
+        <source>このファイルのフォルダを開く</source>
+        <translation>Open this file&apos;s folder</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 個のファイル</source>
+        <translation>
+            <numerusform>%1 file</numerusform>
+            <numerusform>%1 files</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MessageText</name>
     <message>
         <source>ﾌｧｲﾙ %1 を作成できません</source>
@@ -231,6 +260,32 @@ Write it to a file instead</translation>
     <message>
         <source>保存ファイル名の指定</source>
         <translation>Save the Result As</translation>
+    </message>
+    <message>
+        <source>大きいファイルの一覧</source>
+        <translation>Largest files</translation>
+    </message>
+    <message>
+        <source>ツリーマップを表示</source>
+        <translation>Show treemap</translation>
+    </message>
+</context>
+<context>
+    <name>TreemapView</name>
+    <message>
+        <source>実行が終わるとここにツリーマップが描かれます</source>
+        <translation>The treemap is drawn here when a scan ends</translation>
+    </message>
+</context>
+<context>
+    <name>TreemapWindow</name>
+    <message>
+        <source>ツリーマップ</source>
+        <translation>Treemap</translation>
+    </message>
+    <message>
+        <source>フォルダにポインタを合わせると名前とサイズが出ます</source>
+        <translation>Point at a folder to see its name and size</translation>
     </message>
 </context>
 </TS>
