@@ -83,6 +83,17 @@ public:
     // complete.
     bool finish();
 
+    // The folder of row `row` is gone from the disk (moved to the trash):
+    // the row and every row below it leave the table, telling `view`; the
+    // rows above it and the run's figures shrink by what it counted, and a
+    // complete run's shares are made anew against the new total. No disk is
+    // read.
+    void removeFolderRow(std::size_t row, RowsLeaving& view);
+    // A file of the folder of row `row` (or of a folder below it that has no
+    // row) is gone: that row, the rows above it and the run's figures shrink
+    // by its figures, and by one file.
+    void removeFileOfRow(std::size_t row, std::uint64_t bytes, std::uint64_t alloc);
+
     // Asks the walk to stop at its next folder.
     void requestStop() { figures_.Running = false; }
     // Ends the run, complete or not; the figures and rows stay.
@@ -110,6 +121,7 @@ public:
 
 private:
     void begin(std::unique_ptr<WalkSource> source);
+    void shrinkFigures(const RemovedFigures& removed);
     bool visit(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                std::int32_t cluster, WalkListener* also, double& bytes, double& alloc);
     bool walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request,
@@ -122,6 +134,7 @@ private:
     ResultTable rows_;
     RowFigure rowsFigure_ = RowFigure::Bytes;  // what the rows show, from the walk of the run's folder
     bool ranOutOfDescriptors_ = false;
+    bool complete_ = false;  // finish() gave the rows their shares
     std::unique_ptr<WalkSource> source_;    // what the run walks
     const ExportSource* import_ = nullptr;  // the source, when it is an export
     std::string importFile_;

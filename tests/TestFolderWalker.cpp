@@ -384,13 +384,14 @@ void compareWithModel(const Walk& walk, const ModelWalk& model) {
 class RecordingListener : public WalkListener {
 public:
     QStringList events;
-    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override {
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
+                      const EntryIdentity&) override {
         events << QStringLiteral("begin %1 %2 %3")
                       .arg(QString::fromStdString(std::string(name)))
                       .arg(int(reading))
                       .arg(ownAlloc);
     }
-    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity&) override {
         events << QStringLiteral("file %1 %2 %3").arg(QString::fromStdString(std::string(name))).arg(bytes).arg(alloc);
     }
     void laterLink(std::string_view name) override {
