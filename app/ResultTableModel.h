@@ -8,9 +8,11 @@
 #include <QAbstractTableModel>
 #include <functional>
 
+#include "scan/RowRemoval.h"
+
 class ResultTable;
 
-class ResultTableModel : public QAbstractTableModel {
+class ResultTableModel : public QAbstractTableModel, public RowsLeaving {
     Q_OBJECT
 public:
     ResultTableModel(ResultTable& table, QObject* parent = nullptr);
@@ -21,6 +23,12 @@ public:
     // the views; every row is known to them afterwards.
     void resetAround(const std::function<void()>& change);
 
+    // RowsLeaving: rows taken out of the table after a run.
+    void beginRemove(std::size_t first, std::size_t last) override;
+    void endRemove() override;
+    void beginReset() override;
+    void endReset() override;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -29,4 +37,5 @@ public:
 private:
     ResultTable& table_;
     std::size_t published_ = 0;  // rows the views know of
+    std::size_t leaving_ = 0;    // rows between beginRemove and endRemove
 };

@@ -58,6 +58,7 @@ void TquorlForm::wireHandlers() {
     });
     connect(popM1, &QAction::triggered, this, &TquorlForm::ListView1DblClick);
     connect(popM3, &QAction::triggered, this, &TquorlForm::popM3Click);
+    connect(popTrash, &QAction::triggered, this, &TquorlForm::popTrashClick);
 }
 
 QString TquorlForm::statusPanelText(int panel) const {

@@ -59,6 +59,8 @@ void TquorlForm::bindKeys() {
     bindHandler(QKeySequence(Qt::ALT | Qt::Key_Right), this, &TquorlForm::goForward);
     bindHandler(QKeySequence(Qt::ALT | Qt::Key_Up), this, &TquorlForm::goUp);
     bindHandler(QKeySequence(Qt::Key_Backspace), ListView1, &TquorlForm::goUp);
+    // Delete only in the list: the level box deletes digits with it.
+    bindHandler(QKeySequence(Qt::Key_Delete), ListView1, &TquorlForm::popTrashClick);
 
     auto* popup = new QShortcut(menu, ListView1, nullptr, nullptr, Qt::WidgetShortcut);
     connect(popup, &QShortcut::activated, this, [this] {

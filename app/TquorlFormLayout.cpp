@@ -265,6 +265,7 @@ void TquorlForm::buildLayout() {
     popM1 = PopupMenu1->addAction(QStringLiteral("このフォルダを再実行"));
     popM2 = PopupMenu1->addSeparator();
     popM3 = PopupMenu1->addAction(QStringLiteral("このフォルダを開く"));
+    popTrash = PopupMenu1->addAction(tr("ゴミ箱へ移動"));
 }
 
 // Made when first wanted: the dialog starts a thread of its own that reads

@@ -99,6 +99,10 @@ public:
     // Ends the run, complete or not; the figures and rows stay.
     void end() { figures_.Running = false; }
     bool running() const { return figures_.Running; }
+    // finish() gave the rows their shares: the run was not stopped.
+    bool complete() const { return complete_; }
+    // What the rows show and sort by, as the walk of the run's folder asked.
+    RowFigure rowsFigure() const { return rowsFigure_; }
     // The walk itself had to stop: no descriptor could be had at all.
     bool ranOutOfDescriptors() const { return ranOutOfDescriptors_; }
 
@@ -134,7 +138,7 @@ private:
     ResultTable rows_;
     RowFigure rowsFigure_ = RowFigure::Bytes;  // what the rows show, from the walk of the run's folder
     bool ranOutOfDescriptors_ = false;
-    bool complete_ = false;  // finish() gave the rows their shares
+    bool complete_ = false;                 // finish() gave the rows their shares
     std::unique_ptr<WalkSource> source_;    // what the run walks
     const ExportSource* import_ = nullptr;  // the source, when it is an export
     std::string importFile_;
