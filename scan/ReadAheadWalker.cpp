@@ -80,10 +80,9 @@ bool ReadAheadWalker::walkAlone(platform::FolderHandle root, std::string_view pa
 
 void ReadAheadWalker::tellTree(FolderReadout& first, std::string_view path) {
     // The first folder, not opened, is asked by its path as the walk alone asks.
-    sink_->folderBegins(path, first.reading, folderOwnAlloc(options_, first.reading, first.known, [&] {
-                            return platform::unopenedFolderBlocks({}, path, path, true);
-                        }),
-                        identityOf(first.known));
+    const std::uint64_t firstOwnAlloc = folderOwnAlloc(
+        options_, first.reading, first.known, [&] { return platform::unopenedFolderBlocks({}, path, path, true); });
+    sink_->folderBegins(path, first.reading, firstOwnAlloc, identityOf(first.known));
     while (!levels_.empty()) {
         Level& level = levels_.back();
         if (level.next == level.folder->entryCount()) {

@@ -46,7 +46,7 @@ private:
         std::size_t row = kNoRow;
         ByteSum bytes;  // exact: the figures' doubles are made from them once, not summed file by file
         ByteSum alloc;
-        RowCounts counts;  // itself and all below, as they count into the run's figures
+        RowCounts counts;                           // itself and all below, as they count into the run's figures
         PathStore::Node path = PathStore::kNoNode;  // made when a row needs it
         std::int32_t depth = 0;
     };

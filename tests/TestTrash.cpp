@@ -2,7 +2,6 @@
 // holds afterwards, the figures the window shows then (the same as a new scan
 // of what is left would show), and every case where nothing may move.
 
-#include <sys/stat.h>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +19,7 @@
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
 #include "platform/Trash.h"
+#include "platform/testkit/NameIdentity.h"
 #include "scan/ResultTable.h"
 
 namespace fs = std::filesystem;
@@ -61,10 +61,8 @@ private:
 };
 
 EntryIdentity identityOf(const std::string& path) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0)
-        return {};
-    return EntryIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    const std::optional<platform::NameIdentity> found = platform::identityOfName(path);
+    return found ? EntryIdentity{found->device, found->inode} : EntryIdentity{};
 }
 
 // Every row as the window shows it and reports it, by path.
@@ -369,7 +367,7 @@ private slots:
 
         QVERIFY(!form.trashRow(static_cast<std::size_t>(rowOf(form.resultTable(), tree.path("ro/kept")))));
         QCOMPARE(prompts.errors.size(), 1);
-        QVERIFY2(prompts.errors.front().contains(QString::fromLocal8Bit(strerror(EROFS))),
+        QVERIFY2(prompts.errors.front().contains(QStringLiteral("Read-only file system")),
                  qPrintable(prompts.errors.front()));
         QVERIFY(fs::exists(tree.path("ro/kept/x.bin")));
         QCOMPARE(rowsOf(form.resultTable()), before);
