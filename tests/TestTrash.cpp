@@ -111,6 +111,11 @@ void buildTree(FixtureTree& tree) {
     tree.folder("e/f");
 }
 
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 void showActive(TquorlForm& form) {
     form.show();
     QApplication::setActiveWindow(&form);
@@ -255,8 +260,14 @@ private slots:
         for (int i = 0; i < driver.rowCount(); ++i)  // the list shows the table's texts
             QCOMPARE(driver.list().model()->index(i, 1).data().toString(),
                      form.resultTable().subItem(static_cast<std::size_t>(i), 0));
+        const QTemporaryDir reports;
+        const std::string shrunkReport = reports.filePath(QStringLiteral("shrunk.txt")).toStdString();
+        const std::string newReport = reports.filePath(QStringLiteral("new.txt")).toStdString();
+        QVERIFY(form.WriteReport(shrunkReport, true));
 
         form.RunScan(tree.root());
+        QVERIFY(form.WriteReport(newReport, true));
+        QCOMPARE(contentsOf(shrunkReport), contentsOf(newReport));
         QCOMPARE(shrunk, rowsOf(form.resultTable()));
         QCOMPARE(shrunkFigures.FolderCount, form.run().figures().FolderCount);
         QCOMPARE(shrunkFigures.FileCount, form.run().figures().FileCount);
