@@ -48,6 +48,10 @@ bool TquorlForm::trashFileOfRow(std::size_t row, const std::string& path, const 
                                 std::uint64_t bytes, std::uint64_t alloc) {
     if (busy() || run_.showsImport() || row >= run_.rows().size() || run_.rows().row(row).phase == RowPhase::Entered)
         return false;
+    // Only a file the row counted: one below its folder.
+    const std::string folder = run_.rows().caption(row);
+    if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 || path[folder.size()] != '/')
+        return false;
     if (platform::isOnKernelFileSystem(path))
         return false;
     const double shownBytes = static_cast<double>(rowsFigureOf(run_.rowsFigure(), bytes, alloc));

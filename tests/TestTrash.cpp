@@ -109,6 +109,12 @@ void buildTree(FixtureTree& tree) {
     tree.file("a/d/d1.bin", 9000);
     tree.file("e/e1.bin", 120000);
     tree.folder("e/f");
+    // Two folders whose subfolders alternate in a sort by size: one of them
+    // leaves the sorted list from scattered rows.
+    for (int i = 0; i < 40; ++i) {
+        tree.file("x/s" + std::to_string(i) + "/f", static_cast<std::uint64_t>(2 * i + 1) * 5000);
+        tree.file("y/s" + std::to_string(i) + "/f", static_cast<std::uint64_t>(2 * i + 2) * 5000);
+    }
 }
 
 std::string contentsOf(const std::string& path) {
@@ -209,6 +215,7 @@ private slots:
         QTest::newRow("sorted by size") << "a/b" << QList<int>{1} << 0;
         QTest::newRow("sorted by name, descending") << "a/b" << QList<int>{0} << 0;
         QTest::newRow("sorted by share, ascending") << "a" << QList<int>{3, 3} << 0;
+        QTest::newRow("scattered rows, sorted by size") << "x" << QList<int>{1} << 0;
         QTest::newRow("rows below hidden by the depth limit") << "a/b" << QList<int>{} << 2;
     }
     void theFiguresLeftAreANewScans() {
