@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/LargestFilesWindow.h"
 #include "app/MessageText.h"
 #include "app/Prompts.h"
 #include "app/ResultListView.h"
@@ -20,6 +21,8 @@ TquorlForm::TquorlForm(QWidget* parent) : QWidget(parent) {
     ownPrompts_ = std::make_unique<QtPrompts>();
     prompts_ = ownPrompts_.get();
     buildLayout();
+    largestFiles_ = new LargestFilesWindow(this);
+    run_.keepLargestFiles(LargestFilesWindow::kKeptFiles);
     wireHandlers();
     bindKeys();
     setAcceptDrops(true);  // a folder dropped from a file manager is scanned
@@ -58,7 +61,10 @@ void TquorlForm::wireHandlers() {
     });
     connect(popM1, &QAction::triggered, this, &TquorlForm::ListView1DblClick);
     connect(popM3, &QAction::triggered, this, &TquorlForm::popM3Click);
+    connect(popLargestFiles, &QAction::triggered, this, &TquorlForm::showLargestFiles);
+    connect(popTreemap, &QAction::triggered, this, &TquorlForm::showTreemap);
     connect(popTrash, &QAction::triggered, this, &TquorlForm::popTrashClick);
+    wireLargeFileTrash();
 }
 
 QString TquorlForm::statusPanelText(int panel) const {

@@ -12,6 +12,7 @@
 //   TquorlFormSort.cpp     column clicks and ListView1Compare
 //   TquorlFormReport.cpp   WriteReport and the chosen output
 //   TquorlFormImport.cpp   an ncdu export shown as a finished run
+//   TquorlFormTreemap.cpp  the treemap window of the last run
 //   TquorlFormTrash.cpp    a listed folder or a file of one moved to the trash
 // The run itself (walk, figures, rows) is a ScanRun, which needs no window;
 // the walk's host, with its pacing, is a WindowScanHost.
@@ -43,9 +44,11 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolButton;
+class LargestFilesWindow;
 class LevelSpinBox;
 class Prompts;
 class ResultTableModel;
+class TreemapWindow;
 
 class TquorlForm : public QWidget, private WindowScanHost::Window {
     Q_OBJECT
@@ -97,6 +100,8 @@ public:
     QAction* popM1 = nullptr;
     QAction* popM2 = nullptr;
     QAction* popM3 = nullptr;
+    QAction* popLargestFiles = nullptr;
+    QAction* popTreemap = nullptr;  // below the entries above
     QAction* popTrash = nullptr;
     QFileDialog* digFileSave = nullptr;  // made the first time a name is asked for (saveDialog)
 
@@ -117,6 +122,9 @@ public:
     void ListView1ColumnClick(int column);
     void PopupMenu1Popup();
     void popM3Click();
+    // The largest files of the last run, in their own window (F8).
+    void showLargestFiles();
+    LargestFilesWindow& largestFilesWindow() { return *largestFiles_; }
     // The selected row's folder to the trash (its pop-up entry, the Delete key).
     void popTrashClick();
     // Moves the folder of row `row` to the trash once the user confirmed it,
@@ -160,6 +168,17 @@ public:
     // The same for an export read already from `file`.
     void showImport(std::shared_ptr<const ImportTree> tree, const std::string& file);
 
+    // The treemap of the last run, in a window of its own (F9): opened
+    // (made the first time); emptied; drawn anew from the rows as they are
+    // now (when the window is hidden, once it shows; nothing during a run);
+    // the folder of list row `row` outlined (-1: none).
+    void showTreemap();
+    void clearTreemap();
+    void rebuildTreemap();
+    void outlineRowInTreemap(int row);
+    // The treemap window, if it was opened.
+    TreemapWindow* treemapWindow() const { return treemapWindow_; }
+
     // The work.
     void RunScan(std::string_view path);
     // RunScan for `folder` of an export read from `file`: its tree in memory walked.
@@ -198,6 +217,8 @@ private:
     void walkAndFinish(const std::string& folder, std::int32_t cluster);
     int selectedRow() const;
     bool canTrashRow(std::size_t row) const;
+    void trashLargeFile(const LargeFile& file);
+    void wireLargeFileTrash();
     bool moveToTrash(const std::string& path, platform::TrashedKind kind, const EntryIdentity& seen);
     void showShrunkFigures();
     void beginToolbarRun();
@@ -206,9 +227,11 @@ private:
     void showSortIndicator();
     void showMessage(const QString& text);
     void showError(const QString& text);
+    void selectRowOfPath(PathStore::Node path);
 
     ScanRun run_;
     ResultTableModel* tableModel_ = nullptr;
+    LargestFilesWindow* largestFiles_ = nullptr;  // a window of its own, made with the form
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_ = nullptr;
     std::function<void()> eventPumpHook_;
@@ -225,4 +248,6 @@ private:
     // run of that folder moves the place instead of adding a folder.
     std::optional<std::pair<std::string, FolderHistory::Step>> historyStep_;
     std::string geometryFile_;  // empty: the geometry is not kept
+    TreemapWindow* treemapWindow_ = nullptr;
+    bool treemapStale_ = false;  // the rows changed while the window was hidden
 };

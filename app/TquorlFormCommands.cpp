@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/LargestFilesWindow.h"
 #include "app/LevelSpinBox.h"
 #include "app/MessageText.h"
 #include "app/Prompts.h"
@@ -150,4 +151,9 @@ void TquorlForm::popM3Click() {
         return;
     // The file manager's own result is not ours to report.
     platform::openInFileManager(run_.rows().caption(static_cast<std::size_t>(row)));
+}
+
+// During a run too: it shows the last run's files, or none while one goes.
+void TquorlForm::showLargestFiles() {
+    largestFiles_->showInFront();
 }

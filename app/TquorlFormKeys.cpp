@@ -3,7 +3,7 @@
 // them is a key the box edits with (it keeps digits, signs, arrows, Home, End,
 // Backspace, Delete and the clipboard keys its own), and after 実行 the focus
 // is back in the box while the run goes on. Alt+Left, Alt+Right and Alt+Up
-// move between folders.
+// move between folders; F8 shows the largest files, F9 the treemap.
 
 #include <QAction>
 #include <QMenu>
@@ -59,6 +59,8 @@ void TquorlForm::bindKeys() {
     bindHandler(QKeySequence(Qt::ALT | Qt::Key_Right), this, &TquorlForm::goForward);
     bindHandler(QKeySequence(Qt::ALT | Qt::Key_Up), this, &TquorlForm::goUp);
     bindHandler(QKeySequence(Qt::Key_Backspace), ListView1, &TquorlForm::goUp);
+    bindHandler(QKeySequence(Qt::Key_F8), this, &TquorlForm::showLargestFiles);
+    bindHandler(QKeySequence(Qt::Key_F9), this, &TquorlForm::showTreemap);
     // Delete only in the list: the level box deletes digits with it.
     bindHandler(QKeySequence(Qt::Key_Delete), ListView1, &TquorlForm::popTrashClick);
 

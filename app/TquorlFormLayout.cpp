@@ -265,7 +265,11 @@ void TquorlForm::buildLayout() {
     popM1 = PopupMenu1->addAction(QStringLiteral("このフォルダを再実行"));
     popM2 = PopupMenu1->addSeparator();
     popM3 = PopupMenu1->addAction(QStringLiteral("このフォルダを開く"));
-    popTrash = PopupMenu1->addAction(tr("ゴミ箱へ移動"));
+    PopupMenu1->addSeparator();
+    popLargestFiles = PopupMenu1->addAction(tr("大きいファイルの一覧") + QStringLiteral("\tF8"));
+    popTreemap = PopupMenu1->addAction(tr("ツリーマップを表示") + QStringLiteral("\tF9"));
+    PopupMenu1->addSeparator();
+    popTrash = PopupMenu1->addAction(tr("ゴミ箱へ移動") + QStringLiteral("\tDel"));
 }
 
 // Made when first wanted: the dialog starts a thread of its own that reads

@@ -13,6 +13,7 @@
 #include <new>
 #include <utility>
 
+#include "app/LargestFilesWindow.h"
 #include "app/LevelSpinBox.h"
 #include "app/MessageText.h"
 #include "app/ResultTableModel.h"
@@ -56,7 +57,9 @@ void TquorlForm::RunScan(std::string_view path) {
 // source. The first status panel tells where the figures come from (the
 // allocation unit, or the export's file), with `sourceTip` as its tip.
 void TquorlForm::startAndWalk(const std::string& path, const std::function<void()>& start, const QString& sourceTip) {
+    clearTreemap();  // its tree points into the rows cleared here
     tableModel_->resetAround(start);
+    largestFiles_->clear();
     const std::int32_t cluster = GetClusterSize(path);
     SortSign.fill(1);
     lblFol->clear();
@@ -98,6 +101,10 @@ void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) 
     bool complete = false;
     memoryRanOut = !withinMemory([&] { scanHost_.endWalk(); }) || memoryRanOut;
     memoryRanOut = !withinMemory([&] { complete = run_.finish(); }) || memoryRanOut;
+    // An aborted run's too: what it counted.
+    memoryRanOut =
+        !withinMemory([&] { largestFiles_->setFiles(run_.largestFiles(), walkOptions_.rows, !run_.showsImport()); }) ||
+        memoryRanOut;
 
     const RunFigures& figures = run_.figures();
     if (complete) {
@@ -120,7 +127,8 @@ void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) 
     btnAbort->setEnabled(false);
     run_.end();
     scanHost_.endRun();
-    if (closing_)  // the window was closed during the run: end once it returns
+    rebuildTreemap();  // complete or aborted: what was counted
+    if (closing_)      // the window was closed during the run: end once it returns
         QCoreApplication::quit();
 }
 

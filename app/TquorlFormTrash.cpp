@@ -3,7 +3,10 @@
 // out of the list with its figures at once, no new scan.
 
 #include <QAction>
+#include <QShortcut>
+#include <QTreeView>
 
+#include "app/LargestFilesWindow.h"
 #include "app/PathDisplay.h"
 #include "app/Prompts.h"
 #include "app/ResultTableModel.h"
@@ -39,6 +42,7 @@ bool TquorlForm::trashRow(std::size_t row) {
     const EntryIdentity seen = run_.rows().identity(row);
     if (!moveToTrash(path, platform::TrashedKind::Folder, seen))
         return false;
+    clearTreemap();  // its tree points into the rows
     run_.removeFolderRow(row, *tableModel_);
     showShrunkFigures();
     return true;
@@ -61,7 +65,8 @@ bool TquorlForm::trashFileOfRow(std::size_t row, const std::string& path, const 
         return false;
     if (!moveToTrash(path, platform::TrashedKind::File, identity))
         return false;
-    run_.removeFileOfRow(row, bytes, alloc);
+    clearTreemap();
+    run_.removeFileOfRow(row, path, bytes, alloc);
     showShrunkFigures();
     return true;
 }
@@ -90,9 +95,43 @@ bool TquorlForm::moveToTrash(const std::string& path, platform::TrashedKind kind
     return false;
 }
 
-// The rows changed by a removal, and the summary lines of the figures left.
+// The largest files' window moves its selected file to the trash by its
+// pop-up entry and the Delete key, as the list does a folder.
+void TquorlForm::wireLargeFileTrash() {
+    largestFiles_->addFileAction(
+        tr("ゴミ箱へ移動") + QStringLiteral("\tDel"), [this](const LargeFile& file) { trashLargeFile(file); }, true);
+    auto* key =
+        new QShortcut(QKeySequence(Qt::Key_Delete), largestFiles_->list(), nullptr, nullptr, Qt::WidgetShortcut);
+    connect(key, &QShortcut::activated, this, [this] {
+        if (const std::optional<LargeFile> file = largestFiles_->selectedFile())
+            trashLargeFile(*file);
+    });
+}
+
+// A file of the largest files' window: counted in the row of the deepest
+// listed folder that holds it.
+void TquorlForm::trashLargeFile(const LargeFile& file) {
+    const ResultTable& rows = run_.rows();
+    std::size_t holder = rows.size();
+    std::size_t holderLength = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::string folder = rows.caption(row);
+        if (folder.size() >= holderLength && file.path.size() > folder.size() &&
+            file.path.compare(0, folder.size(), folder) == 0 && file.path[folder.size()] == '/') {
+            holder = row;
+            holderLength = folder.size();
+        }
+    }
+    if (holder < rows.size())
+        trashFileOfRow(holder, file.path, file.identity, file.bytes, file.alloc);
+}
+
+// The rows changed by a removal, the summary lines of the figures left, and
+// the other windows' views of the run.
 void TquorlForm::showShrunkFigures() {
     tableModel_->publish();
+    largestFiles_->setFiles(run_.largestFiles(), run_.rowsFigure(), !run_.showsImport());
+    rebuildTreemap();
     const RunFigures& figures = run_.figures();
     if (run_.complete()) {
         lblInfo->setText(informationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));

@@ -23,19 +23,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Milliseconds of `step`, median of `rounds`.
-double timed(int rounds, const std::function<void()>& step) {
-    std::vector<double> seconds;
-    for (int round = 0; round < rounds; ++round) {
-        const Clock::time_point start = Clock::now();
-        step();
-        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return median(seconds) * 1000;
-}
-
 void measure(int rounds, const std::string& folder) {
     QuietHost host;
     RunFigures figures;
@@ -45,12 +32,12 @@ void measure(int rounds, const std::string& folder) {
     DiskSource disk(folder, nullptr, platform::allocationUnit(folder));
     walkIntoRows(disk, host, figures, table, 0, WalkRequest{}, {}, bytes, alloc);
 
-    const double finishing = timed(rounds, [&] { finishRows(table, bytes); });
+    const double finishing = medianMilliseconds(rounds, [&] { finishRows(table, bytes); });
     std::vector<std::uint32_t> pathOrder;
-    const double byPath = timed(rounds, [&] { pathOrder = reportPathOrder(table); });
+    const double byPath = medianMilliseconds(rounds, [&] { pathOrder = reportPathOrder(table); });
     // --sort size and name sort the rows from path order.
-    const double bySize = timed(rounds, [&] { sortedOrder(table, SizeColumn, -1, pathOrder); });
-    const double byName = timed(rounds, [&] { sortedOrder(table, NameColumn, +1, pathOrder); });
+    const double bySize = medianMilliseconds(rounds, [&] { sortedOrder(table, SizeColumn, -1, pathOrder); });
+    const double byName = medianMilliseconds(rounds, [&] { sortedOrder(table, NameColumn, +1, pathOrder); });
 
     ReportTrailer trailer{folder, QStringLiteral("information"), QStringLiteral("disk size"), QStringLiteral("unit")};
     std::size_t textBytes = 0;
@@ -58,8 +45,8 @@ void measure(int rounds, const std::string& folder) {
         textBytes += piece.size();
         return true;
     };
-    const double text = timed(rounds, [&] { writeReportText(table, trailer, pathOrder, count); });
-    const double tsv = timed(rounds, [&] { writeReportTsv(table, pathOrder, count); });
+    const double text = medianMilliseconds(rounds, [&] { writeReportText(table, trailer, pathOrder, count); });
+    const double tsv = medianMilliseconds(rounds, [&] { writeReportTsv(table, pathOrder, count); });
     std::printf("| %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", folder.c_str(), table.size(), finishing,
                 byPath, bySize, byName, text, tsv);
 }

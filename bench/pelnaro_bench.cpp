@@ -22,6 +22,9 @@
 //   pelnaro-bench threads [--no-threads-option] [--warm-only] [ROUNDS] [PATH...]
 //                                 the floor, pelnaro --report --threads N and gdu at
 //                                 1, 2, 4, 8 and all threads, warm and cold (root)
+//   pelnaro-bench treemap FOLDER...
+//                                 the treemap of a walk: tree, layout and paint at
+//                                 1280 x 800, and again at 1000 x 700 (a resize)
 //   pelnaro-bench all             everything above, as a Markdown section
 
 #include <QApplication>
@@ -49,6 +52,7 @@
 #include "StderrPrompts.h"
 #include "SyntheticTree.h"
 #include "ThreadRuns.h"
+#include "TreemapBench.h"
 #include "WindowRun.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
@@ -492,6 +496,8 @@ int main(int argc, char* argv[]) {
         return floorCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "threads")
         return threadRunsCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "treemap" && argc > 2)
+        return treemapBenchCommand(5, benchFolders(std::vector<std::string>(argv + 2, argv + argc)));
     if (command == "all") {
         compareCommand(7);
         duComparisonCommand(5);
@@ -508,6 +514,6 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr,
                  "usage: pelnaro-bench walk PATH | trees | compare [ROUNDS] | runscan [--load N] [ROUNDS] [PATH...] | "
                  "cold [ROUNDS] [PATH...] | table [ROWS] | serial [ROUNDS] [PATH...] | paths | du [ROUNDS] | deep "
-                 "[DEPTH...] | floor [--threads N] [--du] PATH... | all\n");
+                 "[DEPTH...] | floor [--threads N] [--du] PATH... | treemap FOLDER... | all\n");
     return 2;
 }

@@ -86,6 +86,7 @@ constexpr std::pair<const char*, ReportFormat> kFormatNames[] = {
     {"text", ReportFormat::Text},
     {"tsv", ReportFormat::Tsv},
     {"ncdu", ReportFormat::Ncdu},
+    {"files", ReportFormat::Files},
 };
 constexpr std::pair<const char*, ReportSort> kSortNames[] = {
     {"path", ReportSort::Path},
@@ -108,10 +109,33 @@ constexpr std::pair<const char*, RowFigure> kRowFigureNames[] = {
 // Where an option may be given: the options that go together, said once.
 enum OptionScope : unsigned {
     Anywhere = 0,
-    WithReport = 1,  // only with --report
-    WithFolder = 2,  // only with a FOLDER scanned: an export is shown as it was counted
-    WithRows = 4,    // only with a format of rows: the ncdu export holds the whole tree in the walk's order
+    WithReport = 1,   // only with --report
+    WithFolder = 2,   // only with a FOLDER scanned: an export is shown as it was counted
+    WithRows = 4,     // only with a format ranked by the rows' figure: the ncdu export holds the whole tree
+    WithFolders = 8,  // only with a format of folder rows: the largest files are ranked by size alone
+    WithFiles = 16,   // only with the largest files
 };
+
+// The scopes a format leaves out: the options that do not go with it.
+unsigned scopesLeftOutBy(ReportFormat format) {
+    switch (format) {
+        case ReportFormat::Text:
+        case ReportFormat::Tsv:
+            return WithFiles;
+        case ReportFormat::Ncdu:
+            return WithRows | WithFolders | WithFiles;
+        case ReportFormat::Files:
+            return WithFolders;
+    }
+    return 0;
+}
+
+const char* formatName(ReportFormat format) {
+    for (const auto& [name, named] : kFormatNames)
+        if (named == format)
+            return name;
+    return "";
+}
 
 // Reads one value of an option (flags get an empty one) into the command; an
 // empty text, else why it is refused.
@@ -139,7 +163,7 @@ std::vector<OptionRule> optionRules() {
          QStringLiteral("With --report: list only the folders down to level N (1 to 32) below FOLDER "
                         "(sizes still cover everything below)."),
          QStringLiteral("N")},
-        WithReport | WithRows, [](const QString& value, CommandLine& command) {
+        WithReport | WithFolders, [](const QString& value, CommandLine& command) {
             command.depthLimit = true;
             return readWholeNumber("level", value, kLowestLevel, kHighestLevel, command.level);
         });
@@ -154,8 +178,10 @@ std::vector<OptionRule> optionRules() {
     add({QStringLiteral("format"),
          QStringLiteral("With --report: text (the default, the window's report), tsv (for "
                         "scripts: per folder a line of bytes, allocation bytes, share in per "
-                        "cent, depth and path, separated by tabs; no summary) or ncdu (ncdu's "
-                        "JSON export of every folder and file, for ncdu -f and gdu -f)."),
+                        "cent, depth and path, separated by tabs; no summary), ncdu (ncdu's "
+                        "JSON export of every folder and file, for ncdu -f and gdu -f) or files "
+                        "(the largest files, biggest first: per file a line of bytes, "
+                        "allocation bytes and path, separated by tabs; see --top)."),
          QStringLiteral("FORMAT")},
         WithReport, [](const QString& value, CommandLine& command) {
             return readChoice("format", value, kFormatNames, command.format);
@@ -165,8 +191,15 @@ std::vector<OptionRule> optionRules() {
                         "(biggest first, as the list's first click on its size column) or name "
                         "(A to Z, as the list's second click on its name column)."),
          QStringLiteral("ORDER")},
-        WithReport | WithRows,
+        WithReport | WithFolders,
         [](const QString& value, CommandLine& command) { return readChoice("sort", value, kSortNames, command.sort); });
+    add({QStringLiteral("top"),
+         QStringLiteral("With --format files: the N largest files (1 to 100000, 100 by default), "
+                        "by the rows' figure (see --rows); ties in path order."),
+         QStringLiteral("N")},
+        WithReport | WithFiles, [](const QString& value, CommandLine& command) {
+            return readWholeNumber("top", value, kFewestTopFiles, kMostTopFiles, command.topFiles);
+        });
     add({{QStringLiteral("x"), QStringLiteral("one-file-system")},
          QStringLiteral("Do not enter folders on another file system than FOLDER's (in "
                         "the window too); a mount point counts as an empty folder.")},
@@ -260,7 +293,8 @@ void describe(QCommandLineParser& parser, const std::vector<OptionRule>& rules) 
                        "  pelnaro --import FILE      show an ncdu export (--report --import FILE: its report)\n\n"
                        "Examples:\n"
                        "  pelnaro --report --sort size --level 2 ~ | head\n"
-                       "  pelnaro --report --format tsv -x / | sort -n | tail\n\n"
+                       "  pelnaro --report --format tsv -x / | sort -n | tail\n"
+                       "  pelnaro --report --format files --top 20 ~\n\n"
                        "Exit status of --report: 0 done, 1 FOLDER is not a folder or the report could\n"
                        "not be written, 2 bad usage, 128 + signal when stopped, with nothing written\n"
                        "(130 Ctrl+C, 129 hang-up, 131 SIGQUIT, 143 SIGTERM)."));
@@ -284,7 +318,8 @@ CommandLine usageError(const QString& error) {
 
 // An option given where it does not go: why; else an empty text. `scope`
 // holds the scopes the command line is not in.
-QString misplaced(const QCommandLineParser& parser, const std::vector<OptionRule>& rules, unsigned scope) {
+QString misplaced(const QCommandLineParser& parser, const std::vector<OptionRule>& rules, unsigned scope,
+                  ReportFormat format = ReportFormat::Text) {
     for (const OptionRule& rule : rules) {
         if (!(rule.scope & scope) || !parser.isSet(rule.option))
             continue;
@@ -292,7 +327,10 @@ QString misplaced(const QCommandLineParser& parser, const std::vector<OptionRule
             return QStringLiteral("--%1 goes with a FOLDER, not with --import").arg(longName(rule));
         if (rule.scope & scope & WithReport)
             return QStringLiteral("--%1 goes with --report").arg(longName(rule));
-        return QStringLiteral("--%1 does not go with --format ncdu").arg(longName(rule));
+        if (rule.scope & scope & WithFiles)
+            return QStringLiteral("--%1 goes with --format files").arg(longName(rule));
+        return QStringLiteral("--%1 does not go with --format %2")
+            .arg(longName(rule), QLatin1String(formatName(format)));
     }
     return QString();
 }
@@ -349,8 +387,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (const QString refused = rule.read(value, command); !refused.isEmpty())
                 return usageError(refused);
     }
-    if (command.format == ReportFormat::Ncdu)
-        if (const QString refused = misplaced(parser, rules, WithRows); !refused.isEmpty())
+    if (report)
+        if (const QString refused = misplaced(parser, rules, scopesLeftOutBy(command.format), command.format);
+            !refused.isEmpty())
             return usageError(refused);
     return command;
 }

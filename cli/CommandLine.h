@@ -17,9 +17,10 @@ enum class CommandMode {
 
 // The layout of --report.
 enum class ReportFormat {
-    Text,  // the window's report: fixed columns, the locale's separators, summary lines
-    Tsv,   // for scripts: tab-separated exact figures, one line per folder
-    Ncdu,  // ncdu's JSON export of the whole tree, every file included
+    Text,   // the window's report: fixed columns, the locale's separators, summary lines
+    Tsv,    // for scripts: tab-separated exact figures, one line per folder
+    Ncdu,   // ncdu's JSON export of the whole tree, every file included
+    Files,  // the largest files, biggest first: bytes, allocation and path per line
 };
 
 // The order of the report's rows.
@@ -33,6 +34,11 @@ enum class ReportSort {
 constexpr std::int32_t kLowestLevel = 1;
 constexpr std::int32_t kHighestLevel = 32;
 
+// The files --top keeps for --format files, and the default.
+constexpr std::int32_t kFewestTopFiles = 1;
+constexpr std::int32_t kMostTopFiles = 100000;
+constexpr std::int32_t kDefaultTopFiles = 100;
+
 struct CommandLine {
     CommandMode mode = CommandMode::Window;
     bool hasFolder = false;
@@ -43,6 +49,7 @@ struct CommandLine {
     std::string outputFile;  // raw bytes
     ReportFormat format = ReportFormat::Text;
     ReportSort sort = ReportSort::Path;
+    std::int32_t topFiles = kDefaultTopFiles;  // --top, for --format files
     // -x, --exclude, --exclude-from, --count-links, --disk-usage, --rows,
     // --threads: for the report and for every run of the window alike.
     WalkOptions walkOptions{};

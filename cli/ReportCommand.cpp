@@ -18,6 +18,7 @@
 #include "platform/PathClean.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/StandardStreams.h"
+#include "report/LargestFilesReport.h"
 #include "report/NcduExport.h"
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
@@ -78,6 +79,9 @@ bool produceToStandardOutput(const Produce& produce, std::string& failure) {
     });
 }
 
+template <class Produce>
+int writeOutput(const CommandLine& command, const Produce& produce);
+
 int writeReport(const CommandLine& command, const ResultTable& table, const ReportTrailer& trailer) {
     const std::vector<std::uint32_t> order = rowOrder(command.sort, table);
     // Both formats are made in pieces, so that a report of long paths is never held whole.
@@ -88,10 +92,18 @@ int writeReport(const CommandLine& command, const ResultTable& table, const Repo
             case ReportFormat::Tsv:
                 return writeReportTsv(table, order, write);
             case ReportFormat::Ncdu:
-                break;  // written during the walk, not from the rows (exportNcdu)
+            case ReportFormat::Files:
+                break;  // made from the walk, not from the rows (exportNcdu, reportOfLargestFiles)
         }
         return false;
     };
+    return writeOutput(command, produce);
+}
+
+// What `produce` makes, to standard output or to -o FILE, with the status
+// the outcome gives.
+template <class Produce>
+int writeOutput(const CommandLine& command, const Produce& produce) {
     if (!command.toFile) {
         std::string failure;
         const bool whole = produceToStandardOutput(produce, failure);
@@ -235,6 +247,7 @@ std::optional<RunStart> runStart(const CommandLine& command, std::string& source
 }
 
 int reportOfRows(const CommandLine& command, const RunStart& start, const std::string& source);
+int reportOfLargestFiles(const CommandLine& command, const RunStart& start, const std::string& source);
 
 int reportCommand(const CommandLine& command) {
     // Refused before the walk: the report could go nowhere.
@@ -259,6 +272,8 @@ int reportCommand(const CommandLine& command) {
         case ReportFormat::Text:
         case ReportFormat::Tsv:
             return reportOfRows(command, *start, source);
+        case ReportFormat::Files:
+            return reportOfLargestFiles(command, *start, source);
     }
     return kExitFailure;
 }
@@ -278,6 +293,29 @@ int reportOfRows(const CommandLine& command, const RunStart& start, const std::s
     if (!complete)  // the walker ended the run itself
         return walkEndedEarly(source);
     return writeReport(command, run.rows(), run.trailer());
+}
+
+// The largest files of the run `start` begins, kept during its walk. Rows
+// are not wanted: the depth limit at 0 keeps the root's alone, so memory is
+// the kept files' whatever the tree.
+int reportOfLargestFiles(const CommandLine& command, const RunStart& start, const std::string& source) {
+    ScanRun run;
+    ReportHost host(run, platform::isTerminal(StandardStream::Error), platform::interrupted);
+    start(run);
+    run.keepLargestFiles(static_cast<std::size_t>(command.topFiles));
+    WalkRequest request = walkRequest(command);
+    request.level = 0;
+    request.depthLimitOn = [] { return true; };
+    run.walk(host, request);
+    host.clearProgress();
+    const bool complete = run.finish();
+    run.end();
+    if (platform::interrupted())
+        return platform::interruptedStatus();
+    if (!complete)
+        return walkEndedEarly(source);
+    const std::vector<LargeFile> files = run.largestFiles();
+    return writeOutput(command, [&](const platform::PieceWriter& write) { return writeLargestFiles(files, write); });
 }
 
 }  // namespace

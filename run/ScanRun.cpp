@@ -53,6 +53,11 @@ void ScanRun::begin(std::unique_ptr<WalkSource> source) {
     source_ = std::move(source);
     import_ = nullptr;
     importNodes_.clear();
+    largest_.reset();
+}
+
+std::vector<LargeFile> ScanRun::largestFiles() const {
+    return largest_ ? largest_->ranked() : std::vector<LargeFile>{};
 }
 
 const std::shared_ptr<const ImportTree>& ScanRun::importTree() const {
@@ -93,14 +98,22 @@ bool ScanRun::visit(ScanHost& host, std::string_view path, std::int32_t depth, c
 }
 
 // The rows and counts are made from the source's walk, with the export's
-// folder of each row noted, and the caller's own listener told too.
+// folder of each row noted, the largest files kept when they are asked for
+// (from the walk of the run's whole folder), and the caller's own listener
+// told too.
 bool ScanRun::walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request,
                          WalkListener* also, double& bytes, double& alloc) {
     std::optional<ImportFolderRows> exportFolders;
     if (import_)
         exportFolders.emplace(rows_, import_->folder(), importNodes_);
+    LargestFiles* largest = nullptr;
+    if (depth == 0) {
+        largest_.reset();
+        if (largestWanted_ > 0)
+            largest = &largest_.emplace(largestWanted_, request.options.rows);
+    }
     const bool visited = walkIntoRows(source, host, figures_, rows_, depth, request,
-                                      {exportFolders ? &*exportFolders : nullptr, also}, bytes, alloc);
+                                      {exportFolders ? &*exportFolders : nullptr, largest, also}, bytes, alloc);
     ranOutOfDescriptors_ = ranOutOfDescriptors_ || source.ranOutOfDescriptors();
     return visited;
 }
@@ -122,6 +135,8 @@ void ScanRun::removeFolderRow(std::size_t row, RowsLeaving& view) {
     const ResultRow& gone = rows_.row(row);
     const RemovedFigures removed{gone.bytes, gone.allocBytes, gone.counts};
     const PathStore::Node path = gone.path;
+    if (largest_)
+        largest_->forget(rows_.caption(row));
     rows_.removeRows(rows_.rowsOfSubtree(row), view);
     // Its own row is gone already: only the rows above it are left to shrink.
     const PathStore::Node parent = rows_.paths().parent(path);
@@ -130,7 +145,9 @@ void ScanRun::removeFolderRow(std::size_t row, RowsLeaving& view) {
     shrinkFigures(removed);
 }
 
-void ScanRun::removeFileOfRow(std::size_t row, std::uint64_t bytes, std::uint64_t alloc) {
+void ScanRun::removeFileOfRow(std::size_t row, std::string_view file, std::uint64_t bytes, std::uint64_t alloc) {
+    if (largest_)
+        largest_->forget(file);
     const RemovedFigures removed{ByteSum(bytes), ByteSum(alloc), RowCounts{0, 1}};
     const PathStore::Node path = rows_.row(row).path;
     rows_.shrinkRowsFrom(path, removed, rowsFigure_);

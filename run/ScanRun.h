@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "report/ReportFile.h"
 #include "report/ReportText.h"
 #include "scan/ImportTree.h"
+#include "scan/LargestFiles.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
 #include "scan/WalkRequest.h"
@@ -75,6 +77,14 @@ public:
     // disk, opened by its path.
     bool scanFolder(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                     std::int32_t cluster, double& bytes, double& alloc);
+    // Every later walk of the run's folder also keeps its `most` largest
+    // files (scan/LargestFiles.h); 0, as at first, keeps none, and the walk
+    // costs nothing more.
+    void keepLargestFiles(std::size_t most) { largestWanted_ = most; }
+    // The largest files of the last walk of the run's folder, biggest first:
+    // of what it counted, when it was stopped. None before a walk, after a
+    // new start, or when none are kept.
+    std::vector<LargeFile> largestFiles() const;
     // The visit of the run's folder summed these: the tree's totals.
     void setTotals(double bytes, double alloc);
     // After the walk: when the run was not stopped, gives every row its share
@@ -84,15 +94,16 @@ public:
     bool finish();
 
     // The folder of row `row` is gone from the disk (moved to the trash):
-    // the row and every row below it leave the table, telling `view`; the
-    // rows above it and the run's figures shrink by what it counted, and a
-    // complete run's shares are made anew against the new total. No disk is
-    // read.
+    // the row and every row below it leave the table, telling `view`, and
+    // its files the largest files; the rows above it and the run's figures
+    // shrink by what it counted, and a complete run's shares are made anew
+    // against the new total. No disk is read.
     void removeFolderRow(std::size_t row, RowsLeaving& view);
-    // A file of the folder of row `row` (or of a folder below it that has no
-    // row) is gone: that row, the rows above it and the run's figures shrink
-    // by its figures, and by one file.
-    void removeFileOfRow(std::size_t row, std::uint64_t bytes, std::uint64_t alloc);
+    // The file `path` of the folder of row `row` (or of a folder below it
+    // that has no row) is gone: it leaves the largest files, and that row,
+    // the rows above it and the run's figures shrink by its figures, and by
+    // one file.
+    void removeFileOfRow(std::size_t row, std::string_view path, std::uint64_t bytes, std::uint64_t alloc);
 
     // Asks the walk to stop at its next folder.
     void requestStop() { figures_.Running = false; }
@@ -101,14 +112,14 @@ public:
     bool running() const { return figures_.Running; }
     // finish() gave the rows their shares: the run was not stopped.
     bool complete() const { return complete_; }
-    // What the rows show and sort by, as the walk of the run's folder asked.
-    RowFigure rowsFigure() const { return rowsFigure_; }
     // The walk itself had to stop: no descriptor could be had at all.
     bool ranOutOfDescriptors() const { return ranOutOfDescriptors_; }
 
     const std::string& folder() const { return folder_; }
     std::int32_t cluster() const { return cluster_; }
     const RunFigures& figures() const { return figures_; }
+    // The figure the rows show and sort by, as the walk of the run's folder asked.
+    RowFigure rowsFigure() const { return rowsFigure_; }
     ResultTable& rows() { return rows_; }
     const ResultTable& rows() const { return rows_; }
     // The report's closing texts, made from the figures with the same
@@ -138,6 +149,8 @@ private:
     ResultTable rows_;
     RowFigure rowsFigure_ = RowFigure::Bytes;  // what the rows show, from the walk of the run's folder
     bool ranOutOfDescriptors_ = false;
+    std::size_t largestWanted_ = 0;
+    std::optional<LargestFiles> largest_;   // of the last walk of the run's folder
     bool complete_ = false;                 // finish() gave the rows their shares
     std::unique_ptr<WalkSource> source_;    // what the run walks
     const ExportSource* import_ = nullptr;  // the source, when it is an export

@@ -156,8 +156,28 @@ bool FormDriver::canOpenFolder() const {
     return form_->popM3->isEnabled();
 }
 
+void FormDriver::pressTreemapKey() {
+    QTest::keyClick(form_, Qt::Key_F9);
+}
+
+void FormDriver::chooseTreemap() {
+    form_->popTreemap->trigger();
+}
+
+TreemapWindow* FormDriver::treemapWindow() const {
+    return form_->treemapWindow();
+}
+
 bool FormDriver::rowMenuShown() const {
     return form_->PopupMenu1->isVisible();
+}
+
+void FormDriver::chooseLargestFiles() {
+    form_->popLargestFiles->trigger();
+}
+
+LargestFilesWindow& FormDriver::largestFiles() const {
+    return form_->largestFilesWindow();
 }
 
 bool FormDriver::optionsShown() const {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <Qt>
 
+class LargestFilesWindow;
 class LevelSpinBox;
 class QCheckBox;
 class QComboBox;
@@ -17,6 +18,7 @@ class QStatusBar;
 class QToolButton;
 class ResultListView;
 class TquorlForm;
+class TreemapWindow;
 
 class FormDriver {
 public:
@@ -74,6 +76,15 @@ public:
     // Selects row `row` of the list, as a click on it does.
     void selectRow(int row);
     bool rowMenuShown() const;
+    // The list's menu entry for the largest files chosen, and their window.
+    void chooseLargestFiles();
+    LargestFilesWindow& largestFiles() const;
+
+    // The treemap: F9 pressed in the window, its entry in the list's menu
+    // chosen, and its window (none until first opened).
+    void pressTreemapKey();
+    void chooseTreemap();
+    TreemapWindow* treemapWindow() const;
 
     // Is the option panel open (its button down)?
     bool optionsShown() const;

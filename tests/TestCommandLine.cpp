@@ -36,6 +36,7 @@
 #include "platform/SafeFileWrite.h"
 #include "platform/testkit/ChildProcess.h"
 #include "run/ColumnOrder.h"
+#include "run/ScanRun.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 
@@ -305,7 +306,7 @@ private slots:
         QTest::newRow("level -5 as one argument") << QStringList{"--report", "--level=-5", "@"} << 2 << ""
                                                   << "from 1 to 32";
         QTest::newRow("unknown format") << QStringList{"--report", "--format", "csv", "@"} << 2 << ""
-                                        << "--format is text, tsv or ncdu, not \"csv\"";
+                                        << "--format is text, tsv, ncdu or files, not \"csv\"";
         QTest::newRow("ncdu export") << QStringList{"--report", "--format", "ncdu", "@"} << 0
                                      << "{\"name\":\"own\",\"asize\":10,\"dsize\":"
                                      << "";
@@ -359,6 +360,28 @@ private slots:
                                                << "/two\\nlines: not a folder";
         QTest::newRow("a terminal sequence in a level") << QStringList{"--report", "--level", "\x1b[2J", "@"} << 2 << ""
                                                         << "\\x1B[2J";
+        // --top: the largest files' alone, 1 to 100000.
+        QTest::newRow("largest files") << QStringList{"--report", "--format", "files", "--top", "1", "@"} << 0
+                                       << "10\t4096\t"
+                                       << "";
+        QTest::newRow("top without files") << QStringList{"--report", "--top", "5", "@"} << 2 << ""
+                                           << "--top goes with --format files";
+        QTest::newRow("top with tsv") << QStringList{"--report", "--format", "tsv", "--top", "5", "@"} << 2 << ""
+                                      << "--top goes with --format files";
+        QTest::newRow("top without --report") << QStringList{"--top", "5", "@"} << 2 << ""
+                                              << "--top goes with --report";
+        for (const char* top : {"0", "-1", "100001", "99999999999"})
+            QTest::addRow("top %s", top) << QStringList{"--report", "--format", "files", "--top", top, "@"} << 2 << ""
+                                         << QStringLiteral("--top must be from 1 to 100000, not %1").arg(top);
+        QTest::newRow("top not a number")
+            << QStringList{"--report", "--format", "files", "--top", "ten", "@"} << 2 << ""
+            << "--top needs a whole number, not \"ten\"";
+        QTest::newRow("files with a level")
+            << QStringList{"--report", "--format", "files", "--level", "2", "@"} << 2 << ""
+            << "--level does not go with --format files";
+        QTest::newRow("files with an order")
+            << QStringList{"--report", "--format", "files", "--sort", "size", "@"} << 2 << ""
+            << "--sort does not go with --format files";
         QTest::newRow("window without a display") << QStringList{} << 1 << ""
                                                   << "--report";
         QTest::newRow("window with a folder, no display") << QStringList{"@"} << 1 << ""
@@ -1103,6 +1126,83 @@ private slots:
     // both formats and in the window; the summary lines keep both figures.
     // A sparse file of 1 GiB holds many bytes and takes no blocks, written
     // files the other way round, so the size order flips with the figure.
+    // --format files: the largest files, biggest first and ties by path,
+    // bytes, allocation and the path escaped as the tsv report escapes it;
+    // the counting options reach the walk, and an export gives the same.
+    void largestFilesReport_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("expected");  // per line "bytes relative path"; "links/*" for either link
+        const QStringList biggest{"9216000 skip.tmp",    "5120000 a/big", "2048000 links/one", "2048000 links/two",
+                                  "133119 c/tab\\there", "71680 a/tie",   "71680 b/tie",       "12288 d/line\\nfeed"};
+        QStringList byDefault = biggest;
+        QStringList manyInPathOrder;
+        for (int i = 0; i < 120; ++i)
+            manyInPathOrder << QStringLiteral("1 many/f%1").arg(i);
+        manyInPathOrder.sort();  // the bytes' order: f0, f1, f10, ...
+        byDefault += manyInPathOrder.mid(0, 100 - biggest.size());
+        QTest::newRow("100 by default") << QStringList{} << byDefault;
+        QTest::newRow("top 3, excluded") << QStringList{"--top", "3", "--exclude", "*.tmp"} << biggest.mid(1, 3);
+        QTest::newRow("links once") << QStringList{"--top", "4", "--exclude", "*.tmp", "--count-links", "once"}
+                                    << QStringList{"5120000 a/big", "2048000 links/*", "133119 c/tab\\there",
+                                                   "71680 a/tie"};
+        QTest::newRow("ties cut by path") << QStringList{"--top=6"} << biggest.mid(0, 6);
+        QTest::newRow("more than there are") << QStringList{"--top", "100000", "--exclude", "f*"} << biggest;
+    }
+    void largestFilesReport() {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, expected);
+        FixtureTree tree;
+        tree.file("t/skip.tmp", 9000 * KiB);
+        tree.file("t/a/big", 5000 * KiB);
+        tree.file("t/links/one", 2000 * KiB);
+        tree.folder("t/links");
+        fs::create_hard_link(tree.path("t/links/one"), tree.path("t/links/two"));
+        tree.file("t/c/tab\there", 130 * KiB - 1);
+        tree.file("t/b/tie", 70 * KiB);
+        tree.file("t/a/tie", 70 * KiB);
+        tree.file("t/d/line\nfeed", 12 * KiB);
+        for (int i = 0; i < 120; ++i)
+            tree.file("t/many/f" + std::to_string(i), 1);
+        const std::string root = tree.path("t");
+        const std::uint64_t cluster = static_cast<std::uint64_t>(ScanRun::clusterSize(root));
+        const Outcome outcome =
+            runProgram(QStringList{"--report", "--format", "files"} + options + QStringList{q(root)});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.err, QByteArray());
+        const QList<QByteArray> lines = outcome.out.split('\n');
+        QCOMPARE(lines.size(), expected.size() + 1);  // the last one ends with a line feed
+        QCOMPARE(lines.back(), QByteArray());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const qsizetype blank = expected[i].indexOf(QLatin1Char(' '));
+            const std::uint64_t bytes = expected[i].left(blank).toULongLong();
+            const QString relative = expected[i].mid(blank + 1);
+            const QByteArray start = QByteArray::number(bytes) + '\t' +
+                                     QByteArray::number((bytes + cluster - 1) / cluster * cluster) + '\t' +
+                                     QByteArray::fromStdString(root) + '/';
+            if (relative.endsWith(QLatin1Char('*')))
+                QVERIFY2(lines[i] == start + "links/one" || lines[i] == start + "links/two", lines[i].constData());
+            else
+                QCOMPARE(lines[i], start + relative.toUtf8());
+        }
+
+        // To a file, and from an export of the tree, the same lines.
+        FixtureTree elsewhere;
+        const std::string file = elsewhere.path("files.tsv");
+        QCOMPARE(
+            runProgram(QStringList{"--report", "--format", "files", "-o", q(file)} + options + QStringList{q(root)})
+                .status,
+            0);
+        QCOMPARE(bytes(readFile(file)), outcome.out);
+        if (options.contains("--exclude") || options.contains("--count-links"))
+            return;  // the export was counted as it was made
+        const std::string exported = elsewhere.path("export.json");
+        QCOMPARE(runProgram({"--report", "--format", "ncdu", "-o", q(exported), q(root)}).status, 0);
+        const Outcome imported =
+            runProgram(QStringList{"--report", "--format", "files", "--import", q(exported)} + options);
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(imported.out, outcome.out);
+    }
+
     void rowsFigureChoosesTheOrder_data() {
         QTest::addColumn<QString>("rows");
         QTest::addColumn<QString>("sort");
@@ -1245,7 +1345,9 @@ private slots:
                                        {"--format", "tsv"},
                                        {"--format", "tsv", "--sort", "size"},
                                        {"--format", "tsv", "--sort", "name"},
-                                       {"--format", "ncdu"}};
+                                       {"--format", "ncdu"},
+                                       {"--format", "files"},
+                                       {"--format", "files", "--top", "7"}};
         const QStringList counting[] = {{},
                                         {"--count-links", "once", "--disk-usage", "blocks", "--exclude", "*.tmp"},
                                         {"-x", "--count-links", "once", "--rows", "disk"}};

@@ -27,11 +27,13 @@
 #include "scan/DiskSource.h"
 #include "scan/ExportSource.h"
 #include "scan/ImportTree.h"
+#include "scan/LargestFiles.h"
 #include "scan/NcduParser.h"
 #include "scan/ResultTable.h"
 #include "scan/RowsWalk.h"
 #include "scan/RunFigures.h"
 #include "scan/ScanHost.h"
+#include "scan/WalkFanOut.h"
 #include "scan/WalkRequest.h"
 
 namespace {
@@ -160,6 +162,7 @@ struct Walk {
     bool ranOutOfDescriptors = false;  // the last walk's
     double bytes = -1.0;
     double alloc = -1.0;
+    WalkListener* also = nullptr;  // told of the walk after the rows
 
     explicit Walk(Walker from = Walker::Disk) : source(from) { state.Running = true; }
 
@@ -170,7 +173,7 @@ struct Walk {
         request.options.threads = source == Walker::ReadAhead ? kReaderThreads : 1;
         if (source != Walker::Export) {
             DiskSource disk(path, nullptr, cluster);
-            const bool walked = walkIntoRows(disk, host, state, table, 0, request, {}, bytes, alloc);
+            const bool walked = walkIntoRows(disk, host, state, table, 0, request, {also}, bytes, alloc);
             ranOutOfDescriptors = disk.ranOutOfDescriptors();
             return walked;
         }
@@ -180,7 +183,7 @@ struct Walk {
             return false;
         }
         ExportSource from(exported, ImportTree::kRoot);
-        return walkIntoRows(from, host, state, table, 0, request, {}, bytes, alloc);
+        return walkIntoRows(from, host, state, table, 0, request, {also}, bytes, alloc);
     }
 
     std::string caption(std::size_t row) const { return table.caption(row); }
@@ -411,6 +414,37 @@ public:
 private:
     std::vector<std::string> folders_;  // the open folders' paths
 };
+
+// Every file a walk counts, under its whole path: what the largest files are
+// chosen from. Later names of a file counted once count nothing.
+class EveryFile : public WalkListener {
+public:
+    std::vector<LargeFile> files;
+    void folderBegins(std::string_view name, FolderReading, std::uint64_t, const EntryIdentity&) override {
+        lengths_.push_back(path_.size());
+        path_ = lengths_.size() == 1 ? std::string(name) : path_ + "/" + std::string(name);
+    }
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity) override {
+        files.push_back(LargeFile{bytes, alloc, path_ + "/" + std::string(name), identity});
+    }
+    void laterLink(std::string_view) override {}
+    void folderEnds() override {
+        path_.resize(lengths_.back());
+        lengths_.pop_back();
+    }
+
+private:
+    std::string path_;
+    std::vector<std::size_t> lengths_;
+};
+
+// "bytes alloc path" per file, for comparing lists of them.
+QStringList describedFiles(const std::vector<LargeFile>& files) {
+    QStringList lines;
+    for (const LargeFile& file : files)
+        lines << QStringLiteral("%1 %2 %3").arg(file.bytes).arg(file.alloc).arg(QString::fromStdString(file.path));
+    return lines;
+}
 
 // What one walk of the disk told its listener and asked its host.
 struct ToldWalk {
@@ -1479,6 +1513,69 @@ private slots:
 
     // The option is the request's: one walker walks with it twice, then
     // without it.
+    void largestFilesAreTheFirstOfASortOfEveryFile_data() {
+        addWalkerColumn();
+        QTest::addColumn<bool>("linksOnce");
+        QTest::addColumn<bool>("byDisk");
+        for (const Walker walker : kEveryWalker) {
+            newRow(walker, "every link, bytes") << false << false;
+            newRow(walker, "links once, bytes") << true << false;
+            newRow(walker, "every link, disk") << false << true;
+            newRow(walker, "links once, disk") << true << true;
+        }
+    }
+    void largestFilesAreTheFirstOfASortOfEveryFile() {
+        QFETCH(bool, linksOnce);
+        QFETCH(bool, byDisk);
+        FixtureTree tree;
+        tree.file("big", 10000);
+        fs::create_hard_link(tree.path("big"), tree.path("big2"));
+        tree.folder("d");
+        fs::create_hard_link(tree.path("big"), tree.path("d/link"));
+        // Ties in bytes, and in space on disk for everything from 1 to 4096 bytes.
+        for (const char* tie : {"c/z", "a/y", "b/x", "a/b/deep"})
+            tree.file(tie, 3000);
+        tree.file("a/one", 1);
+        tree.file("b/one", 1);
+        tree.file("a/four", 4096);
+        tree.file("e/empty", 0);
+        tree.symlink("s", "big");
+        tree.file("a/over/f", 4097);
+
+        EveryFile every;
+        {
+            Walk all(fetchWalker());
+            all.counting.links = linksOnce ? LinkCounting::Once : LinkCounting::EveryLink;
+            all.also = &every;
+            QVERIFY(all.run(tree.root()));
+            QCOMPARE(every.files.size(), std::size_t(all.state.FileCount));
+        }
+        // An export holds the later names of a file counted once as files holding nothing.
+        QCOMPARE(every.files.size(), linksOnce && fetchWalker() != Walker::Export ? 11u : 13u);
+        const RowFigure figure = byDisk ? RowFigure::Disk : RowFigure::Bytes;
+        std::vector<LargeFile> sorted = every.files;
+        std::sort(sorted.begin(), sorted.end(), [&](const LargeFile& a, const LargeFile& b) {
+            const std::uint64_t figureA = byDisk ? a.alloc : a.bytes;
+            const std::uint64_t figureB = byDisk ? b.alloc : b.bytes;
+            return figureA != figureB ? figureA > figureB : a.path < b.path;
+        });
+        // Cut inside the ties and outside them, at the number of files and beyond.
+        for (const std::size_t most : {std::size_t(1), std::size_t(2), std::size_t(4), std::size_t(6), std::size_t(9),
+                                       sorted.size(), sorted.size() + 5}) {
+            LargestFiles largest(most, figure);
+            Walk walk(fetchWalker());
+            walk.counting.links = linksOnce ? LinkCounting::Once : LinkCounting::EveryLink;
+            walk.counting.rows = figure;
+            walk.also = &largest;
+            QVERIFY(walk.run(tree.root()));
+            const std::vector<LargeFile> expected(sorted.begin(),
+                                                  sorted.begin() + std::ptrdiff_t(std::min(most, sorted.size())));
+            QCOMPARE(describedFiles(largest.ranked()), describedFiles(expected));
+        }
+        const std::string first = sorted.front().path;
+        QVERIFY(first == tree.path("big") || first == tree.path("big2") || first == tree.path("d/link"));
+    }
+
     void oneFileSystemKeptBetweenWalks() {
         FixtureTree tree;
         tree.file("mnt/.keep", 0);

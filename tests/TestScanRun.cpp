@@ -35,6 +35,7 @@ struct RunSettings {
     bool depthLimit = false;
     std::int32_t level = 1;
     StopWhen stopWhen;
+    std::size_t largestFiles = 0;  // kept by the command line's run (the window keeps its own number)
 };
 
 // A front end that runs a folder and hands back the run it drove.
@@ -74,6 +75,7 @@ public:
         ScanRun& run = *run_;
         RecordingReportHost host(run, settings, countedFolders);
         run.start(folder);
+        run.keepLargestFiles(settings.largestFiles);
         run.walk(host, WalkRequest{.level = settings.level, .depthLimitOn = [on = settings.depthLimit] { return on; }});
         run.finish();
         run.end();
@@ -191,6 +193,55 @@ private slots:
         for (std::size_t i = 0; i < run.rows().size(); ++i)
             QCOMPARE(run.rows().row(i).phase, RowPhase::Done);
         QCOMPARE(run.figures().FileCount, 1 + 3 * (folders - 1));
+    }
+
+    // The largest files of a run, whole or stopped: of what it counted.
+    void largestFilesOfWhatWasCounted_data() {
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<bool>("stopped");
+        for (const char* front : {"window", "command line"}) {
+            QTest::addRow("%s, complete", front) << QString::fromLatin1(front) << false;
+            QTest::addRow("%s, stopped", front) << QString::fromLatin1(front) << true;
+        }
+    }
+    void largestFilesOfWhatWasCounted() {
+        QFETCH(QString, front);
+        QFETCH(bool, stopped);
+        FixtureTree tree;
+        makeTree(tree);
+        RunSettings settings;
+        settings.largestFiles = 1000;
+        if (stopped)
+            settings.stopWhen = [](const RunFigures& figures) { return figures.FolderCount >= 11; };
+        const std::unique_ptr<FrontEnd> end = frontEnd(front);
+        const ScanRun& run = end->run(tree.root(), settings);
+        const std::vector<LargeFile> files = run.largestFiles();
+        QCOMPARE(files.size(), static_cast<std::size_t>(run.figures().FileCount));
+        QCOMPARE(files.front().path, tree.path("top"));
+        QCOMPARE(files.front().bytes, 4 * KB);
+        // The 1 KB files tie: in path order.
+        QVERIFY(std::is_sorted(files.begin() + 1, files.end(),
+                               [](const LargeFile& a, const LargeFile& b) { return a.path < b.path; }));
+    }
+
+    // Kept only when asked, N of them, and none from a new start on.
+    void largestFilesOnlyWhenAsked() {
+        FixtureTree tree;
+        makeTree(tree);
+        ScanRun run;
+        ReportHost host(run, false, [] { return false; });
+        for (const std::size_t most : {std::size_t(0), std::size_t(3)}) {
+            run.start(tree.root());
+            run.keepLargestFiles(most);
+            run.walk(host, WalkRequest{});
+            QVERIFY(run.finish());
+            run.end();
+            QCOMPARE(run.largestFiles().size(), most);
+        }
+        const std::vector<LargeFile> files = run.largestFiles();
+        QCOMPARE(files[2].path, tree.path("d100/f1"));
+        run.start(tree.root());
+        QVERIFY(run.largestFiles().empty());
     }
 
     // The depth limit lists the first levels; the sizes still cover all.

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the Debian package of the build folder $1 into a temporary folder and
 # checks the dependencies it declares: those found from the program's libraries
-# and those loaded at run time, which no library names. Exit 77: skipped.
+# and those loaded at run time, which no library names; and the files Debian
+# expects: the man page gzipped, of this version, with every option of --help,
+# and the copyright file. Exit 77: skipped.
 set -eu
 build=$1
 for tool in cpack dpkg-deb; do
@@ -35,6 +37,37 @@ if ! printf '%s\n' "$entries" | grep -q '^libqt6widgets6 (>= '; then
 fi
 if ! dpkg-deb -c "$deb" | grep -q ' \./usr/bin/pelnaro$'; then
     echo "the package holds no usr/bin/pelnaro"
+    status=1
+fi
+# The man page gzipped (Debian's policy), of this version, its options the program's own.
+page=$out/pelnaro.1
+if ! dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man1/pelnaro.1.gz >"$page.gz" 2>/dev/null; then
+    echo "the package holds no usr/share/man/man1/pelnaro.1.gz"
+    status=1
+elif ! gzip -dc "$page.gz" >"$page"; then
+    echo "usr/share/man/man1/pelnaro.1.gz is not gzipped"
+    status=1
+else
+    version=$(dpkg-deb -f "$deb" Version)
+    if ! grep -q "^\.TH PELNARO 1 .* \"pelnaro $version\" " "$page"; then
+        echo "the man page is not of version $version: $(grep '^\.TH' "$page")"
+        status=1
+    fi
+    # The page's OPTIONS without the fonts and escapes: one line of names per option.
+    sed -n '/^\.SH OPTIONS$/,/^\.SH /p' "$page" | sed -e 's/\\-/-/g' -e 's/\\f[BIR]//g' >"$page.options"
+    for option in $("$build/pelnaro" --help | sed -n 's/^  \(-[a-zA-Z], \)\{0,1\}\(--[a-z-]*\).*/\2/p'); do
+        if ! grep -q -- "^\(-[a-zA-Z], \)\{0,1\}$option\( \|$\)" "$page.options"; then
+            echo "the man page's OPTIONS lack $option, which --help lists"
+            status=1
+        fi
+    done
+fi
+if dpkg-deb -c "$deb" | grep -q ' \./usr/share/man/man1/pelnaro\.1$'; then
+    echo "the package holds the man page uncompressed too"
+    status=1
+fi
+if ! dpkg-deb -c "$deb" | grep -q ' \./usr/share/doc/pelnaro/copyright$'; then
+    echo "the package holds no usr/share/doc/pelnaro/copyright"
     status=1
 fi
 exit $status

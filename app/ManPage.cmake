@@ -1,0 +1,102 @@
+# Makes the man page from app/pelnaro.1.in: its version from the project, its
+# OPTIONS from the built program's own --help, so the one list of options
+# cannot drift from the page. Then gzips it, as Debian's policy asks.
+#   cmake -DPROGRAM=pelnaro -DTEMPLATE=pelnaro.1.in -DOUTPUT=pelnaro.1 -DVERSION=1.2 -P ManPage.cmake
+foreach(required PROGRAM TEMPLATE OUTPUT VERSION)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "ManPage.cmake needs -D${required}=...")
+  endif()
+endforeach()
+
+# The help text is the same in every locale; leaks at exit are no concern of a page.
+set(ENV{LC_ALL} C.UTF-8)
+set(ENV{ASAN_OPTIONS} detect_leaks=0)
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --help ended with ${status}")
+endif()
+
+# Text for roff: backslashes and hyphens escaped, and a line never begins
+# with a control character.
+function(roff_text text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  if(text MATCHES "^[.']")
+    set(text "\\&${text}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# "-l, --level <N>" as "\fB\-l\fR, \fB\-\-level\fR \fIN\fR".
+function(roff_names names out)
+  string(REGEX REPLACE "<([^>]+)>" "\\\\fI\\1\\\\fR" names "${names}")
+  string(REGEX REPLACE "(^|, )(-[^ ,]+)" "\\1\\\\fB\\2\\\\fR" names "${names}")
+  string(REPLACE "-" "\\-" names "${names}")
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# The block after "Options:" up to the first empty line: an option's line
+# begins with two blanks and a hyphen, its names and its text two blanks or
+# more apart; the text goes on in lines indented further.
+string(FIND "${help}" "\nOptions:\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "${PROGRAM} --help lists no \"Options:\"")
+endif()
+math(EXPR start "${start} + 10")
+string(SUBSTRING "${help}" ${start} -1 block)
+# One list element a line: the text's own ";", "[" and "]" would split or
+# join elements, so they are held as control characters until the end.
+string(ASCII 1 semicolon)
+string(ASCII 2 opening)
+string(ASCII 3 closing)
+string(REPLACE ";" "${semicolon}" block "${block}")
+string(REPLACE "[" "${opening}" block "${block}")
+string(REPLACE "]" "${closing}" block "${block}")
+string(REPLACE "\n" ";" lines "${block}")
+set(OPTIONS "")
+set(text "")
+set(open FALSE)
+macro(close_option)
+  if(open)
+    roff_text("${text}" escaped)
+    string(APPEND OPTIONS "${escaped}\n")
+  endif()
+endmacro()
+foreach(line IN LISTS lines)
+  if(line STREQUAL "")
+    break()
+  elseif(line MATCHES "^  (-[^ ].*[^ ])   *([^ ].*)$")
+    close_option()
+    roff_names("${CMAKE_MATCH_1}" names)
+    set(text "${CMAKE_MATCH_2}")
+    string(APPEND OPTIONS ".TP\n${names}\n")
+    set(open TRUE)
+  elseif(line MATCHES "^  (-[^ ].*[^ ])$")
+    # Names too long for the column: the text begins on the next line.
+    close_option()
+    roff_names("${CMAKE_MATCH_1}" names)
+    set(text "")
+    string(APPEND OPTIONS ".TP\n${names}\n")
+    set(open TRUE)
+  elseif(open AND line MATCHES "^   *([^ ].*)$")
+    string(STRIP "${text} ${CMAKE_MATCH_1}" text)
+  else()
+    message(FATAL_ERROR "an option line of --help not understood: \"${line}\"")
+  endif()
+endforeach()
+if(NOT open)
+  message(FATAL_ERROR "${PROGRAM} --help lists no option")
+endif()
+close_option()
+string(REPLACE "${semicolon}" ";" OPTIONS "${OPTIONS}")
+string(REPLACE "${opening}" "[" OPTIONS "${OPTIONS}")
+string(REPLACE "${closing}" "]" OPTIONS "${OPTIONS}")
+string(REGEX REPLACE "\n$" "" OPTIONS "${OPTIONS}")
+
+file(READ "${TEMPLATE}" page)
+string(CONFIGURE "${page}" page @ONLY)
+file(WRITE "${OUTPUT}" "${page}")
+execute_process(COMMAND gzip -9nf "${OUTPUT}" -c OUTPUT_FILE "${OUTPUT}.gz" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip ended with ${status}")
+endif()

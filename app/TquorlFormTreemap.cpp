@@ -1,0 +1,82 @@
+// The treemap of the last run in a window of its own: made when first
+// opened, emptied when a run starts, drawn from the rows when a run ends
+// (complete or aborted) or when it opens after one. A click in it selects the
+// folder's row in the list, a double-click does what the list's does, and the
+// row selected in the list is outlined in it.
+
+#include <QItemSelectionModel>
+#include <QTreeView>
+#include <new>
+
+#include "app/ResultTableModel.h"
+#include "app/TquorlForm.h"
+#include "app/TreemapWindow.h"
+#include "run/TreemapFileTiles.h"
+#include "run/TreemapTree.h"
+
+void TquorlForm::showTreemap() {
+    if (!treemapWindow_) {
+        treemapWindow_ = new TreemapWindow(this);
+        connect(treemapWindow_, &TreemapWindow::folderClicked, this, &TquorlForm::selectRowOfPath);
+        connect(treemapWindow_, &TreemapWindow::folderDoubleClicked, this, [this](PathStore::Node path) {
+            if (busy())
+                return;
+            selectRowOfPath(path);
+            ListView1DblClick();
+        });
+        connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { outlineRowInTreemap(selectedRow()); });
+        treemapStale_ = !busy() && run_.rows().size() > 0;
+    }
+    treemapWindow_->show();
+    treemapWindow_->raise();
+    treemapWindow_->activateWindow();
+    if (treemapStale_)
+        rebuildTreemap();
+}
+
+void TquorlForm::clearTreemap() {
+    treemapStale_ = false;
+    if (treemapWindow_)
+        treemapWindow_->clear();
+}
+
+void TquorlForm::rebuildTreemap() {
+    if (!treemapWindow_ || busy())
+        return;
+    if (!treemapWindow_->isVisible()) {
+        treemapStale_ = true;
+        return;
+    }
+    treemapStale_ = false;
+    treemapWindow_->clear();
+    try {
+        auto tree = std::make_shared<TreemapTree>(TreemapTree::fromRows(run_.rows(), run_.rowsFigure()));
+        addLargestFileTiles(*tree, run_.largestFiles(), run_.rowsFigure(), run_.rows().paths());
+        treemapWindow_->showTree(std::move(tree), run_.rows().paths());
+    } catch (const std::bad_alloc&) {
+        return;  // a tree too large for the memory left: the map stays empty
+    }
+    outlineRowInTreemap(selectedRow());
+}
+
+void TquorlForm::outlineRowInTreemap(int row) {
+    if (!treemapWindow_)
+        return;
+    const bool listed = row >= 0 && static_cast<std::size_t>(row) < run_.rows().size();
+    treemapWindow_->outlinePath(listed ? run_.rows().row(static_cast<std::size_t>(row)).path : PathStore::kNoNode);
+}
+
+// The rows may be in any column's order: the one naming `path` is looked for.
+void TquorlForm::selectRowOfPath(PathStore::Node path) {
+    const ResultTable& rows = run_.rows();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows.row(row).path != path)
+            continue;
+        const QModelIndex index = tableModel_->index(static_cast<int>(row), 0);
+        ListView1->selectionModel()->setCurrentIndex(index,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ListView1->scrollTo(index);
+        return;
+    }
+}

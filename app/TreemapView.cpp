@@ -1,0 +1,106 @@
+#include "app/TreemapView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/TreemapPainter.h"
+
+TreemapView::TreemapView(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(120, 80);
+}
+
+void TreemapView::setTree(std::shared_ptr<const TreemapTree> tree) {
+    // The layout points into the tree it was made of: it goes first.
+    layout_ = TreemapLayout();
+    image_ = QImage();
+    tree_ = std::move(tree);
+    laidOutFor_ = QSize();
+    outlined_ = TreemapTree::kNone;
+    hovered_ = TreemapTree::kNone;
+    update();
+}
+
+void TreemapView::outline(TreemapTree::Index folder) {
+    if (!tree_ || folder >= tree_->size())
+        folder = TreemapTree::kNone;
+    if (folder == outlined_)
+        return;
+    outlined_ = folder;
+    update();
+}
+
+void TreemapView::layOutIfStale() {
+    if (!tree_ || laidOutFor_ == size())
+        return;
+    laidOutFor_ = size();
+    layout_ = TreemapLayout(*tree_, width(), height());
+    image_ = paintTreemap(layout_, width(), height());
+}
+
+const TreemapLayout& TreemapView::layout() {
+    layOutIfStale();
+    return layout_;
+}
+
+TreemapTree::Index TreemapView::folderAt(QPoint point) {
+    if (!tree_)
+        return TreemapTree::kNone;
+    layOutIfStale();
+    return layout_.folderAt(point.x() + 0.5, point.y() + 0.5);
+}
+
+void TreemapView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!tree_) {
+        painter.fillRect(rect(), palette().window());
+        painter.drawText(rect(), Qt::AlignCenter, tr("実行が終わるとここにツリーマップが描かれます"));
+        return;
+    }
+    layOutIfStale();
+    painter.drawImage(0, 0, image_);
+    // A folder too small to be laid out alone shows as the one it lies in.
+    TreemapTree::Index shown = outlined_;
+    while (shown != TreemapTree::kNone && !layout_.folderRect(shown))
+        shown = tree_->folder(shown).parent;
+    if (shown == TreemapTree::kNone)
+        return;
+    const TreemapRect& where = *layout_.folderRect(shown);
+    const QRectF outline(where.x + 1, where.y + 1, std::max(0.0, where.width - 2), std::max(0.0, where.height - 2));
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRect(outline);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawRect(outline);
+}
+
+void TreemapView::mouseMoveEvent(QMouseEvent* event) {
+    const TreemapTree::Index folder = folderAt(event->position().toPoint());
+    if (folder != hovered_) {
+        hovered_ = folder;
+        emit hovered(folder);
+    }
+}
+
+void TreemapView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const TreemapTree::Index folder = folderAt(event->position().toPoint());
+    if (folder != TreemapTree::kNone)
+        emit clicked(folder);
+}
+
+void TreemapView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const TreemapTree::Index folder = folderAt(event->position().toPoint());
+    if (folder != TreemapTree::kNone)
+        emit doubleClicked(folder);
+}
+
+void TreemapView::leaveEvent(QEvent*) {
+    if (hovered_ != TreemapTree::kNone) {
+        hovered_ = TreemapTree::kNone;
+        emit hovered(TreemapTree::kNone);
+    }
+}
