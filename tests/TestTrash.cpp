@@ -16,8 +16,12 @@
 #include "FixtureTree.h"
 #include "FormDriver.h"
 #include "MountedFileSystem.h"
+#include "app/LargestFilesModel.h"
+#include "app/LargestFilesWindow.h"
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
+#include "app/TreemapView.h"
+#include "app/TreemapWindow.h"
 #include "platform/Trash.h"
 #include "platform/testkit/NameIdentity.h"
 #include "scan/ResultTable.h"
@@ -314,6 +318,57 @@ private slots:
         QCOMPARE(figures.FileCount, form.run().figures().FileCount);
         QCOMPARE(figures.TotalBytes, form.run().figures().TotalBytes);
         QCOMPARE(figures.TotalAlloc, form.run().figures().TotalAlloc);
+    }
+
+    // The largest files' window trashes its selected file by its entry; a
+    // folder trashed from the list takes its files from that window; the
+    // treemap is drawn anew from what is left each time.
+    void theOtherWindowsFollow() {
+        FixtureTree tree;
+        buildTree(tree);
+        const PrivateTrash trash;
+        FakePrompts prompts;
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        form.showTreemap();
+        form.RunScan(tree.root());
+        LargestFilesWindow& largest = form.largestFilesWindow();
+        const auto shownFiles = [&] {
+            QStringList paths;
+            for (int i = 0; i < largest.model().rowCount(); ++i)
+                paths << QString::fromStdString(largest.model().file(i).path);
+            return paths;
+        };
+        const auto treemapTotal = [&] {
+            const TreemapTree* drawn = form.treemapWindow()->view().tree();
+            return drawn && !drawn->empty() ? drawn->folder(0).size : -1.0;
+        };
+        const QString biggest = QString::fromStdString(tree.path("y/s39/f"));
+        QCOMPARE(shownFiles().front(), biggest);
+
+        largest.list()->setCurrentIndex(largest.model().index(0, 0));
+        QAction* trashEntry = nullptr;
+        for (QAction* action : largest.popupMenu()->actions())
+            if (action->text().startsWith(QStringLiteral("ゴミ箱へ移動")))
+                trashEntry = action;
+        QVERIFY(trashEntry);
+        trashEntry->trigger();
+        QCOMPARE(prompts.errors, QStringList{});
+        QVERIFY(!fs::exists(biggest.toStdString()));
+        QVERIFY(!shownFiles().contains(biggest));
+        QCOMPARE(treemapTotal(), form.run().figures().TotalBytes);
+        const Rows shrunk = rowsOf(form.resultTable());
+
+        QVERIFY(form.trashRow(static_cast<std::size_t>(rowOf(form.resultTable(), tree.path("x")))));
+        for (const QString& path : shownFiles())
+            QVERIFY2(!path.startsWith(QString::fromStdString(tree.path("x/"))), qPrintable(path));
+        QVERIFY(shownFiles().contains(QString::fromStdString(tree.path("y/s38/f"))));
+        QCOMPARE(treemapTotal(), form.run().figures().TotalBytes);
+
+        const Rows left = rowsOf(form.resultTable());
+        form.RunScan(tree.root());
+        QCOMPARE(left, rowsOf(form.resultTable()));
+        QVERIFY(shrunk.size() > left.size());
     }
 
     // Esc in the box: nothing moves, nothing changes.
