@@ -359,7 +359,15 @@ private slots:
         QCOMPARE(treemapTotal(), form.run().figures().TotalBytes);
         const Rows shrunk = rowsOf(form.resultTable());
 
-        QVERIFY(form.trashRow(static_cast<std::size_t>(rowOf(form.resultTable(), tree.path("x")))));
+        // A folder clicked in the map is the list's selected row; Delete there
+        // moves it.
+        FormDriver(form).selectRow(rowOf(form.resultTable(), tree.path("x")));
+        form.treemapWindow()->show();
+        QApplication::setActiveWindow(form.treemapWindow());
+        QVERIFY(QTest::qWaitForWindowActive(form.treemapWindow()));
+        QTest::keyClick(form.treemapWindow(), Qt::Key_Delete);
+        QCOMPARE(prompts.trashQuestions.size(), 2);
+        QVERIFY(!fs::exists(tree.path("x")));
         for (const QString& path : shownFiles())
             QVERIFY2(!path.startsWith(QString::fromStdString(tree.path("x/"))), qPrintable(path));
         QVERIFY(shownFiles().contains(QString::fromStdString(tree.path("y/s38/f"))));
