@@ -22,6 +22,9 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // A yes/no question; true for yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // Asks before something is moved to the trash: OK (Enter) or Cancel
+    // (Esc); true for OK.
+    virtual bool confirmTrash(QWidget* parent, const QString& text) = 0;
     // Runs the save dialog; the chosen file name, or nothing when cancelled.
     virtual std::optional<QString> runSaveDialog(QFileDialog& dialog) = 0;
 
@@ -45,6 +48,7 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    bool confirmTrash(QWidget* parent, const QString& text) override;
     std::optional<QString> runSaveDialog(QFileDialog& dialog) override;
     std::optional<FolderChoice> chooseFolder(QWidget* parent) override;
 };

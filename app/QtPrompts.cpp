@@ -42,6 +42,15 @@ bool QtPrompts::askYesNo(QWidget* parent, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtPrompts::confirmTrash(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const NormalCursor arrow;
+    return box.exec() == QMessageBox::Ok;
+}
+
 std::optional<QString> QtPrompts::runSaveDialog(QFileDialog& dialog) {
     const NormalCursor arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

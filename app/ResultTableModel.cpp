@@ -42,6 +42,26 @@ void ResultTableModel::resetAround(const std::function<void()>& change) {
     endResetModel();
 }
 
+void ResultTableModel::beginRemove(std::size_t first, std::size_t last) {
+    beginRemoveRows(QModelIndex(), static_cast<int>(first), static_cast<int>(last));
+    leaving_ = last - first + 1;
+}
+
+void ResultTableModel::endRemove() {
+    published_ -= std::min(leaving_, published_);
+    leaving_ = 0;
+    endRemoveRows();
+}
+
+void ResultTableModel::beginReset() {
+    beginResetModel();
+}
+
+void ResultTableModel::endReset() {
+    published_ = table_.size();
+    endResetModel();
+}
+
 int ResultTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(published_);
 }
@@ -51,7 +71,7 @@ int ResultTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= published_)
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= std::min(published_, table_.size()))
         return {};
     const ResultRow& shown = table_.row(static_cast<std::size_t>(index.row()));
     if (role == Qt::DisplayRole) {

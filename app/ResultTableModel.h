@@ -10,10 +10,11 @@
 #include <functional>
 
 #include "scan/ResultTable.h"
+#include "scan/RowRemoval.h"
 
 class ResultTable;
 
-class ResultTableModel : public QAbstractTableModel {
+class ResultTableModel : public QAbstractTableModel, public RowsLeaving {
     Q_OBJECT
 public:
     ResultTableModel(ResultTable& table, QObject* parent = nullptr);
@@ -23,6 +24,12 @@ public:
     // Runs `change`, which may clear or re-order the table, as one reset of
     // the views; every row is known to them afterwards.
     void resetAround(const std::function<void()>& change);
+
+    // RowsLeaving: rows taken out of the table after a run.
+    void beginRemove(std::size_t first, std::size_t last) override;
+    void endRemove() override;
+    void beginReset() override;
+    void endReset() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -35,4 +42,5 @@ private:
     ResultTable& table_;
     QString headingTips_[ColumnCount];
     std::size_t published_ = 0;  // rows the views know of
+    std::size_t leaving_ = 0;    // rows between beginRemove and endRemove
 };

@@ -63,6 +63,8 @@ void TquorlForm::wireHandlers() {
     connect(popM3, &QAction::triggered, this, &TquorlForm::popM3Click);
     connect(popLargestFiles, &QAction::triggered, this, &TquorlForm::showLargestFiles);
     connect(popTreemap, &QAction::triggered, this, &TquorlForm::showTreemap);
+    connect(popTrash, &QAction::triggered, this, &TquorlForm::popTrashClick);
+    wireLargeFileTrash();
 }
 
 QString TquorlForm::statusPanelText(int panel) const {

@@ -13,6 +13,7 @@
 //   TquorlFormReport.cpp   WriteReport and the chosen output
 //   TquorlFormImport.cpp   an ncdu export shown as a finished run
 //   TquorlFormTreemap.cpp  the treemap window of the last run
+//   TquorlFormTrash.cpp    a listed folder or a file of one moved to the trash
 // The run itself (walk, figures, rows) is a ScanRun, which needs no window;
 // the walk's host, with its pacing, is a WindowScanHost.
 
@@ -29,6 +30,7 @@
 #include "app/FolderHistory.h"
 #include "app/ResultListView.h"
 #include "app/WindowScanHost.h"
+#include "platform/Trash.h"
 #include "run/ScanRun.h"
 #include "scan/WalkOptions.h"
 #include "scan/WalkRequest.h"
@@ -99,7 +101,8 @@ public:
     QAction* popM2 = nullptr;
     QAction* popM3 = nullptr;
     QAction* popLargestFiles = nullptr;
-    QAction* popTreemap = nullptr;       // below the entries above
+    QAction* popTreemap = nullptr;  // below the entries above
+    QAction* popTrash = nullptr;
     QFileDialog* digFileSave = nullptr;  // made the first time a name is asked for (saveDialog)
 
     // The column clicked last, and each column's next direction (+1 or -1).
@@ -122,6 +125,20 @@ public:
     // The largest files of the last run, in their own window (F8).
     void showLargestFiles();
     LargestFilesWindow& largestFilesWindow() { return *largestFiles_; }
+    // The selected row's folder to the trash (its pop-up entry, the Delete key).
+    void popTrashClick();
+    // Moves the folder of row `row` to the trash once the user confirmed it,
+    // and takes it out of the list and the figures at once: its row and the
+    // rows below it go, the rows above it and the summary lines shrink.
+    // Nothing happens during a run, for the scanned folder itself, for a row
+    // of an export or on a kernel file system; a failure shows the error box
+    // and changes nothing. True when it moved.
+    bool trashRow(std::size_t row);
+    // The same for the file `path` (raw bytes) below the folder of row
+    // `row`, as the walk saw it (`identity`, and the figures it counted):
+    // the row and those above it shrink by them and by one file.
+    bool trashFileOfRow(std::size_t row, const std::string& path, const EntryIdentity& identity, std::uint64_t bytes,
+                        std::uint64_t alloc);
     // 実行 with `folder` in place of the dialog's answer (the command line).
     void executeFolder(const std::string& folder);
     // The options of every later run (the command line): what it leaves out,
@@ -199,6 +216,11 @@ private:
     void startAndWalk(const std::string& path, const std::function<void()>& start, const QString& sourceTip);
     void walkAndFinish(const std::string& folder, std::int32_t cluster);
     int selectedRow() const;
+    bool canTrashRow(std::size_t row) const;
+    void trashLargeFile(const LargeFile& file);
+    void wireLargeFileTrash();
+    bool moveToTrash(const std::string& path, platform::TrashedKind kind, const EntryIdentity& seen);
+    void showShrunkFigures();
     void beginToolbarRun();
     void endToolbarRun();
     void restoreNormalCursor();

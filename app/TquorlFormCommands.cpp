@@ -136,6 +136,8 @@ void TquorlForm::ListView1DblClick() {
 }
 
 void TquorlForm::PopupMenu1Popup() {
+    // Never offered during a run, unlike the entries that only wait for it.
+    popTrash->setEnabled(selectedRow() >= 0 && canTrashRow(static_cast<std::size_t>(selectedRow())));
     if (busy())
         return;
     const bool available = run_.rows().size() > 0 && selectedRow() >= 0;

@@ -75,6 +75,8 @@ void TquorlForm::bindKeys() {
     bindHandler(QKeySequence(Qt::Key_Backspace), ListView1, &TquorlForm::goUp);
     bindHandler(QKeySequence(Qt::Key_F8), this, &TquorlForm::showLargestFiles);
     bindHandler(QKeySequence(Qt::Key_F9), this, &TquorlForm::showTreemap);
+    // Delete only in the list: the level box deletes digits with it.
+    bindHandler(QKeySequence(Qt::Key_Delete), ListView1, &TquorlForm::popTrashClick);
 
     auto* popup = new QShortcut(menu, ListView1, nullptr, nullptr, Qt::WidgetShortcut);
     connect(popup, &QShortcut::activated, this, [this] {

@@ -268,6 +268,8 @@ void TquorlForm::buildLayout() {
     PopupMenu1->addSeparator();
     popLargestFiles = PopupMenu1->addAction(tr("大きいファイルの一覧") + QStringLiteral("\tF8"));
     popTreemap = PopupMenu1->addAction(tr("ツリーマップを表示") + QStringLiteral("\tF9"));
+    PopupMenu1->addSeparator();
+    popTrash = PopupMenu1->addAction(tr("ゴミ箱へ移動") + QStringLiteral("\tDel"));
 }
 
 // Made when first wanted: the dialog starts a thread of its own that reads

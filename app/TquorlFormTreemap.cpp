@@ -5,6 +5,7 @@
 // row selected in the list is outlined in it.
 
 #include <QItemSelectionModel>
+#include <QShortcut>
 #include <QTreeView>
 #include <new>
 
@@ -26,6 +27,9 @@ void TquorlForm::showTreemap() {
         });
         connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this] { outlineRowInTreemap(selectedRow()); });
+        // A click selects the folder's row: Delete moves it to the trash as in the list.
+        auto* trashKey = new QShortcut(QKeySequence(Qt::Key_Delete), treemapWindow_);
+        connect(trashKey, &QShortcut::activated, this, &TquorlForm::popTrashClick);
         treemapStale_ = !busy() && run_.rows().size() > 0;
     }
     treemapWindow_->show();

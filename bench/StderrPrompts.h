@@ -22,6 +22,10 @@ public:
         print(text);
         return false;
     }
+    bool confirmTrash(QWidget*, const QString& text) override {
+        print(text);
+        return false;
+    }
     std::optional<QString> runSaveDialog(QFileDialog&) override { return std::nullopt; }
     std::optional<FolderChoice> chooseFolder(QWidget*) override { return std::nullopt; }
 

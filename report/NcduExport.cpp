@@ -89,7 +89,9 @@ NcduExport::NcduExport(ByteSink sink, NcduHeader header) : sink_(std::move(sink)
 
 // The metadata block goes out with the first folder, so that a replay and a
 // walk make the same text whenever they begin.
-void NcduExport::folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) {
+// The identities are this machine's, meaningless where the export is read.
+void NcduExport::folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
+                              const EntryIdentity&) {
     if (begun_ && openFolders_ == 0)
         return;  // one tree per export: the text is closed
     if (!begun_) {
@@ -115,7 +117,7 @@ void NcduExport::folderBegins(std::string_view name, FolderReading reading, std:
     flush();
 }
 
-void NcduExport::file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) {
+void NcduExport::file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity&) {
     if (openFolders_ == 0)
         return;  // a file belongs in a folder
     piece_ += ",\n{\"name\":";

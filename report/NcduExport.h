@@ -45,8 +45,9 @@ public:
 
     NcduExport(ByteSink sink, NcduHeader header);
 
-    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override;
-    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override;
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
+                      const EntryIdentity& identity) override;
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity) override;
     void folderEnds() override;
 
     // The sink refused a piece: nothing more is written (a walk may stop).

@@ -48,6 +48,7 @@ void ScanRun::begin(std::unique_ptr<WalkSource> source) {
     figures_.TotalBytes = 0.0;
     rows_.clear();
     ranOutOfDescriptors_ = false;
+    complete_ = false;
     figures_.Running = true;
     source_ = std::move(source);
     import_ = nullptr;
@@ -126,7 +127,42 @@ bool ScanRun::finish() {
     if (!figures_.Running)
         return false;  // an aborted run keeps the walker's raw figures
     finishRows(rows_, rowsFigureOf(rowsFigure_, figures_.TotalBytes, figures_.TotalAlloc));
+    complete_ = true;
     return true;
+}
+
+void ScanRun::removeFolderRow(std::size_t row, RowsLeaving& view) {
+    const ResultRow& gone = rows_.row(row);
+    const RemovedFigures removed{gone.bytes, gone.allocBytes, gone.counts};
+    const PathStore::Node path = gone.path;
+    if (largest_)
+        largest_->forget(rows_.caption(row));
+    rows_.removeRows(rows_.rowsOfSubtree(row), view);
+    // Its own row is gone already: only the rows above it are left to shrink.
+    const PathStore::Node parent = rows_.paths().parent(path);
+    if (parent != PathStore::kNoNode)
+        rows_.shrinkRowsFrom(parent, removed, rowsFigure_);
+    shrinkFigures(removed);
+}
+
+void ScanRun::removeFileOfRow(std::size_t row, std::string_view file, std::uint64_t bytes, std::uint64_t alloc) {
+    if (largest_)
+        largest_->forget(file);
+    const RemovedFigures removed{ByteSum(bytes), ByteSum(alloc), RowCounts{0, 1}};
+    const PathStore::Node path = rows_.row(row).path;
+    rows_.shrinkRowsFrom(path, removed, rowsFigure_);
+    shrinkFigures(removed);
+}
+
+// The totals are the sums of the tree's first folder, so they shrink as its
+// row does; the shares follow only when the run had given them.
+void ScanRun::shrinkFigures(const RemovedFigures& removed) {
+    figures_.TotalBytes -= removed.bytes.toDouble();
+    figures_.TotalAlloc -= removed.allocBytes.toDouble();
+    figures_.FolderCount -= static_cast<std::int32_t>(removed.counts.folders);
+    figures_.FileCount -= static_cast<std::int32_t>(removed.counts.files);
+    if (complete_)
+        finishRows(rows_, rowsFigureOf(rowsFigure_, figures_.TotalBytes, figures_.TotalAlloc));
 }
 
 ReportTrailer ScanRun::trailer() const {

@@ -93,11 +93,25 @@ public:
     // complete.
     bool finish();
 
+    // The folder of row `row` is gone from the disk (moved to the trash):
+    // the row and every row below it leave the table, telling `view`, and
+    // its files the largest files; the rows above it and the run's figures
+    // shrink by what it counted, and a complete run's shares are made anew
+    // against the new total. No disk is read.
+    void removeFolderRow(std::size_t row, RowsLeaving& view);
+    // The file `path` of the folder of row `row` (or of a folder below it
+    // that has no row) is gone: it leaves the largest files, and that row,
+    // the rows above it and the run's figures shrink by its figures, and by
+    // one file.
+    void removeFileOfRow(std::size_t row, std::string_view path, std::uint64_t bytes, std::uint64_t alloc);
+
     // Asks the walk to stop at its next folder.
     void requestStop() { figures_.Running = false; }
     // Ends the run, complete or not; the figures and rows stay.
     void end() { figures_.Running = false; }
     bool running() const { return figures_.Running; }
+    // finish() gave the rows their shares: the run was not stopped.
+    bool complete() const { return complete_; }
     // The walk itself had to stop: no descriptor could be had at all.
     bool ranOutOfDescriptors() const { return ranOutOfDescriptors_; }
 
@@ -122,6 +136,7 @@ public:
 
 private:
     void begin(std::unique_ptr<WalkSource> source);
+    void shrinkFigures(const RemovedFigures& removed);
     bool visit(ScanHost& host, std::string_view path, std::int32_t depth, const WalkRequest& request,
                std::int32_t cluster, WalkListener* also, double& bytes, double& alloc);
     bool walkSource(WalkSource& source, ScanHost& host, std::int32_t depth, const WalkRequest& request,
@@ -136,6 +151,7 @@ private:
     bool ranOutOfDescriptors_ = false;
     std::size_t largestWanted_ = 0;
     std::optional<LargestFiles> largest_;   // of the last walk of the run's folder
+    bool complete_ = false;                 // finish() gave the rows their shares
     std::unique_ptr<WalkSource> source_;    // what the run walks
     const ExportSource* import_ = nullptr;  // the source, when it is an export
     std::string importFile_;

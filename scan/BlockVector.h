@@ -27,6 +27,13 @@ public:
         ++size_;
     }
 
+    // Keeps the first `count` elements (no more than it holds); the blocks
+    // no longer used are given back.
+    void truncate(std::size_t count) {
+        size_ = count;
+        blocks_.resize((count + kBlockSize - 1) >> kBlockShift);
+    }
+
     // Empties it and gives its memory back.
     void clear() {
         blocks_.clear();

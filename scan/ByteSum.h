@@ -22,6 +22,12 @@ public:
         high_ += other.high_;
         return *this;
     }
+    // Takes away a part of this sum (never more than it holds).
+    ByteSum& operator-=(const ByteSum& part) {
+        high_ -= part.high_ + (low_ < part.low_ ? 1 : 0);  // a borrow from the high word
+        low_ -= part.low_;
+        return *this;
+    }
     bool operator==(const ByteSum&) const = default;
 
     // The nearest double: the figures the window and the text report show.

@@ -441,8 +441,12 @@ void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::v
     }
     read.figures.bytes = entry.size;
     read.figures.alloc = request_.options.allocationOf(entry.size, entry.blocks, cluster_);
+    read.figures.inode = entry.inode;
     read.kind = ReadEntry::Kind::File;
-    if (request_.options.countsLinksOnce() && entry.links > 1) {
+    // A file on another volume than its folder's (one mounted over a name)
+    // keeps its whole key.
+    const bool onOtherVolume = entry.device != folder.known.identity.device;
+    if ((request_.options.countsLinksOnce() && entry.links > 1) || onOtherVolume) {
         read.kind = ReadEntry::Kind::LinkedFile;
         listing.linkedKeys.push_back(FileKey{entry.device, entry.inode});
     }

@@ -22,7 +22,8 @@ struct FolderReadout;
 struct ReadEntry {
     enum class Kind : std::uint8_t {
         File,           // counted with its figures
-        LinkedFile,     // the same, with several names: its key settles which name counts
+        LinkedFile,     // the same, with its key: it has several names (the key settles which name
+                        // counts), or it is on another volume than its folder
         Folder,         // `child` holds it
         Skipped,        // a file met but not counted (excluded, or the walk's own output)
         SkippedFolder,  // a folder met but excluded
@@ -30,10 +31,11 @@ struct ReadEntry {
     Kind kind = Kind::File;
     std::uint16_t nameLength = 0;
     std::uint32_t nameStart = 0;  // in the readout's `names`
-    // A file's figures, or a folder's readout: 24 bytes an entry in all.
+    // A file's figures and inode, or a folder's readout: 32 bytes an entry in all.
     struct Figures {
         std::uint64_t bytes = 0;
         std::uint64_t alloc = 0;
+        std::uint64_t inode = 0;
     };
     union {
         Figures figures{};

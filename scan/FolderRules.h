@@ -16,6 +16,12 @@ struct KnownFolder {
     platform::FolderIdentity identity{};
 };
 
+// What the listeners learn of a folder's identity: none when it could not be
+// asked.
+inline EntryIdentity identityOf(const KnownFolder& known) {
+    return known.identified ? EntryIdentity{known.identity.device, known.identity.inode} : EntryIdentity{};
+}
+
 // A folder on its parent's volume is read; elsewhere (or for the walk's
 // first folder, which has no parent) only when one file system is not asked
 // for, or it is the scanned one, and its file system is storage, not one of

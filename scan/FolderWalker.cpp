@@ -212,7 +212,7 @@ void FolderWalker::beginVisit(platform::FolderHandle folder, std::size_t parentP
     if (reading != FolderReading::Read)
         platform::closeFolder(begun.folder);
     const std::string_view name = std::string_view(path_).substr(nameStart);
-    sink_->folderBegins(name, reading, ownAllocOf(begun, reading, name));
+    sink_->folderBegins(name, reading, ownAllocOf(begun, reading, name), identityOf(begun.known));
 }
 
 // The space on disk of the innermost folder itself (scan/FolderRules.h); one
@@ -234,7 +234,8 @@ void FolderWalker::countFile(Visit& visit, const platform::FolderEntry& entry) {
     if (request_.options.countsLinksOnce() && isLaterLink(entry))
         sink_->laterLink(entry.name);
     else
-        sink_->file(entry.name, entry.size, request_.options.allocationOf(entry.size, entry.blocks, cluster_));
+        sink_->file(entry.name, entry.size, request_.options.allocationOf(entry.size, entry.blocks, cluster_),
+                    EntryIdentity{entry.device, entry.inode});
     refresh::fileCounted(visit.filesSinceRefresh, host_, figures_);
 }
 

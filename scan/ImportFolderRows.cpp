@@ -6,7 +6,7 @@ ImportFolderRows::ImportFolderRows(const ResultTable& table, ImportTree::Folder 
                                    std::vector<ImportTree::Folder>& nodeFolders)
     : table_(table), next_(first), rowsSeen_(table.size()), nodeFolders_(nodeFolders) {}
 
-void ImportFolderRows::folderBegins(std::string_view, FolderReading, std::uint64_t) {
+void ImportFolderRows::folderBegins(std::string_view, FolderReading, std::uint64_t, const EntryIdentity&) {
     const ImportTree::Folder folder = next_++;
     if (table_.size() == rowsSeen_)
         return;  // the depth limit gave it no row

@@ -21,8 +21,9 @@ public:
     // adds to `table`, the folder it names (indexed by the path's node).
     ImportFolderRows(const ResultTable& table, ImportTree::Folder first, std::vector<ImportTree::Folder>& nodeFolders);
 
-    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override;
-    void file(std::string_view, std::uint64_t, std::uint64_t) override {}
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
+                      const EntryIdentity& identity) override;
+    void file(std::string_view, std::uint64_t, std::uint64_t, const EntryIdentity&) override {}
     void folderEnds() override {}
 
 private:

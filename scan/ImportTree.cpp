@@ -165,14 +165,16 @@ void ImportTree::replay(Folder folder, WalkListener& listener) const {
     Entry entry;
     const std::string rootPath = path(folder);
     bool first = true;
+    const EntryIdentity none{};  // an export's entries are no objects of this machine's disk
     while (cursor.next(entry)) {
         switch (entry.kind) {
             case Entry::FolderBegins:
-                listener.folderBegins(first ? std::string_view(rootPath) : entry.name, entry.reading, entry.alloc);
+                listener.folderBegins(first ? std::string_view(rootPath) : entry.name, entry.reading, entry.alloc,
+                                      none);
                 first = false;
                 break;
             case Entry::File:
-                listener.file(entry.name, entry.bytes, entry.alloc);
+                listener.file(entry.name, entry.bytes, entry.alloc, none);
                 break;
             case Entry::FolderEnds:
                 listener.folderEnds();

@@ -13,11 +13,12 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, const
     filesSinceRefresh_.clear();
     filesSinceClockCheck_ = 0;
     const std::string rootPath = tree.path(folder);
+    const EntryIdentity none{};  // an export's entries are no objects of this machine's disk
 
     ImportTree::Cursor cursor(tree, folder);
     ImportTree::Entry entry;
     cursor.next(entry);  // the folder itself
-    sink.folderBegins(rootPath, entry.reading, entry.alloc);
+    sink.folderBegins(rootPath, entry.reading, entry.alloc, none);
     filesSinceRefresh_.push_back(0);
     while (cursor.next(entry)) {
         switch (entry.kind) {
@@ -25,7 +26,7 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, const
                 refresh::entryMet(filesSinceClockCheck_, true, host_);
                 // A visit begun after a stop request does nothing at all.
                 if (host_.isRunning()) {
-                    sink.folderBegins(entry.name, entry.reading, entry.alloc);
+                    sink.folderBegins(entry.name, entry.reading, entry.alloc, none);
                     filesSinceRefresh_.push_back(0);
                 } else {
                     cursor.skipFolder(entry.folder);
@@ -33,7 +34,7 @@ bool ImportWalker::walk(const ImportTree& tree, ImportTree::Folder folder, const
                 break;
             case ImportTree::Entry::File:
                 refresh::entryMet(filesSinceClockCheck_, false, host_);
-                sink.file(entry.name, entry.bytes, entry.alloc);
+                sink.file(entry.name, entry.bytes, entry.alloc, none);
                 refresh::fileCounted(filesSinceRefresh_.back(), host_, figures_);
                 break;
             case ImportTree::Entry::FolderEnds:

@@ -28,7 +28,7 @@ LargestFiles::LargestFiles(std::size_t most, RowFigure figure) : most_(most), fi
     heap_.reserve(std::min<std::size_t>(most_, kReservedAtFirst));
 }
 
-void LargestFiles::folderBegins(std::string_view name, FolderReading, std::uint64_t) {
+void LargestFiles::folderBegins(std::string_view name, FolderReading, std::uint64_t, const EntryIdentity&) {
     parentPaths_.push_back(path_.size());
     if (parentPaths_.size() == 1)
         path_.assign(name);
@@ -44,20 +44,23 @@ void LargestFiles::folderEnds() {
 }
 
 // Most files are smaller than the last kept one: one compare turns them away.
-void LargestFiles::file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) {
+void LargestFiles::file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc,
+                        const EntryIdentity& identity) {
     const std::uint64_t figure = figureOf(bytes, alloc);
     if (figure < floor_ || most_ == 0)
         return;
     if (heap_.size() < most_)
-        keep(name, bytes, alloc);
+        keep(name, bytes, alloc, identity);
     else
-        replaceLast(name, bytes, alloc);
+        replaceLast(name, bytes, alloc, identity);
 }
 
-void LargestFiles::keep(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) {
+void LargestFiles::keep(std::string_view name, std::uint64_t bytes, std::uint64_t alloc,
+                        const EntryIdentity& identity) {
     LargeFile& entry = heap_.emplace_back();
     entry.bytes = bytes;
     entry.alloc = alloc;
+    entry.identity = identity;
     setPath(entry, name);
     std::push_heap(heap_.begin(), heap_.end(), RanksBefore{figure_});
     if (heap_.size() == most_)
@@ -68,18 +71,20 @@ void LargestFiles::keep(std::string_view name, std::uint64_t bytes, std::uint64_
 // takes that one's place when it ranks before it (a tie is settled by path).
 // The place's path buffer is reused, so a run of replacements allocates
 // nothing once the paths have grown.
-void LargestFiles::replaceLast(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) {
+void LargestFiles::replaceLast(std::string_view name, std::uint64_t bytes, std::uint64_t alloc,
+                               const EntryIdentity& identity) {
     const RanksBefore ranksBefore{figure_};
     std::pop_heap(heap_.begin(), heap_.end(), ranksBefore);
     LargeFile& place = heap_.back();
     if (figureOf(bytes, alloc) == floor_) {
-        LargeFile candidate{bytes, alloc, {}};
+        LargeFile candidate{bytes, alloc, {}, identity};
         setPath(candidate, name);
         if (ranksBefore(candidate, place))
             place = std::move(candidate);
     } else {
         place.bytes = bytes;
         place.alloc = alloc;
+        place.identity = identity;
         setPath(place, name);
     }
     std::push_heap(heap_.begin(), heap_.end(), ranksBefore);
@@ -89,6 +94,16 @@ void LargestFiles::replaceLast(std::string_view name, std::uint64_t bytes, std::
 void LargestFiles::setPath(LargeFile& entry, std::string_view name) const {
     entry.path.assign(path_);
     platform::appendPathPart(entry.path, name);
+}
+
+void LargestFiles::forget(std::string_view path) {
+    const auto gone = [&](const LargeFile& kept) {
+        const std::string_view at = kept.path;
+        return at.substr(0, path.size()) == path && (at.size() == path.size() || at[path.size()] == '/');
+    };
+    heap_.erase(std::remove_if(heap_.begin(), heap_.end(), gone), heap_.end());
+    std::make_heap(heap_.begin(), heap_.end(), RanksBefore{figure_});
+    floor_ = heap_.size() == most_ && !heap_.empty() ? figureOf(lastKept().bytes, lastKept().alloc) : 0;
 }
 
 std::vector<LargeFile> LargestFiles::ranked() const {

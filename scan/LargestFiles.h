@@ -19,8 +19,9 @@
 
 struct LargeFile {
     std::uint64_t bytes = 0;
-    std::uint64_t alloc = 0;  // the space on disk the walk counted for it
-    std::string path;         // the whole path, raw bytes
+    std::uint64_t alloc = 0;   // the space on disk the walk counted for it
+    std::string path;          // the whole path, raw bytes
+    EntryIdentity identity{};  // what the walk saw there: to be known again before it is acted on
 };
 
 class LargestFiles : public WalkListener {
@@ -28,10 +29,16 @@ public:
     // Keeps the `most` largest files by `figure`; none when `most` is 0.
     LargestFiles(std::size_t most, RowFigure figure);
 
-    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override;
-    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override;
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
+                      const EntryIdentity& identity) override;
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity) override;
     void laterLink(std::string_view) override {}
     void folderEnds() override;
+
+    // The file at `path`, or every file below the folder at `path`, is gone
+    // from the disk: no longer kept. What ranked after the kept ones is not
+    // known, so fewer are kept from then on.
+    void forget(std::string_view path);
 
     // The files kept so far, biggest first, ties by path.
     std::vector<LargeFile> ranked() const;
@@ -45,8 +52,8 @@ private:
     }
     // The entry that ranks last, at the heap's top.
     const LargeFile& lastKept() const { return heap_.front(); }
-    void keep(std::string_view name, std::uint64_t bytes, std::uint64_t alloc);
-    void replaceLast(std::string_view name, std::uint64_t bytes, std::uint64_t alloc);
+    void keep(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity);
+    void replaceLast(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity);
     void setPath(LargeFile& entry, std::string_view name) const;
 
     std::size_t most_;

@@ -80,9 +80,9 @@ bool ReadAheadWalker::walkAlone(platform::FolderHandle root, std::string_view pa
 
 void ReadAheadWalker::tellTree(FolderReadout& first, std::string_view path) {
     // The first folder, not opened, is asked by its path as the walk alone asks.
-    sink_->folderBegins(path, first.reading, folderOwnAlloc(options_, first.reading, first.known, [&] {
-                            return platform::unopenedFolderBlocks({}, path, path, true);
-                        }));
+    const std::uint64_t firstOwnAlloc = folderOwnAlloc(
+        options_, first.reading, first.known, [&] { return platform::unopenedFolderBlocks({}, path, path, true); });
+    sink_->folderBegins(path, first.reading, firstOwnAlloc, identityOf(first.known));
     while (!levels_.empty()) {
         Level& level = levels_.back();
         if (level.next == level.folder->entryCount()) {
@@ -109,15 +109,18 @@ void ReadAheadWalker::tellEntry(Level& level, const ReadEntry& entry) {
             return;
         case ReadEntry::Kind::LinkedFile: {
             const FileKey& key = level.folder->linkedKey(level.nextLinked++);
-            if (countsLinksOnce_ && !linkedFiles_.insert(key.device, key.inode)) {
+            if (countsLinksOnce_ && !linkedFiles_.insert(key.device, key.inode))
                 sink_->laterLink(level.folder->nameOf(entry));
-                refresh::fileCounted(level.filesSinceRefresh, host_, figures_);
-                return;
-            }
-            [[fallthrough]];
+            else
+                sink_->file(level.folder->nameOf(entry), entry.figures.bytes, entry.figures.alloc,
+                            EntryIdentity{key.device, key.inode});
+            refresh::fileCounted(level.filesSinceRefresh, host_, figures_);
+            return;
         }
         case ReadEntry::Kind::File:
-            sink_->file(level.folder->nameOf(entry), entry.figures.bytes, entry.figures.alloc);
+            // A plain file is on its folder's volume: its entry keeps only the inode.
+            sink_->file(level.folder->nameOf(entry), entry.figures.bytes, entry.figures.alloc,
+                        EntryIdentity{level.folder->known.identity.device, entry.figures.inode});
             refresh::fileCounted(level.filesSinceRefresh, host_, figures_);
             return;
         case ReadEntry::Kind::Folder:
@@ -140,7 +143,7 @@ void ReadAheadWalker::enter(FolderReadout& folder) {
         drop(&folder);
         return;
     }
-    sink_->folderBegins(folder.name(), folder.reading, ownAllocOf(folder));
+    sink_->folderBegins(folder.name(), folder.reading, ownAllocOf(folder), identityOf(folder.known));
 }
 
 // What was read of `folder` and below is not told. The readers stop first:

@@ -11,10 +11,12 @@ RowSink::RowSink(RunFigures& figures, ResultTable& table, const WalkRequest& req
 
 // The first folder begins under its whole path, every other under its name.
 // Its own space counts in its sums from the start, as its files' do.
-void RowSink::folderBegins(std::string_view name, FolderReading, std::uint64_t ownAlloc) {
+void RowSink::folderBegins(std::string_view name, FolderReading, std::uint64_t ownAlloc,
+                           const EntryIdentity& identity) {
     figures_.FolderCount += 1;
     Visit visit;
     visit.alloc += ownAlloc;
+    visit.counts.folders = 1;
     visit.parentPathLength = path_.size();
     if (visits_.empty())
         path_.assign(name);
@@ -24,13 +26,14 @@ void RowSink::folderBegins(std::string_view name, FolderReading, std::uint64_t o
     visit.depth = visits_.empty() ? firstDepth_ : visits_.back().depth + 1;
     visits_.push_back(visit);
     if (request_.listsFolderAt(visit.depth))
-        visits_.back().row = table_.appendRow(pathOfTopVisit(), visit.depth);
+        visits_.back().row = table_.appendRow(pathOfTopVisit(), visit.depth, identity);
 }
 
-void RowSink::file(std::string_view, std::uint64_t bytes, std::uint64_t alloc) {
+void RowSink::file(std::string_view, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity&) {
     Visit& visit = visits_.back();
     visit.bytes += bytes;
     visit.alloc += alloc;
+    visit.counts.files += 1;
     figures_.FileCount += 1;
 }
 
@@ -42,11 +45,13 @@ void RowSink::folderEnds() {
     if (visit.row != kNoRow)
         table_.completeRow(
             visit.row, roundToWhole(rowsFigureOf(request_.options.rows, visit.bytes, visit.alloc).toDouble() / 1024.0),
-            visit.bytes, visit.alloc);
+            visit.bytes, visit.alloc, visit.counts);
     if (visits_.size() > 1) {
         Visit& parent = visits_[visits_.size() - 2];
         parent.bytes += visit.bytes;
         parent.alloc += visit.alloc;
+        parent.counts.folders += visit.counts.folders;
+        parent.counts.files += visit.counts.files;
     } else {
         total_ = visit;
         finished_ = true;

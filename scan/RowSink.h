@@ -13,6 +13,7 @@
 
 #include "scan/ByteSum.h"
 #include "scan/PathStore.h"
+#include "scan/RowRemoval.h"
 #include "scan/WalkListener.h"
 
 class ResultTable;
@@ -25,8 +26,9 @@ public:
     // get a row (its depth limit is asked as each one begins).
     RowSink(RunFigures& figures, ResultTable& table, const WalkRequest& request, std::int32_t depth);
 
-    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override;
-    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override;
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
+                      const EntryIdentity& identity) override;
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity) override;
     void laterLink(std::string_view name) override;
     void folderEnds() override;
 
@@ -44,6 +46,7 @@ private:
         std::size_t row = kNoRow;
         ByteSum bytes;  // exact: the figures' doubles are made from them once, not summed file by file
         ByteSum alloc;
+        RowCounts counts;                           // itself and all below, as they count into the run's figures
         PathStore::Node path = PathStore::kNoNode;  // made when a row needs it
         std::int32_t depth = 0;
     };

@@ -15,8 +15,9 @@ public:
     // The one listener to tell: the only one added, or this fan-out.
     WalkListener& target() { return listeners_.size() == 1 ? *listeners_.front() : *this; }
 
-    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override;
-    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override;
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
+                      const EntryIdentity& identity) override;
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity) override;
     void laterLink(std::string_view name) override;
     void folderEnds() override;
 

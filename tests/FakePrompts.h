@@ -2,6 +2,7 @@
 // Prompts that answer at once and remember what they were shown.
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "app/Prompts.h"
@@ -12,7 +13,10 @@ public:
     QStringList errors;    // error boxes, in order
     QStringList questions;
     bool answerYes = true;
-    std::optional<QString> saveFileName;  // the save dialog's answer
+    QStringList trashQuestions;
+    bool confirmsTrash = true;
+    std::function<void()> onTrashConfirmed;  // runs once the user said OK, before anything moves
+    std::optional<QString> saveFileName;     // the save dialog's answer
     int saveDialogs = 0;
     std::optional<FolderChoice> folderChoice;  // the folder dialog's answer
     int folderDialogs = 0;
@@ -22,6 +26,12 @@ public:
     bool askYesNo(QWidget*, const QString& text) override {
         questions << text;
         return answerYes;
+    }
+    bool confirmTrash(QWidget*, const QString& text) override {
+        trashQuestions << text;
+        if (confirmsTrash && onTrashConfirmed)
+            onTrashConfirmed();
+        return confirmsTrash;
     }
     std::optional<QString> runSaveDialog(QFileDialog&) override {
         ++saveDialogs;

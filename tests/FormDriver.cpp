@@ -127,6 +127,19 @@ void FormDriver::pressKeyInList(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(form_->ListView1, key, modifiers);
 }
 
+void FormDriver::chooseTrash() {
+    form_->popTrash->trigger();
+}
+
+bool FormDriver::canTrash() const {
+    form_->PopupMenu1Popup();
+    return form_->popTrash->isEnabled();
+}
+
+void FormDriver::selectRow(int row) {
+    form_->ListView1->setCurrentIndex(form_->ListView1->model()->index(row, 0));
+}
+
 void FormDriver::chooseReRunFolder() {
     form_->popM1->trigger();
 }

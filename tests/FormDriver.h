@@ -69,6 +69,12 @@ public:
     void chooseOpenFolder();
     bool canReRunFolder() const;
     bool canOpenFolder() const;
+    // ゴミ箱へ移動 on the selected row, and whether the menu offers it (the
+    // menu asked first, as opening it asks).
+    void chooseTrash();
+    bool canTrash() const;
+    // Selects row `row` of the list, as a click on it does.
+    void selectRow(int row);
     bool rowMenuShown() const;
     // The list's menu entry for the largest files chosen, and their window.
     void chooseLargestFiles();

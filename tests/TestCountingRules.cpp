@@ -57,8 +57,8 @@ class FileListener : public WalkListener {
 public:
     std::multimap<std::string, std::pair<std::uint64_t, std::uint64_t>> files;
     int folders = 0;
-    void folderBegins(std::string_view, FolderReading, std::uint64_t) override { ++folders; }
-    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
+    void folderBegins(std::string_view, FolderReading, std::uint64_t, const EntryIdentity&) override { ++folders; }
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity&) override {
         files.emplace(std::string(name), std::make_pair(bytes, alloc));
     }
     void folderEnds() override {}

@@ -22,6 +22,7 @@
 #include "DescriptorSqueeze.h"
 #include "FixtureTree.h"
 #include "MountedFileSystem.h"
+#include "platform/testkit/NameIdentity.h"
 #include "report/NcduExport.h"
 #include "scan/DiskSource.h"
 #include "scan/ExportSource.h"
@@ -383,23 +384,35 @@ void compareWithModel(const Walk& walk, const ModelWalk& model) {
 }
 
 // Every event a walk tells, as short texts ("begin name 0", "file name 5 8",
-// "later name", "end").
+// "later name", "end"); and the identity told of each folder and file, by
+// its whole path.
 class RecordingListener : public WalkListener {
 public:
     QStringList events;
-    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override {
+    std::vector<std::pair<std::string, EntryIdentity>> identities;
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
+                      const EntryIdentity& identity) override {
+        folders_.push_back(folders_.empty() ? std::string(name) : folders_.back() + "/" + std::string(name));
+        identities.emplace_back(folders_.back(), identity);
         events << QStringLiteral("begin %1 %2 %3")
                       .arg(QString::fromStdString(std::string(name)))
                       .arg(int(reading))
                       .arg(ownAlloc);
     }
-    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity) override {
+        identities.emplace_back(folders_.back() + "/" + std::string(name), identity);
         events << QStringLiteral("file %1 %2 %3").arg(QString::fromStdString(std::string(name))).arg(bytes).arg(alloc);
     }
     void laterLink(std::string_view name) override {
         events << QStringLiteral("later %1").arg(QString::fromStdString(std::string(name)));
     }
-    void folderEnds() override { events << QStringLiteral("end"); }
+    void folderEnds() override {
+        events << QStringLiteral("end");
+        folders_.pop_back();
+    }
+
+private:
+    std::vector<std::string> folders_;  // the open folders' paths
 };
 
 // Every file a walk counts, under its whole path: what the largest files are
@@ -407,12 +420,12 @@ public:
 class EveryFile : public WalkListener {
 public:
     std::vector<LargeFile> files;
-    void folderBegins(std::string_view name, FolderReading, std::uint64_t) override {
+    void folderBegins(std::string_view name, FolderReading, std::uint64_t, const EntryIdentity&) override {
         lengths_.push_back(path_.size());
         path_ = lengths_.size() == 1 ? std::string(name) : path_ + "/" + std::string(name);
     }
-    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
-        files.push_back(LargeFile{bytes, alloc, path_ + "/" + std::string(name)});
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity) override {
+        files.push_back(LargeFile{bytes, alloc, path_ + "/" + std::string(name), identity});
     }
     void laterLink(std::string_view) override {}
     void folderEnds() override {
@@ -436,6 +449,7 @@ QStringList describedFiles(const std::vector<LargeFile>& files) {
 // What one walk of the disk told its listener and asked its host.
 struct ToldWalk {
     QStringList events;
+    std::vector<std::pair<std::string, EntryIdentity>> identities;
     QStringList calls;
     RunFigures state;
 };
@@ -455,6 +469,7 @@ ToldWalk walkOfDisk(const std::string& path, WalkRequest request, std::int32_t t
     double alloc = 0;
     walkIntoRows(disk, host, told.state, table, 0, request, {&listener}, bytes, alloc);
     told.events = listener.events;
+    told.identities = listener.identities;
     told.calls = host.calls;
     return told;
 }
@@ -1451,6 +1466,25 @@ private slots:
         tree.file("links/first", 4000);
         for (const char* other : {"links/second", "wide/w3/third", "long/fourth"})
             fs::create_hard_link(tree.path("links/first"), tree.path(other));
+        // A file of another volume bound over a name of this one, where root
+        // rights allow it.
+        tree.folder("vol");
+        const MountedFileSystem volume(QStringLiteral("tmpfs"), tree.path("vol"));
+        tree.file("long/bound", 0);
+        struct Unbind {
+            std::string path;
+            bool bound = false;
+            ~Unbind() {
+                if (bound)
+                    QProcess::execute(QStringLiteral("umount"), {QString::fromStdString(path)});
+            }
+        } bound{tree.path("long/bound")};
+        if (volume.mounted) {
+            tree.file("vol/v", 3);
+            bound.bound = QProcess::execute(QStringLiteral("mount"),
+                                            {QStringLiteral("--bind"), QString::fromStdString(tree.path("vol/v")),
+                                             QString::fromStdString(bound.path)}) == 0;
+        }
         WalkRequest request;
         request.options.excludedNames = {"*.tmp"};
         request.options.links = LinkCounting::Once;
@@ -1465,6 +1499,13 @@ private slots:
         QVERIFY(alone.events.size() > 3000);
         QCOMPARE(ahead.events, alone.events);
         QCOMPARE(ahead.calls, alone.calls);
+        // Each folder and file as its own status tells it, whoever asked,
+        // the file on a volume of its own (mounted over its name) included.
+        QVERIFY(ahead.identities == alone.identities);
+        for (const auto& [path, identity] : alone.identities) {
+            const std::optional<platform::NameIdentity> found = platform::identityOfName(path);
+            QVERIFY2(found && identity.device == found->device && identity.inode == found->inode, path.c_str());
+        }
         QCOMPARE(ahead.state.FolderCount, alone.state.FolderCount);
         QCOMPARE(ahead.state.FileCount, alone.state.FileCount);
         QCOMPARE(ahead.state.Running, abortAtPump < 0);

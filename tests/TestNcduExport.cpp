@@ -364,17 +364,17 @@ private slots:
             },
             NcduHeader{"pel\"naro", "1.2", 42});
         WalkListener& listener = exporter;
-        listener.folderBegins("/r", FolderReading::Read, 0);
-        listener.file("f", 5, 4096);
-        listener.folderBegins("sub", FolderReading::Read, 4096);  // a folder's own space, as blocks count it
+        listener.folderBegins("/r", FolderReading::Read, 0, {});
+        listener.file("f", 5, 4096, {});
+        listener.folderBegins("sub", FolderReading::Read, 4096, {});  // a folder's own space, as blocks count it
         listener.folderEnds();
-        listener.folderBegins("locked", FolderReading::Unreadable, 8192);
+        listener.folderBegins("locked", FolderReading::Unreadable, 8192, {});
         listener.folderEnds();
-        listener.folderBegins("mnt", FolderReading::OtherFileSystem, 0);
+        listener.folderBegins("mnt", FolderReading::OtherFileSystem, 0, {});
         listener.folderEnds();
-        listener.folderBegins("proc", FolderReading::KernelFileSystem, 0);
+        listener.folderBegins("proc", FolderReading::KernelFileSystem, 0, {});
         listener.folderEnds();
-        listener.file("big", 18446744073709551615u, 0);
+        listener.file("big", 18446744073709551615u, 0, {});
         QVERIFY(!exporter.complete());
         QCOMPARE(pieces, 0);  // small: held until the tree ends
         listener.folderEnds();
@@ -390,8 +390,8 @@ private slots:
                                          "[{\"name\":\"proc\",\"excluded\":\"kernfs\"}],\n"
                                          "{\"name\":\"big\",\"asize\":18446744073709551615,\"dsize\":0}]]\n"));
         // One tree per export: what comes after its end is not written.
-        listener.folderBegins("again", FolderReading::Read, 0);
-        listener.file("late", 1, 1);
+        listener.folderBegins("again", FolderReading::Read, 0, {});
+        listener.file("late", 1, 1, {});
         listener.folderEnds();
         QCOMPARE(pieces, 1);
     }
@@ -626,10 +626,10 @@ private slots:
                 return false;
             },
             NcduHeader{"pelnaro", "test", 0});
-        exporter.folderBegins("/r", FolderReading::Read, 0);
+        exporter.folderBegins("/r", FolderReading::Read, 0, {});
         const std::string longName(4000, 'n');
         for (int i = 0; i < 1000; ++i)  // four megabytes: several pieces
-            exporter.file(longName, 1, 1);
+            exporter.file(longName, 1, 1, {});
         exporter.folderEnds();
         QCOMPARE(calls, 1);
         QVERIFY(exporter.failed());

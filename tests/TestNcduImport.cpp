@@ -129,13 +129,14 @@ QStringList rowsOf(const ScanRun& run, bool withAlloc = true) {
 class RecordingListener : public WalkListener {
 public:
     QStringList events;
-    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc) override {
+    void folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
+                      const EntryIdentity&) override {
         static const char* const readings[] = {"", " (unreadable)", " (other file system)", " (kernel)"};
         events << QStringLiteral("[") + QString::fromStdString(std::string(name)) +
                       QString::fromLatin1(readings[static_cast<int>(reading)]) +
                       (ownAlloc > 0 ? QStringLiteral(" own %1").arg(ownAlloc) : QString());
     }
-    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc) override {
+    void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity&) override {
         events << QString::fromStdString(std::string(name)) + QStringLiteral(" %1 %2").arg(bytes).arg(alloc);
     }
     void folderEnds() override { events << QStringLiteral("]"); }

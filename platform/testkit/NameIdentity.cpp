@@ -1,0 +1,14 @@
+#include "platform/testkit/NameIdentity.h"
+
+#include <sys/stat.h>
+
+namespace platform {
+
+std::optional<NameIdentity> identityOfName(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return NameIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+}  // namespace platform
