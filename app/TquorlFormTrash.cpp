@@ -10,9 +10,9 @@
 #include "app/PathDisplay.h"
 #include "app/Prompts.h"
 #include "app/ResultTableModel.h"
+#include "app/ShownSummary.h"
 #include "app/TquorlForm.h"
 #include "platform/Trash.h"
-#include "run/SummaryText.h"
 #include "scan/NumberText.h"
 
 bool TquorlForm::canTrashRow(std::size_t row) const {
@@ -134,9 +134,9 @@ void TquorlForm::showShrunkFigures() {
     rebuildTreemap();
     const RunFigures& figures = run_.figures();
     if (run_.complete()) {
-        lblInfo->setText(informationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
-        lblFol->setText(diskSizeLine(figures.TotalAlloc));
+        lblInfo->setText(shownInformationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
+        lblFol->setText(shownDiskSizeLine(figures.TotalAlloc));
     } else {
-        lblInfo->setText(abortedLine(figures.FolderCount, figures.FileCount));
+        lblInfo->setText(shownAbortedLine(figures.FolderCount, figures.FileCount));
     }
 }

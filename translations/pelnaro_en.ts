@@ -269,6 +269,52 @@ Write it to a file instead</translation>
         <source>ツリーマップを表示</source>
         <translation>Show treemap</translation>
     </message>
+    <message>
+        <source>ゴミ箱へ移動</source>
+        <translation>Move to trash</translation>
+    </message>
+    <message>
+        <source>次のフォルダをゴミ箱へ移動します。
+
+%1
+
+サイズ&#x3000;%2 KB</source>
+        <translation>This folder goes to the trash:
+
+%1
+
+Size %2 KB</translation>
+    </message>
+    <message>
+        <source>次のファイルをゴミ箱へ移動します。
+
+%1
+
+サイズ&#x3000;%2 バイト</source>
+        <translation>This file goes to the trash:
+
+%1
+
+Size %2 bytes</translation>
+    </message>
+    <message>
+        <source>このボリュームにはゴミ箱を作れません（%1）</source>
+        <translation>no trash can be made on this volume (%1)</translation>
+    </message>
+    <message>
+        <source>走査の後に別のものに変わっています</source>
+        <translation>it has changed since the scan</translation>
+    </message>
+    <message>
+        <source>カーネルの仮想ファイルシステム上にあります</source>
+        <translation>it is on a kernel pseudo file system</translation>
+    </message>
+    <message>
+        <source>%1 をゴミ箱へ移動できません
+%2</source>
+        <translation>%1 cannot be moved to the trash:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>TreemapView</name>
