@@ -223,6 +223,12 @@ CommandLine parsed(const QStringList& arguments) {
     return parseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
+// An output without the ncdu export's header line, which holds the time the
+// export was made: two runs a second apart differ there alone.
+QByteArray withoutExportHeader(const QByteArray& out) {
+    return out.startsWith("[") ? out.mid(out.indexOf('\n')) : out;
+}
+
 }  // namespace
 
 class TestCommandLine : public QObject {
@@ -941,7 +947,8 @@ private slots:
                               QStringList{QStringLiteral("--language"), QLatin1String(language)} + report);
                 const Outcome outcome = finish(process);
                 QCOMPARE(outcome.status, 0);
-                QVERIFY2(outcome.out == plain.out, qPrintable(QStringLiteral("%1 in %2").arg(format, language)));
+                QVERIFY2(withoutExportHeader(outcome.out) == withoutExportHeader(plain.out),
+                         qPrintable(QStringLiteral("%1 in %2").arg(format, language)));
             }
         }
         QVERIFY(QDir(settings.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
@@ -1411,11 +1418,6 @@ private slots:
         if (mounted.mounted)
             tree.file("t/mnt/inside/m", 6 * KiB);
 
-        // The export's header holds the time it was made: compared without it.
-        const auto body = [](const Outcome& outcome) {
-            const QByteArray& out = outcome.out;
-            return out.startsWith("[") ? out.mid(out.indexOf('\n')) : out;
-        };
         const QStringList report = QStringList{"--report"} + options;
         const Outcome alone = runProgram(report + QStringList{"--threads", "1", q(tree.path("t"))});
         QCOMPARE(alone.status, 0);
@@ -1423,7 +1425,7 @@ private slots:
         for (const char* threads : {"2", "7"}) {
             const Outcome many = runProgram(report + QStringList{"--threads", threads, q(tree.path("t"))});
             QCOMPARE(many.status, alone.status);
-            QCOMPARE(body(many), body(alone));
+            QCOMPARE(withoutExportHeader(many.out), withoutExportHeader(alone.out));
             QCOMPARE(many.err, alone.err);
         }
     }
