@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <system_error>
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
@@ -448,8 +449,10 @@ private slots:
 
         QVERIFY(!form.trashRow(static_cast<std::size_t>(rowOf(form.resultTable(), tree.path("ro/kept")))));
         QCOMPARE(prompts.errors.size(), 1);
-        QVERIFY2(prompts.errors.front().contains(QStringLiteral("Read-only file system")),
-                 qPrintable(prompts.errors.front()));
+        // The system's reason, in the locale's language.
+        const QString readOnly =
+            QString::fromLocal8Bit(std::generic_category().message(static_cast<int>(std::errc::read_only_file_system)));
+        QVERIFY2(prompts.errors.front().contains(readOnly), qPrintable(prompts.errors.front()));
         QVERIFY(fs::exists(tree.path("ro/kept/x.bin")));
         QCOMPARE(rowsOf(form.resultTable()), before);
     }
