@@ -51,7 +51,7 @@ void TreemapWindow::showTree(std::shared_ptr<const TreemapTree> tree, const Path
 void TreemapWindow::clear() {
     view_->setTree(nullptr);
     paths_ = nullptr;
-    status_->setText(QStringLiteral("　"));
+    status_->setText(QStringLiteral(" "));  // a line high, empty
 }
 
 void TreemapWindow::outlinePath(PathStore::Node path) {
@@ -75,10 +75,9 @@ PathStore::Node TreemapWindow::pathOf(TreemapTree::Index folder) const {
 void TreemapWindow::showFolderStatus(TreemapTree::Index folder) {
     const PathStore::Node path = pathOf(folder);
     if (path == PathStore::kNoNode || !paths_) {
-        status_->setText(QStringLiteral("　"));
+        status_->setText(QStringLiteral(" "));  // a line high, empty
         return;
     }
     const double kilobytes = roundToWhole(view_->tree()->folder(folder).size / 1024.0);
-    status_->setText(shownPath(paths_->path(path)) + QStringLiteral("　") + formatNumber(kilobytes, 0) +
-                     QStringLiteral(" KB"));
+    status_->setText(tr("%1　%2 KB").arg(shownPath(paths_->path(path)), formatNumber(kilobytes, 0)));
 }

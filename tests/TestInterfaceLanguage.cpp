@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 
 #include "FakePrompts.h"
 #include "FixtureTree.h"
@@ -24,12 +25,14 @@
 #include "WindowChecks.h"
 #include "app/FolderDialog.h"
 #include "app/InterfaceLanguage.h"
+#include "app/LargestFilesWindow.h"
 #include "app/MessageText.h"
 #include "app/QtTranslations.h"
 #include "app/ResultTableModel.h"
 #include "app/SettingsText.h"
 #include "app/ShownSummary.h"
 #include "app/TquorlForm.h"
+#include "app/TreemapWindow.h"
 #include "app/WindowGeometry.h"
 #include "scan/NumberText.h"
 
@@ -80,6 +83,14 @@ QStringList textsOf(QWidget& window) {
     return texts;
 }
 
+// The list's row of the folder at `path`, in whatever order the rows are.
+std::size_t rowOf(const TquorlForm& form, const std::string& path) {
+    for (std::size_t row = 0; row < form.run().rows().size(); ++row)
+        if (form.run().rows().caption(row) == path)
+            return row;
+    qFatal("no row for the folder");
+}
+
 void showActive(QWidget& window) {
     window.show();
     QApplication::setActiveWindow(&window);
@@ -122,11 +133,31 @@ private slots:
                  qPrintable(ui.infoLine()));
         QVERIFY(ui.diskLine().startsWith(QStringLiteral(" Size on disk: ")));
 
+        // The other windows, and the trash: its question, and its error for
+        // a folder changed since the scan.
+        form.showTreemap();
+        form.showLargestFiles();
+        texts << textsOf(*ui.treemapWindow()) << textsOf(form.largestFilesWindow());
+        fake.confirmsTrash = false;
+        QVERIFY(!form.trashRow(rowOf(form, tree.path("a"))));
+        fake.confirmsTrash = true;
+        fake.onTrashConfirmed = [&] {
+            std::filesystem::rename(tree.path("b"), tree.path("b2"));
+            std::filesystem::create_directory(tree.path("b"));
+        };
+        QVERIFY(!form.trashRow(rowOf(form, tree.path("b"))));
+        fake.onTrashConfirmed = {};
+        QCOMPARE(fake.trashQuestions.size(), 2);
+        QCOMPARE(fake.errors.size(), 1);
+        texts << fake.trashQuestions;
+        ui.treemapWindow()->close();
+        form.largestFilesWindow().close();
+
         // A file that cannot be made: an error box.
         chooseOutput(form, 0);
         fake.saveFileName = QString::fromStdString(tree.path("missing/report.txt"));
         form.btnReRunClick();
-        QCOMPARE(fake.errors.size(), 1);
+        QCOMPARE(fake.errors.size(), 2);
 
         // Stopped during the walk: the count line and status of an aborted run.
         bool stopped = false;
@@ -155,7 +186,7 @@ private slots:
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(fake.messages.size(), 2);
         QCOMPARE(fake.questions.size(), 1);
-        QCOMPARE(fake.errors.size(), 2);
+        QCOMPARE(fake.errors.size(), 3);
 
         // Every box text there is, including those no run here shows.
         texts << fake.messages << fake.errors << fake.questions << cannotCreateFileText("f") << streamWriteErrorText()
@@ -164,7 +195,7 @@ private slots:
               << cannotReadExportText("f", "why") << exportOutOfMemoryText("f") << shownProgressText(3)
               << shownImportSourceLine("/a/usage.json") << shownDescriptorsShortStatusText()
               << shownAllocationLine(4096);
-        QCOMPARE(japaneseAmong(texts), QStringList());
+        QCOMPARE(japaneseAmong(texts).join(QStringLiteral(" / ")), QString());
     }
 
     // The count lines pick the singular where English says one.

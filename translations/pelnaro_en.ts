@@ -333,5 +333,9 @@ Size %2 bytes</translation>
         <source>フォルダにポインタを合わせると名前とサイズが出ます</source>
         <translation>Point at a folder to see its name and size</translation>
     </message>
+    <message>
+        <source>%1&#x3000;%2 KB</source>
+        <translation>%1   %2 KB</translation>
+    </message>
 </context>
 </TS>
