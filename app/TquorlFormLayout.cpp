@@ -257,7 +257,7 @@ void TquorlForm::buildLayout() {
     statusBar->setPanels({statusPanels_[0], statusPanels_[1], statusPanels_[2]}, {200, 150});
     statusPanels_[1]->setText(tr("　"));
     //: The last status panel: the program's name and version, with room at its right end.
-    statusPanels_[2]->setText(tr("Pelnaro　V1.2　　"));
+    statusPanels_[2]->setText(tr("Pelnaro　V%1　　").arg(QStringLiteral(PELNARO_VERSION)));
     bands->addWidget(StatusBar1);
 
     // Not on screen.

@@ -245,11 +245,6 @@ Write it to a file instead</translation>
         <translation>  Selected folder</translation>
     </message>
     <message>
-        <source>Pelnaro&#x3000;V1.2&#x3000;&#x3000;</source>
-        <extracomment>The last status panel: the program&apos;s name and version, with room at its right end.</extracomment>
-        <translation>Pelnaro V1.2    </translation>
-    </message>
-    <message>
         <source>このフォルダを再実行</source>
         <translation>Scan this folder</translation>
     </message>
@@ -314,6 +309,11 @@ Size %2 bytes</translation>
 %2</source>
         <translation>%1 cannot be moved to the trash:
 %2</translation>
+    </message>
+    <message>
+        <source>Pelnaro&#x3000;V%1&#x3000;&#x3000;</source>
+        <extracomment>The last status panel: the program&apos;s name and version, with room at its right end.</extracomment>
+        <translation>Pelnaro V%1    </translation>
     </message>
 </context>
 <context>
