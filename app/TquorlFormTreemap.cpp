@@ -5,6 +5,7 @@
 // row selected in the list is outlined in it.
 
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QShortcut>
 #include <QTreeView>
 #include <new>
@@ -24,6 +25,12 @@ void TquorlForm::showTreemap() {
                 return;
             selectRowOfPath(path);
             ListView1DblClick();
+        });
+        // The list's own menu, on the folder's row: the same entries act on it.
+        connect(treemapWindow_, &TreemapWindow::folderMenuRequested, this, [this](PathStore::Node path, QPoint where) {
+            selectRowOfPath(path);
+            PopupMenu1Popup();
+            PopupMenu1->popup(where);
         });
         connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this] { outlineRowInTreemap(selectedRow()); });

@@ -1,5 +1,6 @@
 #include "app/TreemapView.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -96,6 +97,20 @@ void TreemapView::mouseDoubleClickEvent(QMouseEvent* event) {
     const TreemapTree::Index folder = folderAt(event->position().toPoint());
     if (folder != TreemapTree::kNone)
         emit doubleClicked(folder);
+}
+
+// From the keyboard the menu is of the outlined folder (the list's selected
+// row), shown in its middle; from the mouse, of the folder under the pointer.
+void TreemapView::contextMenuEvent(QContextMenuEvent* event) {
+    const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const TreemapTree::Index folder = byKeyboard ? outlined_ : folderAt(event->pos());
+    if (folder == TreemapTree::kNone)
+        return;
+    QPoint where = event->globalPos();
+    if (const TreemapRect* rect = layout().folderRect(folder); byKeyboard && rect)
+        where = mapToGlobal(
+            QPoint(static_cast<int>(rect->x + rect->width / 2), static_cast<int>(rect->y + rect->height / 2)));
+    emit menuRequested(folder, where);
 }
 
 void TreemapView::leaveEvent(QEvent*) {

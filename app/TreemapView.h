@@ -31,6 +31,8 @@ signals:
     void hovered(TreemapTree::Index folder);  // kNone: none
     void clicked(TreemapTree::Index folder);
     void doubleClicked(TreemapTree::Index folder);
+    // The pop-up menu asked for on `folder`, to be shown at `where` (global).
+    void menuRequested(TreemapTree::Index folder, QPoint where);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void layOutIfStale();

@@ -39,6 +39,10 @@ TreemapWindow::TreemapWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (const PathStore::Node path = pathOf(folder); path != PathStore::kNoNode)
             emit folderDoubleClicked(path);
     });
+    connect(view_, &TreemapView::menuRequested, this, [this](TreemapTree::Index folder, QPoint where) {
+        if (const PathStore::Node path = pathOf(folder); path != PathStore::kNoNode)
+            emit folderMenuRequested(path, where);
+    });
     clear();
 }
 

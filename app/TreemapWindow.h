@@ -30,6 +30,7 @@ public:
 signals:
     void folderClicked(PathStore::Node path);
     void folderDoubleClicked(PathStore::Node path);
+    void folderMenuRequested(PathStore::Node path, QPoint where);
 
 private:
     void showFolderStatus(TreemapTree::Index folder);

@@ -4,6 +4,7 @@
 // main one (F9 and the menu, cleared by a run, click, outline, double-click).
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -556,6 +557,24 @@ void TestTreemap::clickSelectsTheRowAndTheRowIsOutlined() {
     QCOMPARE(view.outlined(), view.tree()->folderOfPath(form.run().rows().row(inner).path));
     QTest::mouseClick(&view, Qt::LeftButton, {}, centreOfRow(form, view, inner));
     QCOMPARE(selectedListRow(driver), inner);
+
+    // The pop-up menu on a folder of the map is the list's, on that folder's
+    // row: from the mouse the folder under it, from the keyboard the outlined one.
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, inBig, view.mapToGlobal(inBig));
+    QApplication::sendEvent(&view, &byMouse);
+    QCOMPARE(selectedListRow(driver), rowNamed(form, tree.path("big")));  // the rows are by size now
+    QVERIFY(form.PopupMenu1->isVisible());
+    QVERIFY(form.popTrash->isEnabled());
+    form.PopupMenu1->close();
+    form.ListView1ColumnClick(NameColumn);
+    const int innerNow = rowNamed(form, tree.path("small/inner"));
+    driver.list().selectionModel()->setCurrentIndex(form.tableModel().index(innerNow, 0),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QContextMenuEvent byKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0), view.mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(&view, &byKeyboard);
+    QCOMPARE(selectedListRow(driver), innerNow);
+    QVERIFY(form.PopupMenu1->isVisible());
+    form.PopupMenu1->close();
 }
 
 void TestTreemap::doubleClickScansTheFolderAnew() {
