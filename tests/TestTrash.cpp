@@ -397,6 +397,49 @@ private slots:
         QCOMPARE(rowsOf(form.resultTable()), before);
     }
 
+    // A folder of a stopped run: the rows above it and the run's figures,
+    // which hold what was counted before the stop, shrink by what it held.
+    void aFolderOfAStoppedRunShrinksWhatWasCounted() {
+        FixtureTree tree;
+        buildTree(tree);
+        const PrivateTrash trash;
+        FakePrompts prompts;
+        TquorlForm form;
+        form.setPrompts(&prompts);
+        form.setEventPumpHook([&] {
+            if (form.run().running() && form.run().figures().FolderCount >= 50)
+                form.btnAbortClick();
+        });
+        form.RunScan(tree.root());
+        form.setEventPumpHook({});
+        QVERIFY(!form.run().complete());
+        const ResultTable& table = form.resultTable();
+        const int gone = rowOf(table, tree.path("x/s3"));
+        const int above = rowOf(table, tree.path("x"));
+        const int top = rowOf(table, tree.root());
+        if (gone < 0)
+            QSKIP("the walk stopped before that folder");
+        const ResultRow held = table.row(static_cast<std::size_t>(gone));
+        const ByteSum aboveBytes = table.row(static_cast<std::size_t>(above)).bytes;
+        const ByteSum topBytes = table.row(static_cast<std::size_t>(top)).bytes;
+        const RunFigures before = form.run().figures();
+
+        QVERIFY(form.trashRow(static_cast<std::size_t>(gone)));
+        QVERIFY(!fs::exists(tree.path("x/s3")));
+        const RunFigures& after = form.run().figures();
+        QCOMPARE(after.FolderCount, before.FolderCount - static_cast<std::int32_t>(held.counts.folders));
+        QCOMPARE(after.FileCount, before.FileCount - static_cast<std::int32_t>(held.counts.files));
+        QCOMPARE(after.TotalBytes, before.TotalBytes - held.bytes.toDouble());
+        QCOMPARE(after.TotalAlloc, before.TotalAlloc - held.allocBytes.toDouble());
+        ByteSum shrunk = aboveBytes;
+        shrunk -= held.bytes;
+        QCOMPARE(table.row(static_cast<std::size_t>(rowOf(table, tree.path("x")))).bytes.toDouble(), shrunk.toDouble());
+        shrunk = topBytes;
+        shrunk -= held.bytes;
+        QCOMPARE(table.row(static_cast<std::size_t>(rowOf(table, tree.root()))).bytes.toDouble(), shrunk.toDouble());
+        QVERIFY(form.lblInfo->text().contains(QString::number(after.FolderCount)));
+    }
+
     // ---- refusals -------------------------------------------------------------
 
     // Swapped for a link to itself between the user's OK and the move: the
