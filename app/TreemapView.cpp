@@ -76,10 +76,15 @@ void TreemapView::paintEvent(QPaintEvent*) {
 }
 
 void TreemapView::mouseMoveEvent(QMouseEvent* event) {
-    const TreemapTree::Index folder = folderAt(event->position().toPoint());
-    if (folder != hovered_) {
+    const QPoint point = event->position().toPoint();
+    const TreemapTree::Index folder = folderAt(point);
+    const TreemapTile* fileTile =
+        folder == TreemapTree::kNone ? nullptr : layout_.fileTileAt(point.x() + 0.5, point.y() + 0.5);
+    const std::uint32_t file = fileTile ? fileTile->file : kNoFile;
+    if (folder != hovered_ || file != hoveredFile_) {
         hovered_ = folder;
-        emit hovered(folder);
+        hoveredFile_ = file;
+        emit hovered(folder, file);
     }
 }
 
@@ -116,6 +121,7 @@ void TreemapView::contextMenuEvent(QContextMenuEvent* event) {
 void TreemapView::leaveEvent(QEvent*) {
     if (hovered_ != TreemapTree::kNone) {
         hovered_ = TreemapTree::kNone;
-        emit hovered(TreemapTree::kNone);
+        hoveredFile_ = kNoFile;
+        emit hovered(TreemapTree::kNone, kNoFile);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include "run/TreemapLayout.h"
@@ -13,6 +14,7 @@
 class TreemapView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr std::uint32_t kNoFile = UINT32_MAX;
     explicit TreemapView(QWidget* parent = nullptr);
 
     // The tree drawn from now on; none (nullptr) leaves the map empty.
@@ -28,7 +30,9 @@ public:
     const TreemapLayout& layout();
 
 signals:
-    void hovered(TreemapTree::Index folder);  // kNone: none
+    // The folder under the pointer (kNone: none), and the file tile there of
+    // its tiles (kNoFile: none).
+    void hovered(TreemapTree::Index folder, std::uint32_t file);
     void clicked(TreemapTree::Index folder);
     void doubleClicked(TreemapTree::Index folder);
     // The pop-up menu asked for on `folder`, to be shown at `where` (global).
@@ -51,4 +55,5 @@ private:
     QSize laidOutFor_;  // invalid: not laid out for the present tree
     TreemapTree::Index outlined_ = TreemapTree::kNone;
     TreemapTree::Index hovered_ = TreemapTree::kNone;
+    std::uint32_t hoveredFile_ = kNoFile;
 };

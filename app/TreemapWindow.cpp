@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <string>
 
 #include "app/PathDisplay.h"
 #include "app/TreemapView.h"
+#include "platform/PathJoin.h"
 #include "scan/NumberText.h"
 
 namespace {
@@ -75,13 +77,20 @@ PathStore::Node TreemapWindow::pathOf(TreemapTree::Index folder) const {
 }
 
 // The path as the list shows it (decoded, control characters escaped) and
-// its size in the list's kilobytes.
-void TreemapWindow::showFolderStatus(TreemapTree::Index folder) {
+// its size in the list's kilobytes: of the folder, or of the file whose tile
+// is under the pointer.
+void TreemapWindow::showFolderStatus(TreemapTree::Index folder, std::uint32_t file) {
     const PathStore::Node path = pathOf(folder);
     if (path == PathStore::kNoNode || !paths_) {
         status_->setText(QStringLiteral(" "));  // a line high, empty
         return;
     }
-    const double kilobytes = roundToWhole(view_->tree()->folder(folder).size / 1024.0);
-    status_->setText(tr("%1　%2 KB").arg(shownPath(paths_->path(path)), formatNumber(kilobytes, 0)));
+    std::string shown = paths_->path(path);
+    double size = view_->tree()->folder(folder).size;
+    const auto files = view_->tree()->fileTiles(folder);
+    if (file < files.size()) {
+        platform::appendPathPart(shown, files[file].label);
+        size = files[file].size;
+    }
+    status_->setText(tr("%1　%2 KB").arg(shownPath(shown), formatNumber(roundToWhole(size / 1024.0), 0)));
 }

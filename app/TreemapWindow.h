@@ -33,7 +33,7 @@ signals:
     void folderMenuRequested(PathStore::Node path, QPoint where);
 
 private:
-    void showFolderStatus(TreemapTree::Index folder);
+    void showFolderStatus(TreemapTree::Index folder, std::uint32_t file);
     PathStore::Node pathOf(TreemapTree::Index folder) const;
 
     TreemapView* view_ = nullptr;

@@ -197,7 +197,17 @@ void TreemapLayout::place(const Pending& parent, const Child& child, const Treem
 void TreemapLayout::addTile(TreemapTileKind kind, Index folder, std::uint32_t file, const TreemapRect& rect,
                             TreemapSurface surface, double height, std::uint32_t branch) {
     surface.addRidges(rect, height);
+    if (kind == TreemapTileKind::File)
+        fileTiles_.push_back(static_cast<std::uint32_t>(tiles_.size()));
     tiles_.push_back({rect, surface, folder, file, branch, kind});
+}
+
+// Few tiles are files (a run's largest ones): they are looked through.
+const TreemapTile* TreemapLayout::fileTileAt(double x, double y) const {
+    for (const std::uint32_t place : fileTiles_)
+        if (tiles_[place].rect.contains(x, y))
+            return &tiles_[place];
+    return nullptr;
 }
 
 const TreemapRect* TreemapLayout::folderRect(Index folder) const {

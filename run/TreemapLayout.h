@@ -74,6 +74,8 @@ public:
     const TreemapRect* folderRect(TreemapTree::Index folder) const;
     // The innermost folder laid out at (x, y); kNone outside the tree.
     TreemapTree::Index folderAt(double x, double y) const;
+    // The file tile at (x, y), if one was laid out there.
+    const TreemapTile* fileTileAt(double x, double y) const;
 
 private:
     struct Child;
@@ -91,6 +93,7 @@ private:
     std::uint32_t nextBranch_ = 0;
     TreemapLayoutStyle style_;
     std::vector<TreemapTile> tiles_;
+    std::vector<std::uint32_t> fileTiles_;     // the file tiles' places in tiles_
     std::vector<TreemapRect> rects_;           // of the folders laid out alone
     std::vector<std::uint32_t> rectOfFolder_;  // by folder; UINT32_MAX: none
 };

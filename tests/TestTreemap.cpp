@@ -542,9 +542,17 @@ void TestTreemap::clickSelectsTheRowAndTheRowIsOutlined() {
     const QPoint inBig = centreOfRow(form, view, big);
     QMouseEvent move(QEvent::MouseMove, inBig, view.mapToGlobal(inBig), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &move);
-    QVERIFY2(window.statusText().startsWith(QString::fromStdString(tree.path("big")) + QStringLiteral("　")),
-             qPrintable(window.statusText()));
-    QVERIFY(window.statusText().endsWith(QStringLiteral("391 KB")));
+    // big's one file is a tile of its own: the status line names the file.
+    QCOMPARE(window.statusText(), QString::fromStdString(tree.path("big/data")) + QStringLiteral("　391 KB"));
+    // On a folder's frame, beside its files' tiles: the folder.
+    const TreemapRect* small = view.layout().folderRect(
+        view.tree()->folderOfPath(form.run().rows().row(rowNamed(form, tree.path("small"))).path));
+    QVERIFY(small);
+    const QPoint onFrame(static_cast<int>(std::ceil(small->x - 0.5)), static_cast<int>(small->y + small->height / 2));
+    QMouseEvent toFrame(QEvent::MouseMove, onFrame, view.mapToGlobal(onFrame), Qt::NoButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &toFrame);
+    QCOMPARE(window.statusText(), QString::fromStdString(tree.path("small")) + QStringLiteral("　146 KB"));
     QTest::mouseClick(&view, Qt::LeftButton, {}, inBig);
     QCOMPARE(selectedListRow(driver), big);
     QCOMPARE(view.outlined(), view.tree()->folderOfPath(form.run().rows().row(big).path));
