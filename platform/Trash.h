@@ -1,6 +1,6 @@
 #pragma once
-// Moving a folder or file to the desktop's trash (the freedesktop.org Trash
-// specification: the home trash, or the volume's own .Trash-$UID), never
+// Moving a folder or file to the desktop's trash (the one file managers
+// share: the home trash, or the volume's own .Trash-$UID), never
 // deleting it. What moves must still be what a walk saw there.
 
 #include <cstdint>
