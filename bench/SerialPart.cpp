@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "Median.h"
-#include "QuietHost.h"
+#include "ScannedRows.h"
 #include "platform/VolumeInfo.h"
 #include "report/ReportText.h"
 #include "report/TsvReport.h"
 #include "run/ColumnOrder.h"
 #include "run/FinishRows.h"
 #include "scan/DiskSource.h"
+#include "scan/QuietHost.h"
 #include "scan/ResultTable.h"
 #include "scan/RowsWalk.h"
 #include "scan/RunFigures.h"
@@ -24,13 +25,10 @@
 namespace {
 
 void measure(int rounds, const std::string& folder) {
-    QuietHost host;
-    RunFigures figures;
-    figures.Running = true;
-    ResultTable table;
-    double bytes = 0, alloc = 0;
-    DiskSource disk(folder, nullptr, platform::allocationUnit(folder));
-    walkIntoRows(disk, host, figures, table, 0, WalkRequest{}, {}, bytes, alloc);
+    ScannedRows scanned;
+    scanRows(folder, WalkRequest{}, scanned);
+    ResultTable& table = scanned.table;
+    const double bytes = scanned.bytes;
 
     const double finishing = medianMilliseconds(rounds, [&] { finishRows(table, bytes); });
     std::vector<std::uint32_t> pathOrder;

@@ -6,12 +6,13 @@
 #include <memory>
 
 #include "Median.h"
-#include "QuietHost.h"
+#include "ScannedRows.h"
 #include "app/TreemapPainter.h"
 #include "platform/VolumeInfo.h"
 #include "run/TreemapLayout.h"
 #include "run/TreemapTree.h"
 #include "scan/DiskSource.h"
+#include "scan/QuietHost.h"
 #include "scan/ResultTable.h"
 #include "scan/RowsWalk.h"
 #include "scan/RunFigures.h"
@@ -29,16 +30,13 @@ std::size_t drawn(const ResultTable& table, RowFigure figure, int width, int hei
 }
 
 void measure(int rounds, const std::string& folder) {
-    QuietHost host;
-    RunFigures figures;
-    figures.Running = true;
-    ResultTable table;
-    double bytes = 0, alloc = 0;
-    DiskSource disk(folder, nullptr, platform::allocationUnit(folder));
     // By blocks, a folder's own space counts too (see below).
     WalkRequest request;
     request.options.allocationFigure = AllocationFigure::Blocks;
-    walkIntoRows(disk, host, figures, table, 0, request, {}, bytes, alloc);
+    ScannedRows scanned;
+    scanRows(folder, request, scanned);
+    const ResultTable& table = scanned.table;
+    const double bytes = scanned.bytes;
 
     // A tree of empty folders (the grid) holds no bytes: by the space on
     // disk (blocks), their own, it still has a tile for each.

@@ -47,7 +47,7 @@
 #include "DuComparison.h"
 #include "FloorRun.h"
 #include "Median.h"
-#include "QuietHost.h"
+#include "ScannedRows.h"
 #include "SerialPart.h"
 #include "StderrPrompts.h"
 #include "SyntheticTree.h"
@@ -66,6 +66,7 @@
 #include "run/FinishRows.h"
 #include "scan/DiskSource.h"
 #include "scan/NumberText.h"
+#include "scan/QuietHost.h"
 #include "scan/ResultTable.h"
 #include "scan/RowsWalk.h"
 #include "scan/RunFigures.h"
@@ -94,33 +95,21 @@ double residentBytes() {
     return 0;
 }
 
-struct WalkResult {
-    RunFigures state;
-    double bytes = 0, alloc = 0, seconds = 0;
-    std::size_t rows = 0;
-};
-
-WalkResult programWalk(const std::string& path) {
-    QuietHost host;
-    WalkResult result;
-    result.state.Running = true;
-    ResultTable table;
-    const std::int32_t cluster = platform::allocationUnit(path);
-    const Clock::time_point start = Clock::now();
-    DiskSource disk(path, nullptr, cluster);
-    // The walk alone, as the reference walks: `threads` sets the threads beside it.
+// The walk alone, as the reference walks (`threads` sets the threads beside
+// it), into `walk`; its seconds.
+double programWalk(const std::string& path, ScannedRows& walk) {
     WalkRequest request;
     request.options.threads = 1;
-    walkIntoRows(disk, host, result.state, table, 0, request, {}, result.bytes, result.alloc);
-    result.seconds = secondsSince(start);
-    result.rows = table.size();
-    return result;
+    const Clock::time_point start = Clock::now();
+    scanRows(path, request, walk);
+    return secondsSince(start);
 }
 
 int walkCommand(const std::string& path) {
-    const WalkResult walk = programWalk(path);
-    std::printf("folders %d\nfiles %d\nbytes %.0f\nallocated %.0f\nrows %zu\nseconds %.3f\n", walk.state.FolderCount,
-                walk.state.FileCount, walk.bytes, walk.alloc, walk.rows, walk.seconds);
+    ScannedRows walk;
+    const double seconds = programWalk(path, walk);
+    std::printf("folders %d\nfiles %d\nbytes %.0f\nallocated %.0f\nrows %zu\nseconds %.3f\n", walk.figures.FolderCount,
+                walk.figures.FileCount, walk.bytes, walk.alloc, walk.table.size(), seconds);
     return 0;
 }
 
@@ -143,14 +132,17 @@ void compareCommand(int rounds) {
         const auto cluster = static_cast<std::uint64_t>(platform::allocationUnit(tree.root));
         std::vector<double> walker, reference;
         bool correct = true;
-        programWalk(tree.root);  // warm the caches
+        {
+            ScannedRows warming;
+            programWalk(tree.root, warming);  // warm the caches
+        }
         platform::referenceWalk(tree.root, cluster);
         for (int round = 0; round < rounds; ++round) {
             for (int turn = 0; turn < 2; ++turn) {
                 if ((round + turn) % 2 == 0) {
-                    const WalkResult walk = programWalk(tree.root);
-                    walker.push_back(walk.seconds);
-                    correct = correct && sameFigures(tree.figures, walk.state.FolderCount, walk.state.FileCount,
+                    ScannedRows walk;  // made and freed outside the time taken
+                    walker.push_back(programWalk(tree.root, walk));
+                    correct = correct && sameFigures(tree.figures, walk.figures.FolderCount, walk.figures.FileCount,
                                                      walk.bytes, walk.alloc);
                 } else {
                     const Clock::time_point start = Clock::now();

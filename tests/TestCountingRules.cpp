@@ -24,6 +24,7 @@
 #include "cli/ExcludePatterns.h"
 #include "scan/DiskSource.h"
 #include "scan/LinkedFileSet.h"
+#include "scan/QuietHost.h"
 #include "scan/ResultTable.h"
 #include "scan/RowsWalk.h"
 #include "scan/RunFigures.h"
@@ -39,19 +40,6 @@ namespace {
 constexpr std::uint64_t GiB = 1024ull * 1024 * 1024;
 constexpr std::int32_t kCluster = 4096;
 
-class QuietHost : public ScanHost {
-public:
-    explicit QuietHost(RunFigures& figures) : figures_(figures) {}
-    bool isRunning() override { return figures_.Running; }
-    void showCountLine(std::int32_t, std::int32_t) override {}
-    void showProgress(std::int32_t) override {}
-    void letEventsRun() override {}
-    void sleepMs(int) override {}
-
-private:
-    RunFigures& figures_;
-};
-
 // The files told to a listener: name → bytes and alloc.
 class FileListener : public WalkListener {
 public:
@@ -66,7 +54,7 @@ public:
 
 struct Walk {
     RunFigures figures;
-    QuietHost host{figures};
+    QuietHost host{&figures};
     ResultTable table;
     double bytes = -1.0;
     double alloc = -1.0;

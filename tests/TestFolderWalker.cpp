@@ -29,6 +29,7 @@
 #include "scan/ImportTree.h"
 #include "scan/LargestFiles.h"
 #include "scan/NcduParser.h"
+#include "scan/QuietHost.h"
 #include "scan/ResultTable.h"
 #include "scan/RowsWalk.h"
 #include "scan/RunFigures.h"
@@ -108,16 +109,6 @@ Walker fetchWalker() {
     QFETCH(int, walker);
     return static_cast<Walker>(walker);
 }
-
-// A host that runs no events: for writing an export.
-class QuietHost : public ScanHost {
-public:
-    bool isRunning() override { return true; }
-    void showCountLine(std::int32_t, std::int32_t) override {}
-    void showProgress(std::int32_t) override {}
-    void letEventsRun() override {}
-    void sleepMs(int) override {}
-};
 
 // The folder at `path` written as the program's ncdu export, in the order its
 // walk met every entry, and read back into a tree; none when that failed.
