@@ -20,8 +20,6 @@ public:
     void setFiles(std::vector<LargeFile> files, RowFigure figure);
     void clear();
     const LargeFile& file(int row) const { return files_[static_cast<std::size_t>(row)]; }
-    const std::vector<LargeFile>& files() const { return files_; }
-    RowFigure figure() const { return figure_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -12,8 +12,6 @@
 #include "scan/ResultTable.h"
 #include "scan/RowRemoval.h"
 
-class ResultTable;
-
 class ResultTableModel : public QAbstractTableModel, public RowsLeaving {
     Q_OBJECT
 public:

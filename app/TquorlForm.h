@@ -216,11 +216,14 @@ private:
     void startAndWalk(const std::string& path, const std::function<void()>& start, const QString& sourceTip);
     void walkAndFinish(const std::string& folder, std::int32_t cluster);
     int selectedRow() const;
+    bool rowFiguresCanShrink(std::size_t row) const;
     bool canTrashRow(std::size_t row) const;
     void trashLargeFile(const LargeFile& file);
     void wireLargeFileTrash();
     bool moveToTrash(const std::string& path, platform::TrashedKind kind, const EntryIdentity& seen);
     void showShrunkFigures();
+    void showSummaryLines();
+    void showLargestFilesOfRun();
     void beginToolbarRun();
     void endToolbarRun();
     void restoreNormalCursor();
@@ -249,5 +252,4 @@ private:
     std::optional<std::pair<std::string, FolderHistory::Step>> historyStep_;
     std::string geometryFile_;  // empty: the geometry is not kept
     TreemapWindow* treemapWindow_ = nullptr;
-    bool treemapStale_ = false;  // the rows changed while the window was hidden
 };

@@ -102,20 +102,15 @@ void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) 
     memoryRanOut = !withinMemory([&] { scanHost_.endWalk(); }) || memoryRanOut;
     memoryRanOut = !withinMemory([&] { complete = run_.finish(); }) || memoryRanOut;
     // An aborted run's too: what it counted.
-    memoryRanOut =
-        !withinMemory([&] { largestFiles_->setFiles(run_.largestFiles(), walkOptions_.rows, !run_.showsImport()); }) ||
-        memoryRanOut;
+    memoryRanOut = !withinMemory([&] { showLargestFilesOfRun(); }) || memoryRanOut;
 
-    const RunFigures& figures = run_.figures();
+    showSummaryLines();
     if (complete) {
-        lblInfo->setText(shownInformationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
-        lblFol->setText(shownDiskSizeLine(figures.TotalAlloc));
         scanHost_.publishRowsNow();
         setStatusPanelText(1, QString());
         if (chkLog->isChecked() && !withinMemory([&] { writeChosenOutput(folder); }))
             memoryRanOut = true;  // a new report file is gone with the unwinding
     } else {
-        lblInfo->setText(shownAbortedLine(figures.FolderCount, figures.FileCount));
         setStatusPanelText(1,
                            run_.ranOutOfDescriptors() ? shownDescriptorsShortStatusText() : shownAbortedStatusText());
     }
@@ -131,6 +126,23 @@ void TquorlForm::walkAndFinish(const std::string& folder, std::int32_t cluster) 
     rebuildTreemap();  // complete or aborted: what was counted
     if (closing_)      // the window was closed during the run: end once it returns
         QCoreApplication::quit();
+}
+
+// The two summary lines of the run's figures: a complete run's, or the
+// count line of a stopped one.
+void TquorlForm::showSummaryLines() {
+    const RunFigures& figures = run_.figures();
+    if (run_.complete()) {
+        lblInfo->setText(shownInformationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
+        lblFol->setText(shownDiskSizeLine(figures.TotalAlloc));
+    } else {
+        lblInfo->setText(shownAbortedLine(figures.FolderCount, figures.FileCount));
+    }
+}
+
+// What the run kept of its largest files, by the figure its rows show.
+void TquorlForm::showLargestFilesOfRun() {
+    largestFiles_->setFiles(run_.largestFiles(), run_.rowsFigure(), !run_.showsImport());
 }
 
 // The run's own folder answers from the descriptor its walk starts from, so

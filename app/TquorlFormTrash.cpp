@@ -12,15 +12,21 @@
 #include "app/ResultTableModel.h"
 #include "app/ShownSummary.h"
 #include "app/TquorlForm.h"
+#include "platform/PathJoin.h"
 #include "platform/Trash.h"
 #include "scan/NumberText.h"
 
+// What is moved must be this disk's, its figures known, and the list still.
+bool TquorlForm::rowFiguresCanShrink(std::size_t row) const {
+    return !busy() && !run_.showsImport() && row < run_.rows().size() &&
+           run_.rows().row(row).phase != RowPhase::Entered;
+}
+
+// The scanned folder itself (no parent path) and a folder of the kernel's
+// pseudo file systems are never trashed.
 bool TquorlForm::canTrashRow(std::size_t row) const {
-    if (busy() || run_.showsImport() || row >= run_.rows().size())
-        return false;
-    const ResultRow& shown = run_.rows().row(row);
-    // The scanned folder itself has no parent path: it is never trashed.
-    return shown.phase != RowPhase::Entered && run_.rows().paths().parent(shown.path) != PathStore::kNoNode;
+    return rowFiguresCanShrink(row) && run_.rows().paths().parent(run_.rows().row(row).path) != PathStore::kNoNode &&
+           !platform::isOnKernelFileSystem(run_.rows().caption(row));
 }
 
 void TquorlForm::popTrashClick() {
@@ -33,8 +39,6 @@ bool TquorlForm::trashRow(std::size_t row) {
     if (!canTrashRow(row))
         return false;
     const std::string path = run_.rows().caption(row);
-    if (platform::isOnKernelFileSystem(path))
-        return false;
     const QString question = tr("次のフォルダをゴミ箱へ移動します。\n\n%1\n\nサイズ　%2 KB")
                                  .arg(shownPath(path), formatNumber(run_.rows().row(row).kilobytes, 0));
     if (!prompts_->confirmTrash(this, question))
@@ -50,13 +54,8 @@ bool TquorlForm::trashRow(std::size_t row) {
 
 bool TquorlForm::trashFileOfRow(std::size_t row, const std::string& path, const EntryIdentity& identity,
                                 std::uint64_t bytes, std::uint64_t alloc) {
-    if (busy() || run_.showsImport() || row >= run_.rows().size() || run_.rows().row(row).phase == RowPhase::Entered)
-        return false;
     // Only a file the row counted: one below its folder.
-    const std::string folder = run_.rows().caption(row);
-    if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 || path[folder.size()] != '/')
-        return false;
-    if (platform::isOnKernelFileSystem(path))
+    if (!rowFiguresCanShrink(row) || !platform::isBelow(run_.rows().caption(row), path))
         return false;
     const double shownBytes = static_cast<double>(rowsFigureOf(run_.rowsFigure(), bytes, alloc));
     const QString question = tr("次のファイルをゴミ箱へ移動します。\n\n%1\n\nサイズ　%2 バイト")
@@ -111,18 +110,8 @@ void TquorlForm::wireLargeFileTrash() {
 // A file of the largest files' window: counted in the row of the deepest
 // listed folder that holds it.
 void TquorlForm::trashLargeFile(const LargeFile& file) {
-    const ResultTable& rows = run_.rows();
-    std::size_t holder = rows.size();
-    std::size_t holderLength = 0;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const std::string folder = rows.caption(row);
-        if (folder.size() >= holderLength && file.path.size() > folder.size() &&
-            file.path.compare(0, folder.size(), folder) == 0 && file.path[folder.size()] == '/') {
-            holder = row;
-            holderLength = folder.size();
-        }
-    }
-    if (holder < rows.size())
+    const std::size_t holder = run_.rowHoldingFile(file.path);
+    if (holder < run_.rows().size())
         trashFileOfRow(holder, file.path, file.identity, file.bytes, file.alloc);
 }
 
@@ -130,13 +119,7 @@ void TquorlForm::trashLargeFile(const LargeFile& file) {
 // the other windows' views of the run.
 void TquorlForm::showShrunkFigures() {
     tableModel_->publish();
-    largestFiles_->setFiles(run_.largestFiles(), run_.rowsFigure(), !run_.showsImport());
+    showLargestFilesOfRun();
     rebuildTreemap();
-    const RunFigures& figures = run_.figures();
-    if (run_.complete()) {
-        lblInfo->setText(shownInformationLine(figures.FolderCount, figures.FileCount, figures.TotalBytes));
-        lblFol->setText(shownDiskSizeLine(figures.TotalAlloc));
-    } else {
-        lblInfo->setText(shownAbortedLine(figures.FolderCount, figures.FileCount));
-    }
+    showSummaryLines();
 }

@@ -12,6 +12,7 @@
 
 #include "app/ResultTableModel.h"
 #include "app/TquorlForm.h"
+#include "app/TreemapView.h"
 #include "app/TreemapWindow.h"
 #include "run/TreemapFileTiles.h"
 #include "run/TreemapTree.h"
@@ -37,29 +38,24 @@ void TquorlForm::showTreemap() {
         // A click selects the folder's row: Delete moves it to the trash as in the list.
         auto* trashKey = new QShortcut(QKeySequence(Qt::Key_Delete), treemapWindow_);
         connect(trashKey, &QShortcut::activated, this, &TquorlForm::popTrashClick);
-        treemapStale_ = !busy() && run_.rows().size() > 0;
     }
     treemapWindow_->show();
     treemapWindow_->raise();
     treemapWindow_->activateWindow();
-    if (treemapStale_)
+    // A map not drawn yet: one the last run ended while the window was hidden.
+    if (!treemapWindow_->view().tree())
         rebuildTreemap();
 }
 
 void TquorlForm::clearTreemap() {
-    treemapStale_ = false;
     if (treemapWindow_)
         treemapWindow_->clear();
 }
 
+// Drawn only while the window shows: a hidden one stays empty until shown.
 void TquorlForm::rebuildTreemap() {
-    if (!treemapWindow_ || busy())
+    if (!treemapWindow_ || busy() || !treemapWindow_->isVisible() || run_.rows().size() == 0)
         return;
-    if (!treemapWindow_->isVisible()) {
-        treemapStale_ = true;
-        return;
-    }
-    treemapStale_ = false;
     treemapWindow_->clear();
     try {
         auto tree = std::make_shared<TreemapTree>(TreemapTree::fromRows(run_.rows(), run_.rowsFigure()));

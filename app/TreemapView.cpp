@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <new>
 
 #include "app/TreemapPainter.h"
 
@@ -20,6 +21,7 @@ void TreemapView::setTree(std::shared_ptr<const TreemapTree> tree) {
     laidOutFor_ = QSize();
     outlined_ = TreemapTree::kNone;
     hovered_ = TreemapTree::kNone;
+    hoveredFile_ = kNoFile;
     update();
 }
 
@@ -32,12 +34,27 @@ void TreemapView::outline(TreemapTree::Index folder) {
     update();
 }
 
+// Memory that runs out here, in an event handler, leaves the map empty: no
+// exception may pass into the event loop.
 void TreemapView::layOutIfStale() {
     if (!tree_ || laidOutFor_ == size())
         return;
     laidOutFor_ = size();
-    layout_ = TreemapLayout(*tree_, width(), height());
-    image_ = paintTreemap(layout_, width(), height());
+    try {
+        layout_ = TreemapLayout(*tree_, width(), height());
+        image_ = paintTreemap(layout_, width(), height());
+    } catch (const std::bad_alloc&) {
+        layout_ = TreemapLayout();
+        image_ = QImage();
+    }
+}
+
+// A folder too small to be laid out alone shows as the one it lies in.
+TreemapTree::Index TreemapView::laidOutFolderOf(TreemapTree::Index folder) {
+    layOutIfStale();
+    while (folder != TreemapTree::kNone && !layout_.folderRect(folder))
+        folder = tree_->folder(folder).parent;
+    return folder;
 }
 
 const TreemapLayout& TreemapView::layout() {
@@ -60,11 +77,11 @@ void TreemapView::paintEvent(QPaintEvent*) {
         return;
     }
     layOutIfStale();
-    painter.drawImage(0, 0, image_);
-    // A folder too small to be laid out alone shows as the one it lies in.
-    TreemapTree::Index shown = outlined_;
-    while (shown != TreemapTree::kNone && !layout_.folderRect(shown))
-        shown = tree_->folder(shown).parent;
+    if (image_.isNull())
+        painter.fillRect(rect(), palette().window());
+    else
+        painter.drawImage(0, 0, image_);
+    const TreemapTree::Index shown = laidOutFolderOf(outlined_);
     if (shown == TreemapTree::kNone)
         return;
     const TreemapRect& where = *layout_.folderRect(shown);
@@ -112,7 +129,7 @@ void TreemapView::contextMenuEvent(QContextMenuEvent* event) {
     if (folder == TreemapTree::kNone)
         return;
     QPoint where = event->globalPos();
-    if (const TreemapRect* rect = layout().folderRect(folder); byKeyboard && rect)
+    if (const TreemapRect* rect = layout_.folderRect(laidOutFolderOf(folder)); byKeyboard && rect)
         where = mapToGlobal(
             QPoint(static_cast<int>(rect->x + rect->width / 2), static_cast<int>(rect->y + rect->height / 2)));
     emit menuRequested(folder, where);

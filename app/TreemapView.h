@@ -48,6 +48,7 @@ protected:
 
 private:
     void layOutIfStale();
+    TreemapTree::Index laidOutFolderOf(TreemapTree::Index folder);
 
     std::shared_ptr<const TreemapTree> tree_;
     TreemapLayout layout_;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "app/MessageText.h"
 #include "app/PathDisplay.h"
 #include "app/TreemapView.h"
 #include "platform/PathJoin.h"
@@ -17,7 +18,7 @@ constexpr int kStartHeight = 600;
 }  // namespace
 
 TreemapWindow::TreemapWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("Pelnaro - ") + tr("ツリーマップ"));
+    setWindowTitle(applicationTitle() + QStringLiteral(" - ") + tr("ツリーマップ"));
     view_ = new TreemapView(this);
     status_ = new QLabel(this);
     status_->setTextFormat(Qt::PlainText);

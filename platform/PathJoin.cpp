@@ -6,6 +6,12 @@ bool endsWithSeparator(std::string_view path) {
     return !path.empty() && path.back() == kSeparator;
 }
 
+bool isBelow(std::string_view folder, std::string_view path) {
+    if (path.size() <= folder.size() || path.substr(0, folder.size()) != folder)
+        return false;
+    return endsWithSeparator(folder) || path[folder.size()] == kSeparator;
+}
+
 void appendPathPart(std::string& path, std::string_view name) {
     if (!endsWithSeparator(path))
         path.push_back(kSeparator);

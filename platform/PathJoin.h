@@ -13,6 +13,8 @@ bool endsWithSeparator(std::string_view path);
 // Appends "/" (unless `path` ends with one already) and `name`.
 void appendPathPart(std::string& path, std::string_view name);
 std::string joinPath(std::string_view folder, std::string_view name);
+// Whether `path` lies below `folder` (not `folder` itself), by their texts.
+bool isBelow(std::string_view folder, std::string_view path);
 
 // `path` when it is absolute or empty (or `base` is empty), else `path` joined to
 // `base`: no other change to the text, no link resolved.

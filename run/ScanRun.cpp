@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/PathJoin.h"
 #include "platform/VolumeInfo.h"
 #include "run/FinishRows.h"
 #include "run/SummaryText.h"
@@ -143,6 +144,19 @@ void ScanRun::removeFolderRow(std::size_t row, RowsLeaving& view) {
     if (parent != PathStore::kNoNode)
         rows_.shrinkRowsFrom(parent, removed, rowsFigure_);
     shrinkFigures(removed);
+}
+
+std::size_t ScanRun::rowHoldingFile(std::string_view path) const {
+    std::size_t holder = rows_.size();
+    std::size_t holderLength = 0;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        const std::string folder = rows_.caption(row);
+        if (folder.size() >= holderLength && platform::isBelow(folder, path)) {
+            holder = row;
+            holderLength = folder.size();
+        }
+    }
+    return holder;
 }
 
 void ScanRun::removeFileOfRow(std::size_t row, std::string_view file, std::uint64_t bytes, std::uint64_t alloc) {

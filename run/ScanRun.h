@@ -99,6 +99,9 @@ public:
     // shrink by what it counted, and a complete run's shares are made anew
     // against the new total. No disk is read.
     void removeFolderRow(std::size_t row, RowsLeaving& view);
+    // The row of the deepest listed folder that holds the file at `path`
+    // (whose figures count it); rows().size() when none does.
+    std::size_t rowHoldingFile(std::string_view path) const;
     // The file `path` of the folder of row `row` (or of a folder below it
     // that has no row) is gone: it leaves the largest files, and that row,
     // the rows above it and the run's figures shrink by its figures, and by

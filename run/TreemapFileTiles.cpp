@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/PathJoin.h"
+
 namespace {
 
 using Index = TreemapTree::Index;
@@ -54,22 +56,18 @@ private:
 // What of `path` lies below `root`, without the "/" between; nothing when
 // `path` is not below it.
 bool below(std::string_view root, std::string_view path, std::string_view& rest) {
-    if (path.size() <= root.size() || path.substr(0, root.size()) != root)
+    if (!platform::isBelow(root, path))
         return false;
-    rest = path.substr(root.size());
-    if (!root.empty() && root.back() == '/')
-        return true;
-    if (rest.front() != '/')
-        return false;
-    rest.remove_prefix(1);
+    rest = path.substr(root.size() + (platform::endsWithSeparator(root) ? 0 : 1));
     return true;
 }
 
 // The deepest folder holding the file at `rest` below folder 0: the longest
-// leading names that are a child's path, folder after folder.
-Index holdingFolder(ChildFinder& finder, std::string_view rest) {
+// leading names that are a child's path, folder after folder. `start` is
+// where the file's path below that folder begins in `rest`.
+Index holdingFolder(ChildFinder& finder, std::string_view rest, std::size_t& start) {
     Index folder = 0;
-    std::size_t start = 0;  // where what is left below `folder` begins
+    start = 0;
     for (std::size_t slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/', slash + 1)) {
         const Index child = finder.child(folder, rest.substr(start, slash - start));
         if (child == TreemapTree::kNone)
@@ -94,13 +92,15 @@ void addLargestFileTiles(TreemapTree& tree, std::span<const LargeFile> files, Ro
         std::string_view rest;
         if (!below(root, file.path, rest))
             continue;
-        const Index folder = holdingFolder(finder, rest);
+        std::size_t start = 0;
+        const Index folder = holdingFolder(finder, rest, start);
         const double size = static_cast<double>(figure == RowFigure::Disk ? file.alloc : file.bytes);
         if (!(size > 0.0) || held[folder] + size > tree.folder(folder).own)
             continue;
         held[folder] += size;
-        const std::size_t name = file.path.rfind('/');
-        tiles[folder].push_back({size, file.path.substr(name + 1)});
+        // Its path below the folder: a file below the depth limit keeps the
+        // folders between.
+        tiles[folder].push_back({size, std::string(rest.substr(start))});
     }
     for (auto& [folder, folderTiles] : tiles)
         tree.setFileTiles(folder, std::move(folderTiles));

@@ -27,7 +27,7 @@ public:
 
     struct FileTile {
         double size = 0.0;
-        std::string label;  // raw bytes, as paths are
+        std::string label;  // its path below the folder, raw bytes
     };
     struct Folder {
         PathStore::Node path = PathStore::kNoNode;

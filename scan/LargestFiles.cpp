@@ -97,10 +97,7 @@ void LargestFiles::setPath(LargeFile& entry, std::string_view name) const {
 }
 
 void LargestFiles::forget(std::string_view path) {
-    const auto gone = [&](const LargeFile& kept) {
-        const std::string_view at = kept.path;
-        return at.substr(0, path.size()) == path && (at.size() == path.size() || at[path.size()] == '/');
-    };
+    const auto gone = [&](const LargeFile& kept) { return kept.path == path || platform::isBelow(path, kept.path); };
     heap_.erase(std::remove_if(heap_.begin(), heap_.end(), gone), heap_.end());
     std::make_heap(heap_.begin(), heap_.end(), RanksBefore{figure_});
     floor_ = heap_.size() == most_ && !heap_.empty() ? figureOf(lastKept().bytes, lastKept().alloc) : 0;

@@ -168,6 +168,27 @@ private slots:
         QCOMPARE(appended, bytes(expected));
     }
 
+    // What the trash and the largest files take a folder's: everything below
+    // it by the texts, the root's too, never a neighbour sharing its start.
+    void isBelowTellsTheFolderFromItsNeighbours_data() {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("below");
+        QTest::newRow("a file in it") << QByteArray("/a/b") << QByteArray("/a/b/f") << true;
+        QTest::newRow("deeper") << QByteArray("/a/b") << QByteArray("/a/b/c/f") << true;
+        QTest::newRow("below the root") << QByteArray("/") << QByteArray("/swapfile") << true;
+        QTest::newRow("itself") << QByteArray("/a/b") << QByteArray("/a/b") << false;
+        QTest::newRow("the root itself") << QByteArray("/") << QByteArray("/") << false;
+        QTest::newRow("a neighbour") << QByteArray("/a/b") << QByteArray("/a/bc/f") << false;
+        QTest::newRow("above") << QByteArray("/a/b") << QByteArray("/a") << false;
+    }
+    void isBelowTellsTheFolderFromItsNeighbours() {
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, path);
+        QFETCH(bool, below);
+        QCOMPARE(platform::isBelow(bytes(folder), bytes(path)), below);
+    }
+
     // A folder path written one way. The file system is a table here: the
     // folders and links below, anything else is nothing.
     void cleanPathWritesAPathOneWay_data() {

@@ -351,7 +351,7 @@ void TestTreemap::largestFilesGoIntoTheDeepestFolderHoldingThem() {
             found.push_back(tile.label);
         return found;
     };
-    QCOMPARE(names("a"), std::vector<std::string>{"big"});
+    QCOMPARE(names("a"), std::vector<std::string>{"deeper/unlisted/big"});  // its path below a
     QCOMPARE(names("a/b"), std::vector<std::string>{"in-b"});
     QCOMPARE(names(""), std::vector<std::string>{"top"});
     QCOMPARE(names("g/h"), std::vector<std::string>{"in-h"});
