@@ -445,9 +445,9 @@ void FolderReaders::addEntry(FolderReadout& folder, const Listed& listed, std::v
     read.kind = ReadEntry::Kind::File;
     // A file on another volume than its folder's (one mounted over a name)
     // keeps its whole key.
-    const bool onOtherVolume = entry.device != folder.known.identity.device;
-    if ((request_.options.countsLinksOnce() && entry.links > 1) || onOtherVolume) {
-        read.kind = ReadEntry::Kind::LinkedFile;
+    const bool linked = request_.options.countsLinksOnce() && entry.links > 1;
+    if (linked || entry.device != folder.known.identity.device) {
+        read.kind = linked ? ReadEntry::Kind::LinkedFile : ReadEntry::Kind::ElsewhereFile;
         listing.linkedKeys.push_back(FileKey{entry.device, entry.inode});
     }
     listing.entries.push_back(read);

@@ -23,7 +23,9 @@ struct ReadEntry {
     enum class Kind : std::uint8_t {
         File,           // counted with its figures
         LinkedFile,     // the same, with its key: it has several names (the key settles which name
-                        // counts), or it is on another volume than its folder
+                        // counts, when links count once)
+        ElsewhereFile,  // the same, with its key: on another volume than its folder (one mounted
+                        // over a name); counted at every name, as the walk alone counts it
         Folder,         // `child` holds it
         Skipped,        // a file met but not counted (excluded, or the walk's own output)
         SkippedFolder,  // a folder met but excluded

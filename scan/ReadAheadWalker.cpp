@@ -30,7 +30,6 @@ bool ReadAheadWalker::walk(platform::FolderHandle root, std::string_view path, c
         return false;
     }
     sink_ = &sink;
-    countsLinksOnce_ = request.options.countsLinksOnce();
     options_ = request.options;
     linkedFiles_.clear();
     filesSinceClockCheck_ = 0;
@@ -107,9 +106,10 @@ void ReadAheadWalker::tellEntry(Level& level, const ReadEntry& entry) {
         case ReadEntry::Kind::Skipped:
         case ReadEntry::Kind::SkippedFolder:
             return;
-        case ReadEntry::Kind::LinkedFile: {
+        case ReadEntry::Kind::LinkedFile:
+        case ReadEntry::Kind::ElsewhereFile: {
             const FileKey& key = level.folder->linkedKey(level.nextLinked++);
-            if (countsLinksOnce_ && !linkedFiles_.insert(key.device, key.inode))
+            if (entry.kind == ReadEntry::Kind::LinkedFile && !linkedFiles_.insert(key.device, key.inode))
                 sink_->laterLink(level.folder->nameOf(entry));
             else
                 sink_->file(level.folder->nameOf(entry), entry.figures.bytes, entry.figures.alloc,

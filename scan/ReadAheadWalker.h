@@ -58,7 +58,6 @@ private:
     int threads_;
     WalkListener* sink_ = nullptr;
     LinkedFileSet linkedFiles_;
-    bool countsLinksOnce_ = false;
     WalkOptions options_;
     bool ranOutOfDescriptors_ = false;
     std::int32_t filesSinceClockCheck_ = 0;

@@ -1457,11 +1457,12 @@ private slots:
         tree.file("links/first", 4000);
         for (const char* other : {"links/second", "wide/w3/third", "long/fourth"})
             fs::create_hard_link(tree.path("links/first"), tree.path(other));
-        // A file of another volume bound over a name of this one, where root
-        // rights allow it.
+        // A file of another volume bound over two names of this one, where
+        // root rights allow it: one link, so counted at both, links once too.
         tree.folder("vol");
         const MountedFileSystem volume(QStringLiteral("tmpfs"), tree.path("vol"));
         tree.file("long/bound", 0);
+        tree.file("wide/w5/bound", 0);
         struct Unbind {
             std::string path;
             bool bound = false;
@@ -1469,12 +1470,13 @@ private slots:
                 if (bound)
                     QProcess::execute(QStringLiteral("umount"), {QString::fromStdString(path)});
             }
-        } bound{tree.path("long/bound")};
+        } bound{tree.path("long/bound")}, boundAgain{tree.path("wide/w5/bound")};
         if (volume.mounted) {
             tree.file("vol/v", 3);
-            bound.bound = QProcess::execute(QStringLiteral("mount"),
-                                            {QStringLiteral("--bind"), QString::fromStdString(tree.path("vol/v")),
-                                             QString::fromStdString(bound.path)}) == 0;
+            for (Unbind* name : {&bound, &boundAgain})
+                name->bound = QProcess::execute(QStringLiteral("mount"),
+                                                {QStringLiteral("--bind"), QString::fromStdString(tree.path("vol/v")),
+                                                 QString::fromStdString(name->path)}) == 0;
         }
         WalkRequest request;
         request.options.excludedNames = {"*.tmp"};
