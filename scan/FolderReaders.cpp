@@ -401,12 +401,20 @@ bool FolderReaders::helpWithStatuses(Reader& self) {
     }
     if (!share)
         return false;
-    platform::FolderHandle handle = openByPath(self, share->folder);
-    const bool helped = handle.isOpen();
+    // Left however this ends (memory may run out on the way): its owner
+    // waits for every helper to be gone.
+    struct Leaving {
+        StatusShare& share;
+        platform::FolderHandle handle;
+        ~Leaving() {
+            platform::closeFolder(handle);
+            --share.helpers;  // the last this reader does with it: it may end at once
+        }
+    } leaving{*share, {}};
+    leaving.handle = openByPath(self, share->folder);
+    const bool helped = leaving.handle.isOpen();
     if (helped)
-        askStatusParts(*share, handle);
-    platform::closeFolder(handle);
-    --share->helpers;  // the last this reader does with it: it may end at once
+        askStatusParts(*share, leaving.handle);
     return helped;
 }
 

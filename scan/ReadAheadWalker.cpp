@@ -41,30 +41,34 @@ bool ReadAheadWalker::walk(platform::FolderHandle root, std::string_view path, c
     } catch (const std::system_error&) {
         return walkAlone(root, path, request, cluster, sink);  // no thread to be had
     }
-    readers->waitUntilRead(*first);
-    if (first->outOfDescriptors) {
-        // The readers found no descriptor for the first folder: the walk
-        // alone needs fewer, and nothing is told yet.
-        readers->stop();
-        freeReadouts(first.release());
-        return walkAlone(root, path, request, cluster, sink);
-    }
-    // Whatever ends the walk, the readers stop before anything they read is
-    // freed and before the folder they read from is closed.
-    struct Cleanup {
-        ReadAheadWalker& walker;
-        platform::FolderHandle& root;
-        ~Cleanup() {
-            walker.stopReading();
-            walker.freeUntold();
-            platform::closeFolder(root);
-        }
-    } cleanup{*this, root};
     readers_ = &*readers;
     levels_.clear();
     levels_.reserve(64);
     FolderReadout* told = first.release();
     levels_.push_back(Level{told});  // owned by the levels from here on
+    // Whatever ends the walk (memory running out while the first folder is
+    // read too), the readers stop before anything they read is freed and
+    // before the folder they read from is closed.
+    struct Cleanup {
+        ReadAheadWalker& walker;
+        platform::FolderHandle& root;
+        bool closesRoot = true;
+        ~Cleanup() {
+            walker.stopReading();
+            walker.freeUntold();
+            if (closesRoot)
+                platform::closeFolder(root);
+        }
+    } cleanup{*this, root};
+    readers->waitUntilRead(*told);
+    if (told->outOfDescriptors) {
+        // The readers found no descriptor for the first folder: the walk
+        // alone needs fewer, and nothing is told yet.
+        stopReading();
+        freeUntold();
+        cleanup.closesRoot = false;  // the walk alone takes it
+        return walkAlone(root, path, request, cluster, sink);
+    }
     tellTree(*told, path);
     return true;
 }

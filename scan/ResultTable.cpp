@@ -129,7 +129,9 @@ void ResultTable::shrinkRowsFrom(PathStore::Node path, const RemovedFigures& rem
         above[node] = true;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         ResultRow& row = rows_[i];
-        if (!above[row.path])
+        // A folder a walk ended by running out of memory left open has no
+        // sums yet: nothing to take from.
+        if (!above[row.path] || row.phase == RowPhase::Entered)
             continue;
         row.bytes -= removed.bytes;
         row.allocBytes -= removed.allocBytes;

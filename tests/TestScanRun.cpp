@@ -23,6 +23,8 @@
 #include "report/ReportText.h"
 #include "run/ScanRun.h"
 #include "scan/NumberText.h"
+#include "scan/ResultTable.h"
+#include "scan/RowRemoval.h"
 
 namespace {
 
@@ -141,6 +143,25 @@ QString reportOf(const ScanRun& run) {
 class TestScanRun : public QObject {
     Q_OBJECT
 private slots:
+    // What leaves a folder leaves the rows above it that have sums; one left
+    // open (a walk ended by memory running out) has none to take from.
+    void shrinkingSkipsFoldersLeftOpen() {
+        ResultTable table;
+        const PathStore::Node top = table.addPath(PathStore::kNoNode, "/t");
+        const PathStore::Node a = table.addPath(top, "a");
+        const PathStore::Node b = table.addPath(a, "b");
+        table.appendRow(top, 0);  // still entered
+        const std::size_t rowA = table.appendRow(a, 1);
+        const std::size_t rowB = table.appendRow(b, 2);
+        table.completeRow(rowB, 0, ByteSum(40), ByteSum(4096), RowCounts{1, 1});
+        table.completeRow(rowA, 0, ByteSum(100), ByteSum(8192), RowCounts{2, 3});
+        table.shrinkRowsFrom(a, RemovedFigures{ByteSum(40), ByteSum(4096), RowCounts{1, 1}}, RowFigure::Bytes);
+        QCOMPARE(table.row(rowA).bytes.toDouble(), 60.0);
+        QCOMPARE(table.row(rowA).counts.files, 2u);
+        QCOMPARE(table.row(0).bytes.toDouble(), 0.0);
+        QCOMPARE(table.row(0).counts.folders, 0u);
+    }
+
     void initTestCase() { setNumberSeparators({U',', U'.'}); }
 
     void frontEnds_data() {
