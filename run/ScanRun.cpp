@@ -114,7 +114,7 @@ bool ScanRun::walkSource(WalkSource& source, ScanHost& host, std::int32_t depth,
             largest = &largest_.emplace(largestWanted_, request.options.rows);
     }
     const bool visited = walkIntoRows(source, host, figures_, rows_, depth, request,
-                                      {exportFolders ? &*exportFolders : nullptr, largest, also}, bytes, alloc);
+                                      {exportFolders ? &*exportFolders : nullptr, also}, bytes, alloc, largest);
     ranOutOfDescriptors_ = ranOutOfDescriptors_ || source.ranOutOfDescriptors();
     return visited;
 }

@@ -94,7 +94,7 @@ void addLargestFileTiles(TreemapTree& tree, std::span<const LargeFile> files, Ro
             continue;
         std::size_t start = 0;
         const Index folder = holdingFolder(finder, rest, start);
-        const double size = static_cast<double>(figure == RowFigure::Disk ? file.alloc : file.bytes);
+        const double size = static_cast<double>(rowsFigureOf(figure, file.bytes, file.alloc));
         if (!(size > 0.0) || held[folder] + size > tree.folder(folder).own)
             continue;
         held[folder] += size;

@@ -14,8 +14,8 @@ constexpr std::size_t kReservedAtFirst = 4096;
 struct RanksBefore {
     RowFigure figure;
     bool operator()(const LargeFile& a, const LargeFile& b) const {
-        const std::uint64_t figureA = figure == RowFigure::Disk ? a.alloc : a.bytes;
-        const std::uint64_t figureB = figure == RowFigure::Disk ? b.alloc : b.bytes;
+        const std::uint64_t figureA = rowsFigureOf(figure, a.bytes, a.alloc);
+        const std::uint64_t figureB = rowsFigureOf(figure, b.bytes, b.alloc);
         if (figureA != figureB)
             return figureA > figureB;
         return a.path < b.path;

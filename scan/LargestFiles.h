@@ -24,7 +24,8 @@ struct LargeFile {
     EntryIdentity identity{};  // what the walk saw there: to be known again before it is acted on
 };
 
-class LargestFiles : public WalkListener {
+// Final: the rows' listener tells it directly, a call the compiler binds.
+class LargestFiles final : public WalkListener {
 public:
     // Keeps the `most` largest files by `figure`; none when `most` is 0.
     LargestFiles(std::size_t most, RowFigure figure);
@@ -48,7 +49,7 @@ public:
 
 private:
     std::uint64_t figureOf(std::uint64_t bytes, std::uint64_t alloc) const {
-        return figure_ == RowFigure::Disk ? alloc : bytes;
+        return rowsFigureOf(figure_, bytes, alloc);
     }
     // The entry that ranks last, at the heap's top.
     const LargeFile& lastKept() const { return heap_.front(); }

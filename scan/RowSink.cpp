@@ -1,6 +1,7 @@
 #include "scan/RowSink.h"
 
 #include "platform/PathJoin.h"
+#include "scan/LargestFiles.h"
 #include "scan/NumberText.h"
 #include "scan/ResultTable.h"
 #include "scan/RunFigures.h"
@@ -11,9 +12,11 @@ RowSink::RowSink(RunFigures& figures, ResultTable& table, const WalkRequest& req
 
 // The first folder begins under its whole path, every other under its name.
 // Its own space counts in its sums from the start, as its files' do.
-void RowSink::folderBegins(std::string_view name, FolderReading, std::uint64_t ownAlloc,
+void RowSink::folderBegins(std::string_view name, FolderReading reading, std::uint64_t ownAlloc,
                            const EntryIdentity& identity) {
     figures_.FolderCount += 1;
+    if (largest_)
+        largest_->folderBegins(name, reading, ownAlloc, identity);
     Visit visit;
     visit.alloc += ownAlloc;
     visit.counts.folders = 1;
@@ -29,7 +32,9 @@ void RowSink::folderBegins(std::string_view name, FolderReading, std::uint64_t o
         visits_.back().row = table_.appendRow(pathOfTopVisit(), visit.depth, identity);
 }
 
-void RowSink::file(std::string_view, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity&) {
+void RowSink::file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity) {
+    if (largest_)
+        largest_->file(name, bytes, alloc, identity);
     Visit& visit = visits_.back();
     visit.bytes += bytes;
     visit.alloc += alloc;
@@ -41,6 +46,8 @@ void RowSink::file(std::string_view, std::uint64_t bytes, std::uint64_t alloc, c
 void RowSink::laterLink(std::string_view) {}
 
 void RowSink::folderEnds() {
+    if (largest_)
+        largest_->folderEnds();
     const Visit& visit = visits_.back();
     if (visit.row != kNoRow)
         table_.completeRow(

@@ -16,6 +16,7 @@
 #include "scan/RowRemoval.h"
 #include "scan/WalkListener.h"
 
+class LargestFiles;
 class ResultTable;
 struct RunFigures;
 struct WalkRequest;
@@ -31,6 +32,10 @@ public:
     void file(std::string_view name, std::uint64_t bytes, std::uint64_t alloc, const EntryIdentity& identity) override;
     void laterLink(std::string_view name) override;
     void folderEnds() override;
+
+    // Tells `largest` (not null) of the walk too, by direct calls: the one
+    // listener the walk calls still serves both.
+    void keepLargestIn(LargestFiles* largest) { largest_ = largest; }
 
     // The walk's first folder has ended: its sums are the tree's.
     bool finished() const { return finished_; }
@@ -61,4 +66,5 @@ private:
     std::vector<Visit> visits_;  // the open folders, outermost first
     Visit total_;
     bool finished_ = false;
+    LargestFiles* largest_ = nullptr;
 };

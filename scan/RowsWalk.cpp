@@ -6,8 +6,10 @@
 #include "scan/WalkSource.h"
 
 bool walkIntoRows(WalkSource& source, ScanHost& host, RunFigures& figures, ResultTable& table, std::int32_t depth,
-                  const WalkRequest& request, std::initializer_list<WalkListener*> also, double& bytes, double& alloc) {
+                  const WalkRequest& request, std::initializer_list<WalkListener*> also, double& bytes, double& alloc,
+                  LargestFiles* largest) {
     RowSink rows(figures, table, request, depth);
+    rows.keepLargestIn(largest);
     WalkFanOut sinks;
     sinks.add(rows);
     for (WalkListener* listener : also)
